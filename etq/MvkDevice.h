@@ -1,0 +1,74 @@
+#pragma once
+// The printer port: deduces the kind of port from its name and writes byte streams to it.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MvkETQTypes.h"
+
+namespace etq {
+
+enum class TMvkDeviceType {
+  dtNenhum, dtFile, dtSerial, dtParallel, dtTCP, dtRawPrinter, dtHook, dtUSB, dtBlueTooth
+};
+enum class TMvkHardwareType { htUnknown, htLabelPrinter, htPosPrinter, htDisplay, htOther };
+
+// One opened port. Escrever writes every byte or throws.
+class Porta {
+public:
+  virtual ~Porta() = default;
+  virtual void Abrir() = 0;
+  virtual void Escrever(const std::string& bytes) = 0;
+  virtual void Fechar() = 0;
+};
+
+// Builds a port for a name the built-in kinds do not know; returns null to decline.
+using FabricaPorta = std::function<std::unique_ptr<Porta>(const std::string& nome)>;
+
+class TMvkDevice {
+public:
+  TMvkDevice();
+  ~TMvkDevice();
+  TMvkDevice(const TMvkDevice&) = delete;
+  TMvkDevice& operator=(const TMvkDevice&) = delete;
+
+  const std::string& Porta() const { return fPorta; }
+  void SetPorta(const std::string& nome);
+  TMvkDeviceType Tipo() const { return fTipo; }
+  bool Ativo() const { return fAtivo; }
+
+  // What the port names: a file or device path, "host:port", a CUPS queue ("" = default).
+  const std::string& Destino() const { return fDestino; }
+
+  int TimeOut = 3000;            // ms: connect, write and acknowledgement waits
+  int DeadLockTimeOut = 1000;    // ms: serial lines
+  TMvkHardwareType HardwareUSB = TMvkHardwareType::htLabelPrinter;
+
+  void DetectarTipoEProtocoloDispositivoUSB(TMvkHardwareType& TipoHardware, int& ProtocoloMvk);
+  void Ativar();
+  void Desativar();
+  void EnviaString(const std::string& AString);
+  std::string DeviceToString(bool comPorta = false) const;
+
+  // Extra kinds of port (tried before a name is declared of no kind).
+  void DefinirFabricaExtra(FabricaPorta fabrica) { fFabricaExtra = std::move(fabrica); }
+
+private:
+  void Deduzir();
+  std::unique_ptr<etq::Porta> CriarPorta() const;
+
+  std::string fPorta;
+  std::string fDestino;
+  TMvkDeviceType fTipo = TMvkDeviceType::dtNenhum;
+  bool fExtra = false;
+  bool fAtivo = false;
+  std::unique_ptr<etq::Porta> fAberta;
+  FabricaPorta fFabricaExtra;
+};
+
+// Names of the print queues installed on this machine (empty when CUPS does not answer).
+std::vector<std::string> FilasDeImpressao();
+
+}  // namespace etq

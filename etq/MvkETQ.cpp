@@ -1,0 +1,376 @@
+#include "MvkETQ.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string_view>
+
+#include "CodePage.h"
+#include "MvkETQPpla.h"
+
+namespace etq {
+
+namespace {
+
+// Bytes 0xC0..0xFF of Windows-1252 folded to ASCII.
+constexpr std::string_view kDobras = "AAAAAAACEEEEIIIIDNOOOOOx0UUUUYbBaaaaaaaceeeeiiiionooooo/0uuuuyby";
+static_assert(kDobras.size() == 64);
+
+std::string Agora(const char* formato) {
+  const auto agora = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(agora);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(agora.time_since_epoch())
+                      .count() % 1000;
+  std::tm tm{};
+  ::localtime_r(&t, &tm);
+  char buf[64];
+  const std::size_t n = std::strftime(buf, sizeof buf, formato, &tm);
+  std::snprintf(buf + n, sizeof buf - n, ":%03d", static_cast<int>(ms));
+  return buf;
+}
+
+std::string BoolStr(bool b) { return b ? "True" : "False"; }
+
+std::unique_ptr<TMvkETQClass> CriarDriver(TMvkETQModelo modelo, TMvkETQ* dono) {
+  if (modelo == TMvkETQModelo::etqPpla) return std::make_unique<TMvkETQPpla>(dono);
+  // The other command languages are not part of this program: their models keep the base
+  // driver, whose element operations say they are not implemented.
+  return std::make_unique<TMvkETQClass>(dono);
+}
+
+int LarguraDeTexto(const std::string& s) {
+  const bool digitos = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+  if (digitos) {
+    // Longer digit strings than an int holds are out of every valid range anyway.
+    return s.size() > 9 ? 1000000000 : std::stoi(s);
+  }
+  const char c = s.empty() ? 'A' : s[0];
+  const int maiuscula = (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : static_cast<unsigned char>(c);
+  return maiuscula - 55;
+}
+
+}  // namespace
+
+std::string TraduzirControles(const std::string& bytes) {
+  std::string r;
+  r.reserve(bytes.size() + bytes.size() / 4);
+  for (unsigned char c : bytes) {
+    switch (c) {
+      case 0: r += "[NUL]"; break;
+      case 1: r += "[SOH]"; break;
+      case 2: r += "[STX]"; break;
+      case 3: r += "[ETX]"; break;
+      case 5: r += "[ENQ]"; break;
+      case 6: r += "[ACK]"; break;
+      case 8: r += "[BS]"; break;
+      case 9: r += "[TAB]"; break;
+      case 10: r += "[LF]"; break;
+      case 12: r += "[FF]"; break;
+      case 13: r += "[CR]"; break;
+      case 17: r += "[WAK]"; break;
+      case 21: r += "[NAK]"; break;
+      case 27: r += "[ESC]"; break;
+      case 28: r += "[FS]"; break;
+      case 29: r += "[GS]"; break;
+      default:
+        if (c >= 32 && c <= 126) {
+          r += static_cast<char>(c);
+        } else {
+          r += '[';
+          r += std::to_string(c);
+          r += ']';
+        }
+    }
+  }
+  return r;
+}
+
+std::string DobrarAcentos(const std::string& cp1252) {
+  std::string r = cp1252;
+  for (char& ch : r) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c >= 0xC0) c = static_cast<unsigned char>(kDobras[c - 0xC0]);
+    if (!(c == 8 || c == 10 || c == 13 || (c >= 32 && c <= 126))) c = ' ';
+    ch = static_cast<char>(c);
+  }
+  return r;
+}
+
+TMvkETQ::TMvkETQ() : fsETQ(CriarDriver(TMvkETQModelo::etqNenhum, this)) {
+  fsDevice.SetPorta("LPT1");
+  fsDevice.DeadLockTimeOut = 1000;
+  fsDevice.HardwareUSB = TMvkHardwareType::htLabelPrinter;
+}
+
+TMvkETQ::~TMvkETQ() {
+  try {
+    Desativar();
+  } catch (...) {
+    // Closing a port never reports; nothing to do while the component goes away.
+  }
+}
+
+void TMvkETQ::SetModelo(TMvkETQModelo valor) {
+  GravarLog("- SetModelo. " + NomeMembro(valor));
+  if (valor == fsModelo) return;
+  const int temperatura = fsETQ->Temperatura;
+  const bool limpar = fsETQ->LimparMemoria;
+  const int avanco = fsETQ->Avanco;
+  const TMvkETQUnidade unidade = fsETQ->Unidade;
+  const TMvkETQDPI dpi = fsETQ->DPI;
+  const int velocidade = fsETQ->Velocidade;
+  if (fsAtivo) throw EMvkETQ("Não é possível mudar o Modelo com MvkETQ Ativo");
+  auto novo = CriarDriver(valor, this);
+  novo->Temperatura = temperatura;
+  novo->LimparMemoria = limpar;
+  novo->Avanco = avanco;
+  novo->Unidade = unidade;
+  novo->DPI = dpi;
+  novo->Velocidade = velocidade;
+  fsETQ = std::move(novo);
+  fsModelo = valor;
+}
+
+void TMvkETQ::ReiniciarEstadoEtiqueta() {
+  fsEtqInicializada = false;
+  fsEtqFinalizada = false;
+  fsCopias = 1;
+  fsAvancoEtq = 0;
+}
+
+void TMvkETQ::Ativar() {
+  if (fsAtivo) return;
+  const std::string tracos(80, '-');
+  GravarLog("\r\n" + tracos + "\r\nATIVAR - " + Agora("%d/%m/%y %H:%M:%S") +
+            " - Modelo: " + ModeloStr() + " - Porta: " + Porta() +
+            " - Device: " + fsDevice.DeviceToString(false) + "\r\n" + tracos + "\r\n");
+  if (!Porta().empty()) {
+    TMvkHardwareType tipo = TMvkHardwareType::htLabelPrinter;
+    int protocolo = 0;
+    fsDevice.DetectarTipoEProtocoloDispositivoUSB(tipo, protocolo);
+    if (tipo != TMvkHardwareType::htUnknown && tipo != TMvkHardwareType::htLabelPrinter)
+      throw EMvkETQ("Porta: " + Porta() + " não está conectada a uma Impressora de Etiquetas");
+    if (protocolo > 0) SetModelo(static_cast<TMvkETQModelo>(protocolo));
+    fsDevice.Ativar();
+  }
+  fsAtivo = true;
+  ReiniciarEstadoEtiqueta();
+}
+
+void TMvkETQ::Desativar() {
+  if (!fsAtivo) return;
+  GravarLog("DESATIVAR");
+  if (!Porta().empty()) fsDevice.Desativar();
+  fsAtivo = false;
+}
+
+void TMvkETQ::IniciarEtiqueta() {
+  GravarLog("- IniciarEtiqueta");
+  if (!fsAtivo) Ativar();
+  const std::string inicio = fsETQ->ComandosIniciarEtiqueta();
+  if (!fsEtqInicializada && !fsEtqFinalizada) {
+    fsListaCmd.Insert(0, inicio);
+  } else {
+    if (fsEtqFinalizada) fsListaCmd.Add(fsETQ->ComandosFinalizarEtiqueta(fsCopias, fsAvancoEtq));
+    fsListaCmd.Add(inicio);
+  }
+  fsEtqInicializada = true;
+  fsEtqFinalizada = false;
+  fsCopias = 1;
+  fsAvancoEtq = 0;
+}
+
+void TMvkETQ::FinalizarEtiqueta(int Copias, int AvancoEtq) {
+  GravarLog("- FinalizarEtiqueta: Copias:" + std::to_string(Copias) +
+            ", AvancoEtq:" + std::to_string(AvancoEtq));
+  if (!fsEtqInicializada) IniciarEtiqueta();
+  fsEtqInicializada = false;
+  fsEtqFinalizada = true;
+  fsCopias = Copias;
+  fsAvancoEtq = AvancoEtq;
+}
+
+void TMvkETQ::Imprimir(int Copias, int AvancoEtq) {
+  GravarLog("- Imprimir. Copias:" + std::to_string(Copias) +
+            ", AvancoEtq:" + std::to_string(AvancoEtq));
+  if (!fsAtivo) Ativar();
+
+  // Whatever happens from here, nothing of this label is left for the next Imprimir.
+  struct Limpeza {
+    TMvkETQ& c;
+    ~Limpeza() {
+      c.fsListaCmd.Clear();
+      c.ReiniciarEstadoEtiqueta();
+    }
+  } limpeza{*this};
+
+  if (!fsEtqInicializada && !fsEtqFinalizada) IniciarEtiqueta();
+  if (!fsEtqFinalizada) {
+    FinalizarEtiqueta(Copias, AvancoEtq);
+  } else {
+    if (Copias > 1) fsCopias = Copias;
+    if (AvancoEtq > 0) fsAvancoEtq = AvancoEtq;
+  }
+  fsListaCmd.Add(fsETQ->ComandosFinalizarEtiqueta(fsCopias, fsAvancoEtq));
+  if (fsETQ->LimparMemoria) fsListaCmd.Add(fsETQ->ComandoLimparMemoria());
+
+  std::string fluxo;
+  std::size_t tamanho = 0;
+  for (const auto& s : fsListaCmd.Itens()) tamanho += s.size() + 2;
+  fluxo.reserve(tamanho);
+  for (const auto& s : fsListaCmd.Itens()) {
+    fluxo += s;
+    fluxo += "\r\n";
+  }
+  fluxo = fsETQ->TratarComandoAntesDeEnviar(fluxo);
+  GravarLog(fluxo, true);
+  if (!Porta().empty()) fsDevice.EnviaString(fluxo);
+}
+
+std::string TMvkETQ::PrepararTexto(const std::string& Texto) const {
+  const std::string ansi = Utf8ParaCp1252(Texto);
+  switch (fsETQ->PaginaDeCodigo) {
+    case TMvkETQPaginaCodigo::pceNone: return DobrarAcentos(ansi);
+    case TMvkETQPaginaCodigo::pce437: return Cp1252Para(ansi, "CP437");
+    case TMvkETQPaginaCodigo::pce850: return Cp1252Para(ansi, "CP850");
+    case TMvkETQPaginaCodigo::pce852: return Cp1252Para(ansi, "CP852");
+    case TMvkETQPaginaCodigo::pce860: return Cp1252Para(ansi, "CP860");
+    case TMvkETQPaginaCodigo::pce1250: return Cp1252Para(ansi, "CP1250");
+    case TMvkETQPaginaCodigo::pce1252: return ansi;
+  }
+  return ansi;
+}
+
+void TMvkETQ::ImprimirTexto(TMvkETQOrientacao Orientacao, int Fonte, int MultiplicadorH,
+                            int MultiplicadorV, int Vertical, int Horizontal,
+                            const std::string& Texto, int SubFonte, bool ImprimirReverso) {
+  // 10 and up become "A", "B", ...; a negative font keeps its sign, which the driver refuses.
+  const std::string fonte = Fonte < 0    ? std::to_string(Fonte)
+                            : Fonte <= 9 ? std::string(1, static_cast<char>('0' + Fonte))
+                            : Fonte <= 200 ? std::string(1, static_cast<char>(Fonte + 55))
+                                           : std::string("?");
+  ImprimirTexto(Orientacao, fonte, MultiplicadorH, MultiplicadorV, Vertical, Horizontal, Texto,
+                SubFonte, ImprimirReverso);
+}
+
+void TMvkETQ::ImprimirTexto(TMvkETQOrientacao Orientacao, const std::string& Fonte,
+                            int MultiplicadorH, int MultiplicadorV, int Vertical, int Horizontal,
+                            const std::string& Texto, int SubFonte, bool ImprimirReverso) {
+  GravarLog("- ImprimirTexto:  Orientacao:" + NomeMembro(Orientacao) + ", Fonte:" + Fonte +
+            ", MultiplicadorH:" + std::to_string(MultiplicadorH) +
+            ", MultiplicadorV:" + std::to_string(MultiplicadorV) +
+            ", Vertical:" + std::to_string(Vertical) + ", Horizontal:" + std::to_string(Horizontal) +
+            ", Texto:" + Texto + ", SubFonte:" + std::to_string(SubFonte) +
+            ", ImprimirReverso:" + BoolStr(ImprimirReverso));
+  fsListaCmd.Add(fsETQ->ComandoImprimirTexto(Orientacao, Fonte, MultiplicadorH, MultiplicadorV,
+                                             Vertical, Horizontal + MargemEsquerda,
+                                             PrepararTexto(Texto), SubFonte, ImprimirReverso));
+}
+
+void TMvkETQ::ImprimirBarras(TMvkETQOrientacao Orientacao, TMvkTipoCodBarra TipoBarras,
+                             int LarguraBarraLarga, int LarguraBarraFina, int Vertical,
+                             int Horizontal, const std::string& Texto, int AlturaCodBarras,
+                             TMvkETQBarraExibeCodigo ExibeCodigo) {
+  const std::string letra = fsETQ->ConverterTipoBarras(TipoBarras);
+  if (letra.empty())
+    throw EMvkETQ("Código " + NomeMembro(TipoBarras) + "não suportado por: " + ModeloStr());
+  ImprimirBarras(Orientacao, letra, LarguraBarraLarga, LarguraBarraFina, Vertical, Horizontal,
+                 Texto, AlturaCodBarras, ExibeCodigo);
+}
+
+void TMvkETQ::ImprimirBarras(TMvkETQOrientacao Orientacao, const std::string& TipoBarras,
+                             const std::string& LarguraBarraLarga,
+                             const std::string& LarguraBarraFina, int Vertical, int Horizontal,
+                             const std::string& Texto, int AlturaCodBarras,
+                             TMvkETQBarraExibeCodigo ExibeCodigo) {
+  ImprimirBarras(Orientacao, TipoBarras, LarguraDeTexto(LarguraBarraLarga),
+                 LarguraDeTexto(LarguraBarraFina), Vertical, Horizontal, Texto, AlturaCodBarras,
+                 ExibeCodigo);
+}
+
+void TMvkETQ::ImprimirBarras(TMvkETQOrientacao Orientacao, const std::string& TipoBarras,
+                             int LarguraBarraLarga, int LarguraBarraFina, int Vertical,
+                             int Horizontal, const std::string& Texto, int AlturaCodBarras,
+                             TMvkETQBarraExibeCodigo ExibeCodigo) {
+  GravarLog("- ImprimirBarras:  Orientacao:" + NomeMembro(Orientacao) + ", TipoBarras:" +
+            TipoBarras + ", LarguraBarraLarga:" + std::to_string(LarguraBarraLarga) +
+            ", LarguraBarraFina:" + std::to_string(LarguraBarraFina) +
+            ", Vertical:" + std::to_string(Vertical) + ", Horizontal:" + std::to_string(Horizontal) +
+            ", Texto:" + Texto + ", AlturaCodBarras:" + std::to_string(AlturaCodBarras) +
+            ", ExibeCodigo:" + NomeMembro(ExibeCodigo));
+  // Bar code data is not prepared; it only takes the stream's single-byte form.
+  fsListaCmd.Add(fsETQ->ComandoImprimirBarras(
+      Orientacao, TipoBarras, LarguraBarraLarga, LarguraBarraFina, Vertical,
+      Horizontal + MargemEsquerda, Utf8ParaCp1252(PrimeirosCaracteres(Texto, 255)),
+      AlturaCodBarras, ExibeCodigo));
+}
+
+void TMvkETQ::ImprimirLinha(int Vertical, int Horizontal, int Largura, int Altura) {
+  GravarLog("- ImprimirLinha:  Vertical:" + std::to_string(Vertical) +
+            ", Horizontal:" + std::to_string(Horizontal) + ", Largura:" + std::to_string(Largura) +
+            ", Altura:" + std::to_string(Altura));
+  fsListaCmd.Add(fsETQ->ComandoImprimirLinha(Vertical, Horizontal + MargemEsquerda, Largura, Altura));
+}
+
+void TMvkETQ::ImprimirCaixa(int Vertical, int Horizontal, int Largura, int Altura,
+                            int EspessuraVertical, int EspessuraHorizontal, int Canto) {
+  GravarLog("- ImprimirCaixa:  Vertical:" + std::to_string(Vertical) +
+            ", Horizontal:" + std::to_string(Horizontal) + ", Largura:" + std::to_string(Largura) +
+            ", Altura:" + std::to_string(Altura) +
+            ", EspessuraVertical:" + std::to_string(EspessuraVertical) +
+            ", EspessuraHorizontal:" + std::to_string(EspessuraHorizontal) +
+            ", Canto:" + std::to_string(Canto));
+  fsListaCmd.Add(fsETQ->ComandoImprimirCaixa(Vertical, Horizontal + MargemEsquerda, Largura,
+                                             Altura, EspessuraVertical, EspessuraHorizontal,
+                                             Canto));
+}
+
+void TMvkETQ::ImprimirQRCode(int Vertical, int Horizontal, const std::string& Texto,
+                             int LarguraModulo, int ErrorLevel, int Tipo) {
+  Tipo = Tipo < 1 ? 1 : (Tipo > 2 ? 2 : Tipo);
+  if (LarguraModulo < 1) LarguraModulo = 1;
+  GravarLog("- ImprimirQRCode:  Vertical:" + std::to_string(Vertical) +
+            ", Horizontal:" + std::to_string(Horizontal) + ", Texto:" + Texto +
+            ", LarguraModulo:" + std::to_string(LarguraModulo) +
+            ", ErrorLevel:" + std::to_string(ErrorLevel) + ", Tipo:" + std::to_string(Tipo));
+  fsListaCmd.Add(fsETQ->ComandoImprimirQRCode(Vertical, Horizontal + MargemEsquerda,
+                                              Utf8ParaCp1252(Texto), LarguraModulo, ErrorLevel,
+                                              Tipo));
+}
+
+void TMvkETQ::DefinirDimensoes(int Largura, int Altura, int EspacoEntreEtiquetas,
+                               int EspacoEsquerda) {
+  auto& d = fsETQ->Dimensoes;
+  d.Largura = Largura;
+  d.Altura = Altura;
+  d.EspacoEntreEtiquetas = EspacoEntreEtiquetas;
+  d.EspacoEsquerda = EspacoEsquerda;
+}
+
+void TMvkETQ::GravarLog(const std::string& aString, bool Traduz) {
+  const std::string texto = Traduz ? TraduzirControles(aString) : aString;
+  if (OnGravarLog) {
+    bool tratado = false;
+    OnGravarLog(texto, tratado);
+    if (tratado) return;
+  }
+  if (fsArqLOG.empty()) return;
+  const std::string registro = "-- " + Agora("%d/%m %H:%M:%S") + " " + texto + "\r\n";
+  const std::string bytes = Utf8ParaCp1252(registro);
+  const int fd = ::open(fsArqLOG.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return;  // the log never stops a print
+  ::flock(fd, LOCK_EX);
+  std::size_t feito = 0;
+  while (feito < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + feito, bytes.size() - feito);
+    if (n <= 0) break;
+    feito += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+}
+
+}  // namespace etq

@@ -1,0 +1,74 @@
+#pragma once
+// The kinds of port, one class each, behind the Porta interface of the port component.
+
+#include <string>
+
+#include "MvkDevice.h"
+
+namespace etq {
+
+// A file, or a device written like one (parallel and USB printer devices). A file port deletes
+// its file at activation and appends at every write; a device is never deleted.
+class PortaArquivo : public Porta {
+public:
+  PortaArquivo(std::string nome, std::string caminho, bool apagarAoAbrir)
+      : nome_(std::move(nome)), caminho_(std::move(caminho)), apagar_(apagarAoAbrir) {}
+  void Abrir() override;
+  void Escrever(const std::string& bytes) override;
+  void Fechar() override {}
+
+private:
+  std::string nome_, caminho_;
+  bool apagar_;
+};
+
+// A serial line at 9600 baud, 8 data bits, no parity, 1 stop bit, no flow control, raw.
+class PortaSerial : public Porta {
+public:
+  PortaSerial(std::string nome, std::string caminho, int timeoutMs)
+      : nome_(std::move(nome)), caminho_(std::move(caminho)), timeout_(timeoutMs) {}
+  ~PortaSerial() override { Fechar(); }
+  void Abrir() override;
+  void Escrever(const std::string& bytes) override;
+  void Fechar() override;
+
+private:
+  std::string nome_, caminho_;
+  int timeout_;
+  int fd_ = -1;
+};
+
+// A raw TCP printer port: one connection per stream, written whole, then closed by both ends.
+class PortaTcp : public Porta {
+public:
+  PortaTcp(std::string nome, std::string host, std::string servico, int timeoutMs)
+      : nome_(std::move(nome)), host_(std::move(host)), servico_(std::move(servico)),
+        timeout_(timeoutMs) {}
+  void Abrir() override;
+  void Escrever(const std::string& bytes) override;
+  void Fechar() override {}
+
+private:
+  int Conectar() const;
+  std::string nome_, host_, servico_;
+  int timeout_;
+};
+
+// A CUPS queue, sent as a raw job; an empty queue name means the default destination.
+class PortaCups : public Porta {
+public:
+  PortaCups(std::string nome, std::string fila) : nome_(std::move(nome)), fila_(std::move(fila)) {}
+  void Abrir() override;
+  void Escrever(const std::string& bytes) override;
+  void Fechar() override {}
+
+private:
+  std::string Resolver() const;
+  std::string nome_, fila_;
+};
+
+// Writes all of `bytes` to a file descriptor, waiting at most `timeoutMs` for it to take more.
+// Returns 0 or the errno of the failure.
+int EscreverTudo(int fd, const std::string& bytes, int timeoutMs, bool socket);
+
+}  // namespace etq

@@ -1,0 +1,320 @@
+// The label printer component: model change, label life cycle, text preparation, the stream and
+// the log, through a real file port.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <filesystem>
+#include <regex>
+
+#include "etq/MvkETQ.h"
+
+using namespace etq;
+using O = TMvkETQOrientacao;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string STX = "\x02";
+const std::string kInicio = STX + "L\r" + STX + "V0\r" + STX + "m\r" + STX + "Q\rH10\rD11\r";
+
+std::string Ler(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::string Erro(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// A component set up as the program sets it up, printing into a file of its own.
+struct Componente : ::testing::Test {
+  fs::path pasta;
+  fs::path saida;
+  TMvkETQ etq;
+  std::vector<std::string> registros;
+
+  Componente() {
+    pasta = fs::temp_directory_path() /
+            ("etq-comp-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(pasta);
+    fs::create_directories(pasta);
+    saida = pasta / "saida.prn";
+    etq.OnGravarLog = [this](const std::string& linha, bool&) { registros.push_back(linha); };
+  }
+  ~Componente() override { fs::remove_all(pasta); }
+
+  void Preparar(bool limpar = true) {
+    etq.SetDPI(TMvkETQDPI::dpi203);
+    etq.SetModelo(TMvkETQModelo::etqPpla);
+    etq.SetPorta("FILE:" + saida.string());
+    etq.SetLimparMemoria(limpar);
+    etq.Ativar();
+  }
+};
+
+}  // namespace
+
+TEST_F(Componente, WorkedExampleBytesAndLog) {
+  etq.SetArqLOG((pasta / "etq.txt").string());
+  etq.OnGravarLog = nullptr;
+  Preparar();
+  etq.ImprimirTexto(O::orNormal, 2, 1, 2, 180, 50, "ARROZ", 0, false);
+  etq.ImprimirBarras(O::orNormal, "F", "3", "3", 20, 70, "7891234567895", 70,
+                     TMvkETQBarraExibeCodigo::becPadrao);
+  etq.Imprimir(1, 600);
+  etq.Desativar();
+
+  const std::string esperado = kInicio + "121200001800050ARROZ\r" +
+                               "1F33070002000707891234567895\r" + "Q0001\rE\r" + STX +
+                               "f820\r" + STX + "Q\r";
+  EXPECT_EQ(Ler(saida), esperado);
+
+  // The log, times aside.
+  std::string log = std::regex_replace(Ler(pasta / "etq.txt"),
+                                       std::regex(R"(-- \d\d/\d\d \d\d:\d\d:\d\d:\d\d\d )"), "-- T ");
+  log = std::regex_replace(log, std::regex(R"(ATIVAR - \d\d/\d\d/\d\d \d\d:\d\d:\d\d:\d\d\d)"),
+                           "ATIVAR - T");
+  const std::string tracos(80, '-');
+  const std::string logEsperado =
+      "-- T - SetModelo. etqPpla\r\n"
+      "-- T \r\n" + tracos + "\r\n"
+      "ATIVAR - T - Modelo: PPLA - Porta: FILE:" + saida.string() +
+      " - Device: BAUD=9600 DATA=8 PARITY=N STOP=1 HANDSHAKE= MAXBANDWIDTH=0 SENDBYTESCOUNT=0 "
+      "SENDBYTESINTERVAL=0\r\n" + tracos + "\r\n\r\n"
+      "-- T - ImprimirTexto:  Orientacao:orNormal, Fonte:2, MultiplicadorH:1, MultiplicadorV:2, "
+      "Vertical:180, Horizontal:50, Texto:ARROZ, SubFonte:0, ImprimirReverso:False\r\n"
+      "-- T - ImprimirBarras:  Orientacao:orNormal, TipoBarras:F, LarguraBarraLarga:3, "
+      "LarguraBarraFina:3, Vertical:20, Horizontal:70, Texto:7891234567895, AlturaCodBarras:70, "
+      "ExibeCodigo:becPadrao\r\n"
+      "-- T - Imprimir. Copias:1, AvancoEtq:600\r\n"
+      "-- T - IniciarEtiqueta\r\n"
+      "-- T - FinalizarEtiqueta: Copias:1, AvancoEtq:600\r\n"
+      "-- T [STX]L[CR][STX]V0[CR][STX]m[CR][STX]Q[CR]H10[CR]D11[CR]121200001800050ARROZ[CR]"
+      "1F33070002000707891234567895[CR]Q0001[CR]E[CR][STX]f820[CR][STX]Q[CR]\r\n"
+      "-- T DESATIVAR\r\n";
+  EXPECT_EQ(log, logEsperado);
+}
+
+TEST_F(Componente, LabelLifeCycle) {
+  struct Caso {
+    const char* nome;
+    std::function<void(TMvkETQ&)> passos;
+    std::string corpo;  // what follows the first start block
+  };
+  const std::string fim1 = "Q0001\rE\r" + STX + "f220\r" + STX + "Q\r";
+  const Caso casos[] = {
+      {"empty buffer", [](TMvkETQ& e) { e.Imprimir(1, 0); }, fim1},
+      {"elements before IniciarEtiqueta come after the start block",
+       [](TMvkETQ& e) {
+         e.ImprimirTexto(O::orNormal, 1, 1, 1, 0, 0, "X");
+         e.IniciarEtiqueta();
+         e.Imprimir(1, 0);
+       },
+       "111100000000000X\r" + fim1},
+      {"stored copies kept when the new ones are not above 1",
+       [](TMvkETQ& e) {
+         e.FinalizarEtiqueta(3, 100);
+         e.Imprimir(1, 600);
+       },
+       "Q0003\rE\r" + STX + "f820\r" + STX + "Q\r"},
+      {"zero copies and advance keep the stored ones",
+       [](TMvkETQ& e) {
+         e.FinalizarEtiqueta(3, 100);
+         e.Imprimir(0, 0);
+       },
+       "Q0003\rE\r" + STX + "f320\r" + STX + "Q\r"},
+      {"copies above 1 replace the stored ones",
+       [](TMvkETQ& e) {
+         e.FinalizarEtiqueta(3, 100);
+         e.Imprimir(5, 0);
+       },
+       "Q0005\rE\r" + STX + "f320\r" + STX + "Q\r"},
+      {"closed then started: end block of the first label between",
+       [](TMvkETQ& e) {
+         e.FinalizarEtiqueta(2, 10);
+         e.IniciarEtiqueta();
+         e.ImprimirTexto(O::orNormal, 1, 1, 1, 0, 0, "Y");
+         e.Imprimir(1, 0);
+       },
+       "Q0002\rE\r" + STX + "f230\r" + kInicio + "111100000000000Y\r" + fim1},
+      {"closed twice: an empty label between",
+       [](TMvkETQ& e) {
+         e.FinalizarEtiqueta(2, 10);
+         e.FinalizarEtiqueta(1, 0);
+         e.Imprimir(1, 0);
+       },
+       "Q0002\rE\r" + STX + "f230\r" + kInicio + fim1},
+      {"open twice: a second start block",
+       [](TMvkETQ& e) {
+         e.IniciarEtiqueta();
+         e.IniciarEtiqueta();
+         e.Imprimir(1, 0);
+       },
+       kInicio + fim1},
+  };
+  Preparar();
+  std::string esperado;
+  for (const auto& c : casos) {
+    c.passos(etq);
+    esperado += kInicio + c.corpo;
+    EXPECT_EQ(Ler(saida), esperado) << c.nome;
+    EXPECT_EQ(etq.ListaCmd().Count(), 0) << c.nome;
+    EXPECT_FALSE(etq.EtqInicializada() || etq.EtqFinalizada()) << c.nome;
+  }
+}
+
+TEST_F(Componente, MemoryClearingOff) {
+  Preparar(false);
+  etq.Imprimir(1, 0);
+  EXPECT_EQ(Ler(saida), STX + "L\r" + STX + "V0\r" + STX + "m\rH10\rD11\rQ0001\rE\r" + STX + "f220\r");
+}
+
+TEST_F(Componente, ModelChange) {
+  EXPECT_EQ(etq.ModeloStr(), "Não Definida");
+  EXPECT_EQ(etq.Porta(), "LPT1");
+  etq.SetTemperatura(7);
+  etq.SetLimparMemoria(false);
+  etq.SetPaginaDeCodigo(TMvkETQPaginaCodigo::pce850);
+  etq.SetModelo(TMvkETQModelo::etqPpla);
+  EXPECT_EQ(etq.ModeloStr(), "PPLA");
+  // The six carried settings survive; the unit is the old driver's, not PPLA's millimetres.
+  EXPECT_EQ(etq.Temperatura(), 7);
+  EXPECT_FALSE(etq.LimparMemoria());
+  EXPECT_EQ(etq.Unidade(), TMvkETQUnidade::etqDecimoDeMilimetros);
+  EXPECT_EQ(etq.PaginaDeCodigo(), TMvkETQPaginaCodigo::pceNone);
+  etq.SetUnidade(TMvkETQUnidade::etqMilimetros);
+  EXPECT_EQ(etq.Unidade(), TMvkETQUnidade::etqMilimetros);
+
+  etq.SetPorta("NULL");
+  etq.Ativar();
+  registros.clear();
+  etq.SetModelo(TMvkETQModelo::etqPpla);  // same model while active: only its record
+  EXPECT_EQ(Erro([&] { etq.SetModelo(TMvkETQModelo::etqNenhum); }),
+            "Não é possível mudar o Modelo com MvkETQ Ativo");
+  EXPECT_EQ(registros, (std::vector<std::string>{"- SetModelo. etqPpla", "- SetModelo. etqNenhum"}));
+  EXPECT_EQ(etq.ModeloStr(), "PPLA");
+}
+
+TEST_F(Componente, BaseDriverRefusesElements) {
+  EXPECT_EQ(Erro([&] { etq.ImprimirTexto(O::orNormal, 2, 1, 1, 0, 0, "A"); }),
+            "Metodo: ComandoImprimirTexto não implementada em: Não Definida");
+  EXPECT_EQ(Erro([&] {
+              etq.ImprimirBarras(O::orNormal, TMvkTipoCodBarra::barEAN13, 3, 3, 0, 0, "1");
+            }),
+            "Metodo: ComandoImprimirBarras não implementada em: Não Definida");
+  // The base letter for EAN-13 is its ordinal.
+  EXPECT_NE(registros.back().find("TipoBarras:0,"), std::string::npos);
+  EXPECT_EQ(etq.ListaCmd().Count(), 0);
+}
+
+TEST_F(Componente, ElementArguments) {
+  etq.SetModelo(TMvkETQModelo::etqPpla);
+  etq.MargemEsquerda = 5;
+  EXPECT_EQ(Erro([&] { etq.ImprimirTexto(O::orNormal, 10, 1, 1, 0, 0, "A"); }),
+            "Fonte deve ser de 0 a 9");
+  EXPECT_EQ(Erro([&] { etq.ImprimirTexto(O::orNormal, -1, 1, 1, 0, 0, "A"); }),
+            "Fonte deve ser de 0 a 9");
+  EXPECT_EQ(Erro([&] {
+              etq.ImprimirBarras(O::orNormal, TMvkTipoCodBarra::barCODE11, 3, 3, 0, 0, "1");
+            }),
+            "Código barCODE11não suportado por: PPLA");
+  EXPECT_EQ(etq.ListaCmd().Count(), 0);
+
+  etq.ImprimirBarras(O::orNormal, "F", "3", "3", 0, 0, "1");
+  etq.ImprimirBarras(O::orNormal, "F", "b", "", 0, 0, "1");
+  etq.ImprimirBarras(O::orNormal, "E", "12", "9", 1, 1, "1");
+  EXPECT_EQ(etq.ListaCmd()[0], "1F33000000000051");
+  EXPECT_EQ(etq.ListaCmd()[1], "1FBA000000000051");  // "b" gives 11, "" gives 10
+  EXPECT_EQ(etq.ListaCmd()[2], "1EC9000000100061");
+  // The log shows the horizontal without the margin and the widths as numbers.
+  EXPECT_NE(registros.back().find("LarguraBarraLarga:12, LarguraBarraFina:9, Vertical:1, "
+                                  "Horizontal:1,"),
+            std::string::npos);
+
+  etq.ImprimirTexto(O::orNormal, 2, 1, 1, 0, 0, "Ação Nº1 Ærø ÿ€ łő →");
+  EXPECT_EQ(etq.ListaCmd()[3], "121100000000005Acao N 1 Ar0 y  lo ?");
+  EXPECT_NE(registros.back().find("Texto:Ação Nº1"), std::string::npos);
+}
+
+TEST_F(Componente, CodePages) {
+  etq.SetModelo(TMvkETQModelo::etqPpla);
+  struct Caso {
+    TMvkETQPaginaCodigo pagina;
+    std::string esperado;
+  };
+  const Caso casos[] = {
+      {TMvkETQPaginaCodigo::pce1252, "\xC7\xE3o"},
+      {TMvkETQPaginaCodigo::pce850, "\x80\xC6o"},
+      {TMvkETQPaginaCodigo::pce437, "\x80?o"},  // 437 has no ã
+      {TMvkETQPaginaCodigo::pce860, "\x80\x84o"},
+  };
+  for (const auto& c : casos) {
+    etq.SetPaginaDeCodigo(c.pagina);
+    EXPECT_EQ(etq.PrepararTexto("Ção"), c.esperado) << NomeMembro(c.pagina);
+  }
+}
+
+TEST_F(Componente, LogHookAndEmptyLogName) {
+  etq.OnGravarLog = [this](const std::string& linha, bool& tratado) {
+    registros.push_back(linha);
+    tratado = linha == "DESATIVAR";
+  };
+  etq.SetArqLOG((pasta / "etq.txt").string());
+  etq.SetPorta("NULL");
+  etq.Ativar();
+  etq.Desativar();
+  const std::string log = Ler(pasta / "etq.txt");
+  EXPECT_NE(log.find("ATIVAR"), std::string::npos);
+  EXPECT_EQ(log.find("DESATIVAR"), std::string::npos);
+  EXPECT_EQ(registros.back(), "DESATIVAR");
+
+  etq.SetArqLOG("");
+  fs::remove(pasta / "etq.txt");
+  etq.Ativar();
+  etq.Desativar();
+  EXPECT_FALSE(fs::exists(pasta / "etq.txt"));
+}
+
+TEST_F(Componente, EmptyPortSendsNowhere) {
+  etq.SetModelo(TMvkETQModelo::etqPpla);
+  etq.SetPorta("");
+  etq.Ativar();
+  EXPECT_TRUE(etq.Ativo());
+  etq.Imprimir(1, 0);
+  EXPECT_NE(registros.back().find("[STX]L"), std::string::npos);
+}
+
+TEST_F(Componente, FailedImprimirStates) {
+  Preparar();
+  // An advance out of range: the buffer and the label state are cleared all the same.
+  etq.ImprimirTexto(O::orNormal, 2, 1, 1, 0, 0, "A");
+  EXPECT_EQ(Erro([&] { etq.Imprimir(1, 780); }), "Avanço de Etiquetas deve ser de 0 a 779");
+  EXPECT_EQ(etq.ListaCmd().Count(), 0);
+  EXPECT_FALSE(etq.EtqInicializada() || etq.EtqFinalizada());
+  EXPECT_EQ(Ler(saida), "");
+
+  // An activation error leaves buffer and state untouched.
+  etq.Desativar();
+  etq.SetPorta("SEM-TIPO");
+  etq.ImprimirTexto(O::orNormal, 2, 1, 1, 0, 0, "A");
+  EXPECT_EQ(Erro([&] { etq.Imprimir(1, 0); }), "Porta não definida");
+  EXPECT_EQ(etq.ListaCmd().Count(), 1);
+  EXPECT_FALSE(etq.Ativo());
+
+  // A port that cannot take the stream: logged, not retried by the next Imprimir.
+  etq.SetPorta("/dev/full");
+  EXPECT_EQ(Erro([&] { etq.Imprimir(1, 0); }),
+            "EWriteError: Unable to write to /dev/full. No space left on device");
+  EXPECT_EQ(etq.ListaCmd().Count(), 0);
+  EXPECT_FALSE(etq.EtqInicializada() || etq.EtqFinalizada());
+  EXPECT_NE(registros.back().find("121100000000000A"), std::string::npos);
+}

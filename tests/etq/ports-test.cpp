@@ -1,0 +1,340 @@
+// Ports on real devices: files, a pseudo-terminal pair, a loopback TCP listener and a CUPS raw
+// queue. Exact bytes at the far end, and clear errors when the far end fails.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <thread>
+
+#include "etq/MvkDevice.h"
+#include "etq/MvkETQ.h"
+
+extern char** environ;
+
+using namespace etq;
+using T = TMvkDeviceType;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string Erro(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+std::string Ler(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+fs::path PastaTemporaria(const std::string& nome) {
+  auto p = fs::temp_directory_path() / ("etq-portas-" + std::to_string(::getpid()) + "-" + nome);
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p;
+}
+
+// A loopback listener that takes `conexoes` connections one after the other and keeps what they
+// send, in order.
+class Ouvinte {
+public:
+  explicit Ouvinte(int porta = 0, int conexoes = 1, std::size_t lerAntesDeFechar = SIZE_MAX) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int um = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(porta));
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 4) != 0)
+      throw std::runtime_error("listener: cannot bind");
+    socklen_t len = sizeof a;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    porta_ = ntohs(a.sin_port);
+    recebido_ = std::async(std::launch::async, [this, conexoes, lerAntesDeFechar] {
+      std::string dados;
+      for (int i = 0; i < conexoes; ++i) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 60000) <= 0) break;
+        const int c = ::accept(fd_, nullptr, nullptr);
+        char buf[4096];
+        std::size_t lidos = 0;
+        while (lidos < lerAntesDeFechar) {
+          const ssize_t n = ::recv(c, buf, std::min(sizeof buf, lerAntesDeFechar - lidos), 0);
+          if (n <= 0) break;
+          dados.append(buf, static_cast<std::size_t>(n));
+          lidos += static_cast<std::size_t>(n);
+        }
+        ::close(c);
+      }
+      return dados;
+    });
+  }
+  ~Ouvinte() { ::close(fd_); }
+  int Porta() const { return porta_; }
+  std::string Recebido() {
+    if (recebido_.wait_for(90s) != std::future_status::ready) return "(nothing within 90 s)";
+    return recebido_.get();
+  }
+
+private:
+  int fd_ = -1;
+  int porta_ = 0;
+  std::future<std::string> recebido_;
+};
+
+// The stream of one label, as the program sends it.
+std::string ImprimirUmaEtiqueta(const std::string& porta) {
+  TMvkETQ etq;
+  etq.SetModelo(TMvkETQModelo::etqPpla);
+  etq.SetPorta(porta);
+  etq.Ativar();
+  etq.ImprimirTexto(TMvkETQOrientacao::orNormal, 2, 1, 2, 180, 50, "AÇÚCAR");
+  std::string enviado;
+  etq.OnGravarLog = [&](const std::string& linha, bool&) { enviado = linha; };
+  etq.Imprimir(1, 600);
+  etq.Desativar();
+  return enviado;  // as logged: control bytes by name
+}
+
+const std::string kEtiqueta = "\x02L\r\x02V0\r\x02m\r\x02Q\rH10\rD11\r121200001800050ACUCAR\r"
+                              "Q0001\rE\r\x02" "f820\r\x02Q\r";
+
+}  // namespace
+
+TEST(PortNames, KindsInOrder) {
+  struct Caso {
+    std::string nome, porta;
+    T tipo;
+    std::string destino;
+  };
+  const Caso casos[] = {
+      {"*", "*", T::dtRawPrinter, ""},
+      {" null ", "null", T::dtNenhum, ""},
+      {"NULL.TXT", "NULL.TXT", T::dtNenhum, ""},  // NULL comes before .TXT
+      {"tcp:10.0.0.9:9101", "tcp:10.0.0.9:9101", T::dtTCP, "10.0.0.9:9101"},
+      {"RAW:Argox_Loja", "RAW:Argox_Loja", T::dtRawPrinter, "Argox_Loja"},
+      {"BTH:/dev/rfcomm0", "BTH:/dev/rfcomm0", T::dtBlueTooth, "/dev/rfcomm0"},
+      {"Saida.txt", "Saida.txt", T::dtFile, "Saida.txt"},
+      {"file:/tmp/Etq.prn", "file:/tmp/Etq.prn", T::dtFile, "/tmp/Etq.prn"},
+      {"lpt2", "LPT2", T::dtParallel, "/dev/lp1"},
+      {"LPT1.txt", "LPT1.TXT", T::dtFile, "LPT1.TXT"},  // upper-cased as an LPT name
+      {"com3", "COM3", T::dtSerial, "/dev/ttyS2"},
+      {"\\\\.\\COM10", "\\\\.\\COM10", T::dtSerial, "/dev/ttyS9"},
+      {"/dev/ttyUSB0", "/dev/ttyUSB0", T::dtSerial, "/dev/ttyUSB0"},
+      {"DLLImpressora", "DLLImpressora", T::dtHook, ""},
+      {"USB", "USB", T::dtUSB, "/dev/usb/lp0"},
+      {"usb2", "usb2", T::dtUSB, "/dev/usb/lp1"},
+      {"/var/spool/etq/saida", "/var/spool/etq/saida", T::dtFile, "/var/spool/etq/saida"},
+      {"\\\\servidor\\argox", "\\\\servidor\\argox", T::dtFile, "\\\\servidor\\argox"},
+      {"Impressora", "Impressora", T::dtNenhum, ""},
+  };
+  for (const auto& c : casos) {
+    TMvkDevice d;
+    d.SetPorta(c.nome);
+    EXPECT_EQ(d.Porta(), c.porta) << c.nome;
+    EXPECT_EQ(d.Tipo(), c.tipo) << c.nome;
+    EXPECT_EQ(d.Destino(), c.destino) << c.nome;
+  }
+}
+
+TEST(PortNames, ActivationRules) {
+  TMvkDevice d;
+  EXPECT_EQ(Erro([&] { d.Ativar(); }), "Porta não definida");
+  d.SetPorta("Impressora");
+  EXPECT_EQ(Erro([&] { d.Ativar(); }), "Porta não definida");
+  d.SetPorta("DLL32");
+  EXPECT_EQ(Erro([&] { d.Ativar(); }), "Porta DLL32: portas do tipo DLL não existem neste sistema");
+  d.SetPorta("NULL");
+  d.Ativar();
+  d.EnviaString("nada");
+  d.SetPorta("NULL");  // the same name again does nothing
+  EXPECT_EQ(Erro([&] { d.SetPorta("LPT1"); }),
+            "Não é possível mudar a Porta com o Dispositivo Ativo");
+  d.Desativar();
+  d.SetPorta("LPT1");
+  EXPECT_EQ(d.Porta(), "LPT1");
+}
+
+TEST(FilePort, DeletedAtActivationThenAppended) {
+  const auto pasta = PastaTemporaria("arquivo");
+  const auto arq = pasta / "etiquetas.txt";
+  std::ofstream(arq) << "antigo";
+  TMvkDevice d;
+  d.SetPorta(arq.string());
+  d.Ativar();
+  EXPECT_TRUE(fs::exists(arq));
+  EXPECT_EQ(Ler(arq), "");
+  d.EnviaString(std::string("um\r\0\xff", 5));
+  d.EnviaString("dois");
+  EXPECT_EQ(Ler(arq), std::string("um\r\0\xff", 5) + "dois");
+  d.Desativar();
+  fs::remove_all(pasta);
+}
+
+TEST(FilePort, Failures) {
+  const auto pasta = PastaTemporaria("falhas");
+  struct Caso {
+    std::string porta, mensagem;
+  };
+  const Caso casos[] = {
+      {(pasta / "nao-existe" / "x.txt").string(),
+       "EFOpenError: Cannot open file \"" + (pasta / "nao-existe" / "x.txt").string() +
+           "\". No such file or directory"},
+      {"FILE:" + pasta.string(), "EFOpenError: Cannot open file \"" + pasta.string() +
+                                     "\" (Porta: FILE:" + pasta.string() + "). Is a directory"},
+      {"LPT9", "EFOpenError: Cannot open file \"/dev/lp8\" (Porta: LPT9). No such file or directory"},
+      {"USB7", "EFOpenError: Cannot open file \"/dev/usb/lp6\" (Porta: USB7). No such file or directory"},
+  };
+  for (const auto& c : casos) {
+    TMvkETQ etq;
+    etq.SetModelo(TMvkETQModelo::etqPpla);
+    etq.SetPorta(c.porta);
+    EXPECT_EQ(Erro([&] { etq.Ativar(); }), c.mensagem);
+    EXPECT_FALSE(etq.Ativo());
+  }
+  fs::remove_all(pasta);
+}
+
+// A pseudo-terminal pair made by socat: we print on one end and read the other.
+TEST(SerialPort, PseudoTerminalReceivesExactBytes) {
+  const auto pasta = PastaTemporaria("serial");
+  const std::string a = (pasta / "a").string(), b = (pasta / "b").string();
+  const std::string ladoA = "pty,raw,echo=0,link=" + a, ladoB = "pty,raw,echo=0,link=" + b;
+  const char* argv[] = {"socat", ladoA.c_str(), ladoB.c_str(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(::posix_spawnp(&pid, "socat", nullptr, nullptr, const_cast<char**>(argv), environ), 0)
+      << "socat is needed for this test (installed by scripts/install-deps.sh)";
+  for (int i = 0; i < 100 && !(fs::exists(a) && fs::exists(b)); ++i) std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(fs::exists(a) && fs::exists(b));
+
+  const int leitor = ::open(b.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(leitor, 0);
+  const std::string enviado = ImprimirUmaEtiqueta("BTH:" + a);
+  EXPECT_EQ(enviado, "[STX]L[CR][STX]V0[CR][STX]m[CR][STX]Q[CR]H10[CR]D11[CR]"
+                     "121200001800050ACUCAR[CR]Q0001[CR]E[CR][STX]f820[CR][STX]Q[CR]");
+  std::string lido;
+  const auto fim = std::chrono::steady_clock::now() + 10s;
+  while (lido.size() < kEtiqueta.size() && std::chrono::steady_clock::now() < fim) {
+    pollfd p{leitor, POLLIN, 0};
+    if (::poll(&p, 1, 200) > 0) {
+      char buf[512];
+      const ssize_t n = ::read(leitor, buf, sizeof buf);
+      if (n > 0) lido.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  EXPECT_EQ(lido, kEtiqueta);
+  ::close(leitor);
+  ::kill(pid, SIGTERM);
+  ::waitpid(pid, nullptr, 0);
+
+  // The far end is gone: the device no longer exists.
+  TMvkDevice d;
+  d.SetPorta("BTH:" + a);
+  EXPECT_EQ(Erro([&] { d.Ativar(); }),
+            "EFOpenError: Cannot open file \"" + a + "\" (Porta: BTH:" + a +
+                "). No such file or directory");
+  fs::remove_all(pasta);
+}
+
+TEST(SerialPort, NotATerminal) {
+  TMvkDevice d;
+  d.SetPorta("BTH:/dev/null");
+  EXPECT_EQ(Erro([&] { d.Ativar(); }),
+            "ESerialError: \"/dev/null\" (Porta: BTH:/dev/null) is not a serial port. "
+            "Inappropriate ioctl for device");
+}
+
+TEST(TcpPort, LoopbackListenerReceivesExactBytes) {
+  // Activation checks the printer with a connection of its own; each stream comes on its own.
+  Ouvinte ouvinte(0, 3);
+  const std::string nome = "TCP:localhost:" + std::to_string(ouvinte.Porta());
+  TMvkETQ etq;
+  etq.SetModelo(TMvkETQModelo::etqPpla);
+  etq.SetPorta(nome);
+  etq.Ativar();
+  etq.ImprimirTexto(TMvkETQOrientacao::orNormal, 2, 1, 2, 180, 50, "AÇÚCAR");
+  etq.Imprimir(1, 600);
+  etq.Imprimir(1, 0);
+  etq.Desativar();
+  EXPECT_EQ(ouvinte.Recebido(),
+            kEtiqueta + "\x02L\r\x02V0\r\x02m\r\x02Q\rH10\rD11\rQ0001\rE\r\x02" "f220\r\x02Q\r");
+}
+
+TEST(TcpPort, Failures) {
+  // Nothing listens: refused at activation.
+  int porta = 0;
+  {
+    Ouvinte temporario;
+    porta = temporario.Porta();
+    TMvkDevice d;
+    d.SetPorta("TCP:127.0.0.1:" + std::to_string(porta));
+    d.Ativar();  // the listener takes this connection and closes
+  }
+  TMvkDevice d;
+  d.SetPorta("TCP:127.0.0.1:" + std::to_string(porta));
+  EXPECT_EQ(Erro([&] { d.Ativar(); }),
+            "ESocketError: Cannot connect to 127.0.0.1:" + std::to_string(porta) +
+                " (Porta: TCP:127.0.0.1:" + std::to_string(porta) + "). Connection refused");
+
+  // A printer that drops the line mid-stream.
+  Ouvinte interrompe(0, 1, 4);
+  TMvkDevice e;
+  e.SetPorta("TCP:127.0.0.1:" + std::to_string(interrompe.Porta()));
+  const std::string grande(4 << 20, 'x');
+  const std::string msg = Erro([&] { e.EnviaString(grande); });
+  EXPECT_EQ(msg.rfind("EWriteError: Unable to write to TCP:127.0.0.1:", 0), 0u) << msg;
+  EXPECT_TRUE(msg.find("Connection reset by peer") != std::string::npos ||
+              msg.find("Broken pipe") != std::string::npos)
+      << msg;
+  EXPECT_EQ(interrompe.Recebido(), "xxxx");
+
+  TMvkDevice f;
+  f.SetPorta("TCP:nao-existe.invalid:9100");
+  EXPECT_EQ(Erro([&] { f.Ativar(); }).rfind("ESocketError: Cannot resolve nao-existe.invalid:9100", 0),
+            0u);
+}
+
+// A raw CUPS queue that the test script creates, pointing at a socket this test listens on.
+TEST(CupsPort, RawQueueDeliversExactBytes) {
+  const char* fila = std::getenv("ETQ_TESTE_FILA_CUPS");
+  const char* porta = std::getenv("ETQ_TESTE_PORTA_CUPS");
+  if (fila == nullptr || porta == nullptr)
+    GTEST_SKIP() << "no test print queue (scripts/test.sh starts cupsd and creates one)";
+
+  for (const std::string& nome : {"RAW:" + std::string(fila), std::string(fila)}) {
+    Ouvinte ouvinte(std::atoi(porta));  // the queue's backend connects once
+    TMvkDevice d;
+    d.SetPorta(nome);
+    EXPECT_EQ(d.Tipo(), T::dtRawPrinter) << nome;
+    d.Ativar();
+    d.EnviaString(kEtiqueta);
+    d.Desativar();
+    EXPECT_EQ(ouvinte.Recebido(), kEtiqueta) << nome;
+  }
+
+  TMvkDevice d;
+  d.SetPorta("RAW:fila-que-nao-existe");
+  const std::string msg = Erro([&] { d.Ativar(); });
+  EXPECT_EQ(msg.rfind("ECupsError: Print queue \"fila-que-nao-existe\" not found", 0), 0u) << msg;
+}
