@@ -38,8 +38,8 @@ std::string Erro(const std::function<void()>& f) {
 struct Componente : ::testing::Test {
   fs::path pasta;
   fs::path saida;
+  std::vector<std::string> registros;  // before the component: its destructor still logs
   TMvkETQ etq;
-  std::vector<std::string> registros;
 
   Componente() {
     pasta = fs::temp_directory_path() /

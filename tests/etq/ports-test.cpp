@@ -105,13 +105,15 @@ private:
 
 // The stream of one label, as the program sends it.
 std::string ImprimirUmaEtiqueta(const std::string& porta) {
+  std::string enviado;
   TMvkETQ etq;
   etq.SetModelo(TMvkETQModelo::etqPpla);
   etq.SetPorta(porta);
   etq.Ativar();
   etq.ImprimirTexto(TMvkETQOrientacao::orNormal, 2, 1, 2, 180, 50, "AÇÚCAR");
-  std::string enviado;
-  etq.OnGravarLog = [&](const std::string& linha, bool&) { enviado = linha; };
+  etq.OnGravarLog = [&](const std::string& linha, bool&) {
+    if (linha.rfind("[STX]", 0) == 0) enviado = linha;
+  };
   etq.Imprimir(1, 600);
   etq.Desativar();
   return enviado;  // as logged: control bytes by name
@@ -297,8 +299,8 @@ TEST(TcpPort, Failures) {
             "ESocketError: Cannot connect to 127.0.0.1:" + std::to_string(porta) +
                 " (Porta: TCP:127.0.0.1:" + std::to_string(porta) + "). Connection refused");
 
-  // A printer that drops the line mid-stream.
-  Ouvinte interrompe(0, 1, 4);
+  // A printer that drops the line mid-stream (the first connection is the activation check).
+  Ouvinte interrompe(0, 2, 4);
   TMvkDevice e;
   e.SetPorta("TCP:127.0.0.1:" + std::to_string(interrompe.Porta()));
   const std::string grande(4 << 20, 'x');
