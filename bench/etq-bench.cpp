@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 #include "etq/MvkETQ.h"
 
 namespace {
@@ -21,8 +23,10 @@ constexpr Elemento kTextos[] = {
     {1, 1, 1, 70, 50, "REF. AC-5KG"},
 };
 
-void Componente(benchmark::State& state) {
+void Linha(benchmark::State& state, bool comLog) {
   etq::TMvkETQ etq;
+  const std::string log = "/tmp/etq-bench-" + std::to_string(::getpid()) + ".txt";
+  if (comLog) etq.SetArqLOG(log);
   etq.SetModelo(etq::TMvkETQModelo::etqPpla);
   etq.SetPorta("NULL");
   etq.Ativar();
@@ -35,8 +39,13 @@ void Componente(benchmark::State& state) {
     etq.Imprimir(1, 600);
   }
   state.SetItemsProcessed(state.iterations() * 6);
+  std::remove(log.c_str());
 }
+// The engine alone, and with the log file the program always writes.
+void Componente(benchmark::State& state) { Linha(state, false); }
+void ComponenteComLog(benchmark::State& state) { Linha(state, true); }
 BENCHMARK(Componente);
+BENCHMARK(ComponenteComLog);
 
 void SnprintfPuro(benchmark::State& state) {
   char buf[512];

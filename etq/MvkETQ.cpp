@@ -185,8 +185,9 @@ void TMvkETQ::IniciarEtiqueta() {
 }
 
 void TMvkETQ::FinalizarEtiqueta(int Copias, int AvancoEtq) {
-  GravarLog("- FinalizarEtiqueta: Copias:" + std::to_string(Copias) +
-            ", AvancoEtq:" + std::to_string(AvancoEtq));
+  if (Registrando())
+    GravarLog("- FinalizarEtiqueta: Copias:" + std::to_string(Copias) +
+              ", AvancoEtq:" + std::to_string(AvancoEtq));
   if (!fsEtqInicializada) IniciarEtiqueta();
   fsEtqInicializada = false;
   fsEtqFinalizada = true;
@@ -195,8 +196,9 @@ void TMvkETQ::FinalizarEtiqueta(int Copias, int AvancoEtq) {
 }
 
 void TMvkETQ::Imprimir(int Copias, int AvancoEtq) {
-  GravarLog("- Imprimir. Copias:" + std::to_string(Copias) +
-            ", AvancoEtq:" + std::to_string(AvancoEtq));
+  if (Registrando())
+    GravarLog("- Imprimir. Copias:" + std::to_string(Copias) +
+              ", AvancoEtq:" + std::to_string(AvancoEtq));
   if (!fsAtivo) Ativar();
 
   // Whatever happens from here, nothing of this label is left for the next Imprimir.
@@ -227,7 +229,7 @@ void TMvkETQ::Imprimir(int Copias, int AvancoEtq) {
     fluxo += "\r\n";
   }
   fluxo = fsETQ->TratarComandoAntesDeEnviar(fluxo);
-  GravarLog(fluxo, true);
+  if (Registrando()) GravarLog(fluxo, true);
   if (!Porta().empty()) fsDevice.EnviaString(fluxo);
 }
 
@@ -260,7 +262,8 @@ void TMvkETQ::ImprimirTexto(TMvkETQOrientacao Orientacao, int Fonte, int Multipl
 void TMvkETQ::ImprimirTexto(TMvkETQOrientacao Orientacao, const std::string& Fonte,
                             int MultiplicadorH, int MultiplicadorV, int Vertical, int Horizontal,
                             const std::string& Texto, int SubFonte, bool ImprimirReverso) {
-  GravarLog("- ImprimirTexto:  Orientacao:" + NomeMembro(Orientacao) + ", Fonte:" + Fonte +
+  if (Registrando())
+    GravarLog("- ImprimirTexto:  Orientacao:" + NomeMembro(Orientacao) + ", Fonte:" + Fonte +
             ", MultiplicadorH:" + std::to_string(MultiplicadorH) +
             ", MultiplicadorV:" + std::to_string(MultiplicadorV) +
             ", Vertical:" + std::to_string(Vertical) + ", Horizontal:" + std::to_string(Horizontal) +
@@ -296,7 +299,8 @@ void TMvkETQ::ImprimirBarras(TMvkETQOrientacao Orientacao, const std::string& Ti
                              int LarguraBarraLarga, int LarguraBarraFina, int Vertical,
                              int Horizontal, const std::string& Texto, int AlturaCodBarras,
                              TMvkETQBarraExibeCodigo ExibeCodigo) {
-  GravarLog("- ImprimirBarras:  Orientacao:" + NomeMembro(Orientacao) + ", TipoBarras:" +
+  if (Registrando())
+    GravarLog("- ImprimirBarras:  Orientacao:" + NomeMembro(Orientacao) + ", TipoBarras:" +
             TipoBarras + ", LarguraBarraLarga:" + std::to_string(LarguraBarraLarga) +
             ", LarguraBarraFina:" + std::to_string(LarguraBarraFina) +
             ", Vertical:" + std::to_string(Vertical) + ", Horizontal:" + std::to_string(Horizontal) +

@@ -131,6 +131,8 @@ public:
 
 private:
   void ReiniciarEstadoEtiqueta();
+  // Records are only worth building when someone reads them.
+  bool Registrando() const { return OnGravarLog || !fsArqLOG.empty(); }
 
   bool fsAtivo = false;
   TMvkETQModelo fsModelo = TMvkETQModelo::etqNenhum;

@@ -21,20 +21,6 @@ bool SoBrancosEControles(const std::string& s) {
   return true;
 }
 
-void TrocarTodos(std::string& s, const std::string& de, const std::string& para) {
-  std::string r;
-  r.reserve(s.size());
-  std::size_t i = 0;
-  while (true) {
-    const std::size_t p = s.find(de, i);
-    if (p == std::string::npos) break;
-    r.append(s, i, p - i);
-    r += para;
-    i = p + de.size();
-  }
-  r.append(s, i, std::string::npos);
-  s.swap(r);
-}
 }  // namespace
 
 double ConverterMedida(TMvkETQUnidade origem, TMvkETQUnidade destino, TMvkETQDPI dpi,
@@ -77,10 +63,18 @@ double ConverterMedida(TMvkETQUnidade origem, TMvkETQUnidade destino, TMvkETQDPI
 
 std::string NormalizarQuebras(const std::string& cmd, const std::string& quebra) {
   if (SoBrancosEControles(cmd)) return cmd;
-  std::string r = cmd;
-  TrocarTodos(r, "\r\n", "\n");
-  TrocarTodos(r, "\r", "\n");
-  if (quebra != "\n") TrocarTodos(r, "\n", quebra);
+  // One pass doing what the three replacements (CR LF -> LF, CR -> LF, LF -> target) do.
+  std::string r;
+  r.reserve(cmd.size());
+  for (std::size_t i = 0; i < cmd.size(); ++i) {
+    const char c = cmd[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < cmd.size() && cmd[i + 1] == '\n') ++i;
+      r += quebra;
+    } else {
+      r += c;
+    }
+  }
   return r;
 }
 

@@ -1,16 +1,18 @@
 #include "MvkETQPpla.h"
 
-#include <cstdio>
+#include <algorithm>
 
 namespace etq {
 
 namespace {
 constexpr char STX = '\x02';
 
+// A checked, non-negative value as `largura` digits with leading zeros.
 std::string Digitos(int valor, int largura) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%0*d", largura, valor);
-  return buf;
+  std::string r(static_cast<std::size_t>(largura), '0');
+  for (int i = largura - 1; i >= 0 && valor > 0; --i, valor /= 10)
+    r[static_cast<std::size_t>(i)] = static_cast<char>('0' + valor % 10);
+  return r;
 }
 
 char Rotacao(TMvkETQOrientacao o) { return static_cast<char>('1' + static_cast<int>(o)); }
