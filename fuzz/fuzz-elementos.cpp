@@ -93,5 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
+  etq->Imprimir(1, 0);  // every input leaves an empty buffer for the next
   return 0;
 }
