@@ -1,0 +1,79 @@
+#include "Configuracao.h"
+
+#include <iterator>
+
+#include "IniFile.h"
+#include "etq/MvkETQ.h"
+
+namespace settings {
+
+namespace {
+
+const std::string kPorta = "Porta";
+const std::string kTemperatura = "Temperatura";
+const std::string kModelo = "Modelo";
+const std::string kDpi = "Dpi";
+const std::string kAvanco = "Avanco";
+const std::string kNomeImagem = "NomeImagem";
+const std::string kLimparMemoria = "LimparMemoria";
+const std::string kMarcado = "marcado";
+
+// The index of the item whose text is exactly `valor`, or `atual` when none is.
+template <std::size_t N>
+int Escolha(const std::string_view (&itens)[N], const std::string& valor, int atual) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (itens[i] == valor) return static_cast<int>(i);
+  return atual;
+}
+
+template <std::size_t N>
+bool NoIntervalo(const std::string_view (&)[N], int i) {
+  return i >= 0 && static_cast<std::size_t>(i) < N;
+}
+
+}  // namespace
+
+std::filesystem::path CaminhoConfiguracao(const std::filesystem::path& executavel) {
+  std::filesystem::path p = executavel;
+  p += ".ini";
+  return p;
+}
+
+void LerConfiguracao(const std::filesystem::path& arquivo, Configuracao& c) {
+  const IniFile ini(arquivo);
+  const std::string secao(kSecao);
+  // A value can never hold a line break, so this default tells a missing key from an empty one.
+  const std::string ausente = "\n";
+
+  c.porta = ini.LerString(secao, kPorta);
+  c.temperatura = ini.LerString(secao, kTemperatura);
+  c.modelo = Escolha(kModelos, ini.LerString(secao, kModelo, ausente), c.modelo);
+  c.dpi = Escolha(kDpis, ini.LerString(secao, kDpi, ausente), c.dpi);
+  c.avanco = ini.LerString(secao, kAvanco);
+  c.nomeImagem = ini.LerString(secao, kNomeImagem);
+  c.limparMemoria = ini.LerString(secao, kLimparMemoria) == kMarcado;
+}
+
+void GravarConfiguracao(const std::filesystem::path& arquivo, const Configuracao& c) {
+  IniFile ini(arquivo);
+  const std::string secao(kSecao);
+  ini.EscreverString(secao, kPorta, c.porta);
+  ini.EscreverString(secao, kTemperatura, c.temperatura);
+  if (NoIntervalo(kModelos, c.modelo))
+    ini.EscreverString(secao, kModelo, std::string(kModelos[c.modelo]));
+  if (NoIntervalo(kDpis, c.dpi)) ini.EscreverString(secao, kDpi, std::string(kDpis[c.dpi]));
+  ini.EscreverString(secao, kAvanco, c.avanco);
+  ini.EscreverString(secao, kNomeImagem, c.nomeImagem);
+  ini.EscreverString(secao, kLimparMemoria, c.limparMemoria ? kMarcado : std::string());
+}
+
+void AtivarImpressora(etq::TMvkETQ& etq, const Configuracao& c) {
+  if (NoIntervalo(kDpis, c.dpi)) etq.SetDPI(static_cast<etq::TMvkETQDPI>(c.dpi));
+  // Both printers speak PPLA; the model only picks the job's layouts.
+  if (c.modelo == 0 || c.modelo == 1) etq.SetModelo(etq::TMvkETQModelo::etqPpla);
+  etq.SetPorta(c.porta);
+  etq.SetLimparMemoria(c.limparMemoria);
+  etq.Ativar();
+}
+
+}  // namespace settings

@@ -1,0 +1,46 @@
+#pragma once
+// The printer settings as the settings tab holds them, their file, and their activation on the
+// label printer component. Plain C++ so that any front end can share them.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace etq {
+class TMvkETQ;
+}
+
+namespace settings {
+
+inline constexpr std::string_view kSecao = "Configuracao";
+
+// Items of the two choice-only lists; an index is the position in these arrays.
+inline constexpr std::string_view kModelos[] = {"Argox OS-214 Plus ppla", "Elgin L42"};
+inline constexpr std::string_view kDpis[] = {"dpi203", "dpi300", "dpi600"};
+
+// The fields of the tab. The initial values are what the tab shows before the file is read.
+struct Configuracao {
+  std::string porta = "LPT1";
+  std::string temperatura = "10";
+  int modelo = -1;  // index in kModelos, -1: none chosen
+  int dpi = 0;      // index in kDpis
+  std::string avanco = "600";
+  std::string nomeImagem;  // only passes through the file
+  bool limparMemoria = true;
+};
+
+// The executable's path with ".ini" appended (the program file has no extension).
+std::filesystem::path CaminhoConfiguracao(const std::filesystem::path& executavel);
+
+// Reads the file into `c`. Text fields whose key is missing are emptied; the model and the
+// resolution change only on an exact match of their item text; a missing file is no error.
+void LerConfiguracao(const std::filesystem::path& arquivo, Configuracao& c);
+
+// Writes the seven keys in order (no "Modelo" while none is chosen). Throws
+// settings::EEscritaIni("Unable to write to <path>") at the first key that cannot be written.
+void GravarConfiguracao(const std::filesystem::path& arquivo, const Configuracao& c);
+
+// Applies resolution, model, port and memory clearing to the component and activates it.
+void AtivarImpressora(etq::TMvkETQ& etq, const Configuracao& c);
+
+}  // namespace settings

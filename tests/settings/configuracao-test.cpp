@@ -1,0 +1,202 @@
+// The settings file's reading and writing rules, and the activation of the label component.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "etq/MvkETQ.h"
+#include "settings/Configuracao.h"
+#include "settings/IniFile.h"
+
+using namespace settings;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Ler(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+struct ArquivoConfiguracao : ::testing::Test {
+  fs::path pasta;
+  fs::path ini;
+
+  ArquivoConfiguracao() {
+    pasta = fs::temp_directory_path() /
+            ("etq-cfg-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(pasta);
+    fs::create_directories(pasta);
+    ini = CaminhoConfiguracao(pasta / "morvek-etiquetas");
+  }
+  ~ArquivoConfiguracao() override { fs::remove_all(pasta); }
+
+  void Escrever(const std::string& texto) { std::ofstream(ini, std::ios::binary) << texto; }
+};
+
+TEST_F(ArquivoConfiguracao, FicaAoLadoDoExecutavelComIniNoFim) {
+  EXPECT_EQ(ini, pasta / "morvek-etiquetas.ini");
+}
+
+TEST_F(ArquivoConfiguracao, SemArquivoOsTextosEsvaziamEAsEscolhasFicam) {
+  Configuracao c;  // the tab as designed: LPT1, 10, no model, dpi203, 600, checked
+  c.dpi = 1;
+  LerConfiguracao(ini, c);
+  EXPECT_EQ(c.porta, "");
+  EXPECT_EQ(c.temperatura, "");
+  EXPECT_EQ(c.modelo, -1);
+  EXPECT_EQ(c.dpi, 1);
+  EXPECT_EQ(c.avanco, "");
+  EXPECT_EQ(c.nomeImagem, "");
+  EXPECT_FALSE(c.limparMemoria);
+}
+
+// Each value as the file holds it, and what the field becomes from a given starting state.
+TEST_F(ArquivoConfiguracao, SoOTextoExatoEscolheModeloDpiEMemoria) {
+  struct Caso {
+    const char* linhas;
+    int modeloAntes, dpiAntes;
+    int modelo, dpi;
+    bool limpar;
+  };
+  const Caso casos[] = {
+      /* 0*/ {"Modelo=Argox OS-214 Plus ppla\nDpi=dpi600\nLimparMemoria=marcado\n", -1, 0, 0, 2, true},
+      /* 1*/ {"Modelo=Elgin L42\nDpi=dpi300\n", 0, 0, 1, 1, false},
+      /* 2*/ {"Modelo=elgin l42\nDpi=DPI300\nLimparMemoria=Marcado\n", -1, 2, -1, 2, false},
+      /* 3*/ {"Modelo=elgin l42\n", 1, 0, 1, 0, false},
+      /* 4*/ {"Modelo=\nDpi=\nLimparMemoria=\n", 0, 1, 0, 1, false},
+      /* 5*/ {"Modelo=Elgin L42 \nDpi= dpi203\nLimparMemoria=sim\n", -1, 2, 1, 0, false},
+  };
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    const auto& k = casos[i];
+    Escrever(std::string("[Configuracao]\n") + k.linhas);
+    Configuracao c;
+    c.modelo = k.modeloAntes;
+    c.dpi = k.dpiAntes;
+    LerConfiguracao(ini, c);
+    EXPECT_EQ(c.modelo, k.modelo) << "case " << i;
+    EXPECT_EQ(c.dpi, k.dpi) << "case " << i;
+    EXPECT_EQ(c.limparMemoria, k.limpar) << "case " << i;
+  }
+}
+
+TEST_F(ArquivoConfiguracao, NomesDeSecaoEChaveSemCaixaValoresComCaixa) {
+  Escrever("[CONFIGURACAO]\r\nporta=RAW:Argox\r\nTEMPERATURA=12\r\navanco=580\r\nnomeimagem=Logo.PCX\r\n");
+  Configuracao c;
+  LerConfiguracao(ini, c);
+  EXPECT_EQ(c.porta, "RAW:Argox");
+  EXPECT_EQ(c.temperatura, "12");
+  EXPECT_EQ(c.avanco, "580");
+  EXPECT_EQ(c.nomeImagem, "Logo.PCX");
+}
+
+TEST_F(ArquivoConfiguracao, GravaAsChavesNaOrdemSemModeloQuandoNenhumFoiEscolhido) {
+  Configuracao c;
+  c.porta = "COM2";
+  c.temperatura = "15";
+  c.dpi = 2;
+  c.avanco = "590";
+  c.limparMemoria = false;
+  GravarConfiguracao(ini, c);
+  EXPECT_EQ(Ler(ini),
+            "[Configuracao]\nPorta=COM2\nTemperatura=15\nDpi=dpi600\nAvanco=590\nNomeImagem=\n"
+            "LimparMemoria=\n");
+
+  Configuracao lida;
+  LerConfiguracao(ini, lida);
+  EXPECT_FALSE(lida.limparMemoria);
+  EXPECT_EQ(lida.modelo, -1);
+  EXPECT_EQ(lida.porta, "COM2");
+  EXPECT_EQ(lida.dpi, 2);
+}
+
+TEST_F(ArquivoConfiguracao, IdaEVoltaComModeloEMemoria) {
+  Escrever("; feito a mao\n[Outra]\nPorta=X\n");
+  Configuracao c;
+  c.porta = "/tmp/saida.prn";
+  c.modelo = 1;
+  c.nomeImagem = "logo";
+  GravarConfiguracao(ini, c);
+  Configuracao lida;
+  lida.limparMemoria = false;
+  LerConfiguracao(ini, lida);
+  EXPECT_EQ(lida.porta, c.porta);
+  EXPECT_EQ(lida.temperatura, "10");
+  EXPECT_EQ(lida.modelo, 1);
+  EXPECT_EQ(lida.dpi, 0);
+  EXPECT_EQ(lida.avanco, "600");
+  EXPECT_EQ(lida.nomeImagem, "logo");
+  EXPECT_TRUE(lida.limparMemoria);
+  // Other sections and comments survive a save.
+  EXPECT_EQ(IniFile(ini).LerString("Outra", "Porta"), "X");
+  EXPECT_NE(Ler(ini).find("; feito a mao"), std::string::npos);
+}
+
+TEST_F(ArquivoConfiguracao, PastaQueNaoSePodeEscreverDaAMensagemComOCaminho) {
+  const auto inacessivel = pasta / "nao-existe" / "morvek-etiquetas.ini";
+  try {
+    GravarConfiguracao(inacessivel, Configuracao{});
+    FAIL() << "no error";
+  } catch (const EEscritaIni& e) {
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + inacessivel.string());
+  }
+  EXPECT_FALSE(fs::exists(inacessivel));
+}
+
+// ---- activation ----
+
+struct Ativacao : ArquivoConfiguracao {
+  etq::TMvkETQ etq;
+  fs::path saida = pasta / "saida.prn";
+  ~Ativacao() override { etq.Desativar(); }
+};
+
+TEST_F(Ativacao, AplicaResolucaoModeloPortaEMemoriaEAtiva) {
+  Configuracao c;
+  c.dpi = 1;
+  c.modelo = 1;  // Elgin: the same PPLA language
+  c.porta = "FILE:" + saida.string();
+  c.limparMemoria = false;
+  c.avanco = "abc";      // the job reads the advance, activation does not
+  c.temperatura = "99";  // stored and shown only
+  const int temperaturaAntes = etq.Temperatura();
+  AtivarImpressora(etq, c);
+  EXPECT_TRUE(etq.Ativo());
+  EXPECT_EQ(etq.DPI(), etq::TMvkETQDPI::dpi300);
+  EXPECT_EQ(etq.Modelo(), etq::TMvkETQModelo::etqPpla);
+  EXPECT_EQ(etq.Porta(), c.porta);
+  EXPECT_FALSE(etq.LimparMemoria());
+  EXPECT_EQ(etq.Temperatura(), temperaturaAntes);
+}
+
+TEST_F(Ativacao, SemModeloALinguagemFicaComoEstava) {
+  Configuracao c;
+  c.porta = "FILE:" + saida.string();
+  AtivarImpressora(etq, c);
+  EXPECT_EQ(etq.Modelo(), etq::TMvkETQModelo::etqNenhum);
+  EXPECT_TRUE(etq.Ativo());
+}
+
+TEST_F(Ativacao, ComponenteAindaAtivoSoRecusaOutraPorta) {
+  Configuracao c;
+  c.modelo = 0;
+  c.porta = "FILE:" + saida.string();
+  AtivarImpressora(etq, c);
+  // An earlier job stopped with an error: the component is still active.
+  EXPECT_NO_THROW(AtivarImpressora(etq, c));
+  c.porta = "FILE:" + (pasta / "outra.prn").string();
+  try {
+    AtivarImpressora(etq, c);
+    FAIL() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Não é possível mudar a Porta com o Dispositivo Ativo");
+  }
+}
+
+}  // namespace
