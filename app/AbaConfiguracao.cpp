@@ -1,0 +1,143 @@
+#include "AbaConfiguracao.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+
+#include "Avisos.h"
+#include "Teclado.h"
+#include "etq/MvkDevice.h"
+
+namespace app {
+
+namespace {
+
+QLabel* Rotulo(QWidget* pai, const char* nome, const char* texto, int x, int y) {
+  auto* l = new QLabel(QString::fromUtf8(texto), pai);
+  l->setObjectName(nome);
+  l->move(x, y);
+  l->adjustSize();
+  return l;
+}
+
+template <class W>
+W* Controle(QWidget* pai, const char* nome, int x, int y, int w, int h) {
+  auto* c = new W(pai);
+  c->setObjectName(nome);
+  c->setGeometry(x, y, w, h);
+  return c;
+}
+
+}  // namespace
+
+AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, QWidget* pai)
+    : QWidget(pai), avisos_(avisos), arquivo_(std::move(arquivo)) {
+  setObjectName("TabConfig");
+
+  GBoxConfig = Controle<QGroupBox>(this, "GBoxConfig", 183, 89, 338, 241);
+  GBoxConfig->setAutoFillBackground(true);
+  QPalette branco = GBoxConfig->palette();
+  branco.setColor(QPalette::Window, Qt::white);
+  GBoxConfig->setPalette(branco);
+
+  Label2 = Rotulo(GBoxConfig, "Label2", "Porta:", 36, 28);
+  cbPorta = Controle<QComboBox>(GBoxConfig, "cbPorta", 36, 50, 122, 24);
+  cbPorta->setEditable(true);
+  cbPorta->setInsertPolicy(QComboBox::NoInsert);
+  cbPorta->setCompleter(nullptr);
+  for (const char* p : {"LPT1", "LPT2", "COM1", "COM2", "COM3", "Digite a porta"}) cbPorta->addItem(p);
+  // The print queues of this machine can be chosen by name as well.
+  for (const auto& fila : etq::FilasDeImpressao()) cbPorta->addItem(QString::fromStdString(fila));
+  cbPorta->setEditText("LPT1");
+
+  Label25 = Rotulo(GBoxConfig, "Label25", "Modelo:", 180, 28);
+  cbxImpressora = Controle<QComboBox>(GBoxConfig, "cbxImpressora", 180, 50, 122, 24);
+  for (auto m : settings::kModelos) cbxImpressora->addItem(QString::fromUtf8(m.data(), qsizetype(m.size())));
+  cbxImpressora->setCurrentIndex(-1);
+
+  Label4 = Rotulo(GBoxConfig, "Label4", "Avanço da Etquetas", 36, 95);
+  eAvanco = Controle<QLineEdit>(GBoxConfig, "eAvanco", 36, 117, 122, 24);
+  eAvanco->setText("600");
+  FiltroDigitos::Instalar(eAvanco);
+
+  Label6 = Rotulo(GBoxConfig, "Label6", "DPI Impressora", 180, 95);
+  cbDPI = Controle<QComboBox>(GBoxConfig, "cbDPI", 180, 117, 122, 24);
+  for (auto d : settings::kDpis) cbDPI->addItem(QString::fromUtf8(d.data(), qsizetype(d.size())));
+  cbDPI->setCurrentIndex(0);
+
+  Label7 = Rotulo(GBoxConfig, "Label7", "Temperatura", 37, 163);
+  eTemperatura = Controle<QLineEdit>(GBoxConfig, "eTemperatura", 37, 185, 121, 24);
+  eTemperatura->setText("10");
+  FiltroDigitos::Instalar(eTemperatura);
+
+  ckMemoria = Controle<QCheckBox>(GBoxConfig, "ckMemoria", 180, 188, 122, 19);
+  ckMemoria->setText(QString::fromUtf8("Limpar Memória"));
+  ckMemoria->setChecked(true);
+
+  btnSalvarConfig = Controle<QPushButton>(this, "btnSalvarConfig", 183, 338, 338, 55);
+  btnSalvarConfig->setText(QString::fromUtf8("  Salvar Configurações"));
+  btnSalvarConfig->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  btnSalvarConfig->setIconSize(QSize(24, 24));
+  connect(btnSalvarConfig, &QPushButton::clicked, this,
+          [this] { Executar(avisos_, [this] { btnSalvarConfigClick(); }); });
+
+  setTabOrder(cbPorta, cbxImpressora);
+  setTabOrder(cbxImpressora, eAvanco);
+  setTabOrder(eAvanco, cbDPI);
+  setTabOrder(cbDPI, eTemperatura);
+  setTabOrder(eTemperatura, ckMemoria);
+  setTabOrder(ckMemoria, btnSalvarConfig);
+}
+
+void AbaConfiguracao::paintEvent(QPaintEvent*) {
+  // The tab's background: a soft diagonal wash behind the white group.
+  QPainter p(this);
+  QLinearGradient g(rect().topLeft(), rect().bottomRight());
+  g.setColorAt(0, QColor(0xDC, 0xE8, 0xF5));
+  g.setColorAt(1, QColor(0x9F, 0xBC, 0xDB));
+  p.fillRect(rect(), g);
+}
+
+settings::Configuracao AbaConfiguracao::DaTela() const {
+  settings::Configuracao c;
+  c.porta = cbPorta->currentText().toStdString();
+  c.temperatura = eTemperatura->text().toStdString();
+  c.modelo = cbxImpressora->currentIndex();
+  c.dpi = cbDPI->currentIndex();
+  c.avanco = eAvanco->text().toStdString();
+  c.nomeImagem = nomeImagem_;
+  c.limparMemoria = ckMemoria->isChecked();
+  return c;
+}
+
+void AbaConfiguracao::ParaTela(const settings::Configuracao& c) {
+  cbPorta->setEditText(QString::fromStdString(c.porta));
+  eTemperatura->setText(QString::fromStdString(c.temperatura));
+  cbxImpressora->setCurrentIndex(c.modelo);
+  cbDPI->setCurrentIndex(c.dpi);
+  eAvanco->setText(QString::fromStdString(c.avanco));
+  nomeImagem_ = c.nomeImagem;
+  ckMemoria->setChecked(c.limparMemoria);
+}
+
+void AbaConfiguracao::LerConfiguracao() {
+  settings::Configuracao c = DaTela();
+  settings::LerConfiguracao(arquivo_, c);
+  ParaTela(c);
+}
+
+void AbaConfiguracao::GravarConfiguracao() { settings::GravarConfiguracao(arquivo_, DaTela()); }
+
+void AbaConfiguracao::btnSalvarConfigClick() {
+  GravarConfiguracao();
+  LerConfiguracao();
+  avisos_.Mensagem("Configurações Salvas!");
+}
+
+}  // namespace app

@@ -1,0 +1,448 @@
+#include "AbaImpressao.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QValidator>
+
+#include "Avisos.h"
+#include "DadosJanela.h"
+#include "GradeRegistros.h"
+#include "Listas.h"
+#include "Teclado.h"
+
+namespace app {
+
+namespace {
+
+// The light 3-D face a switched-off filter edit shows, and the window colour of a live one.
+const QColor kFaceClara(0xE3, 0xE3, 0xE3);
+const QColor kCorJanela(Qt::white);
+
+// Typed letters become capitals, as the filter edit always did.
+class Maiusculas final : public QValidator {
+public:
+  using QValidator::QValidator;
+  State validate(QString& texto, int&) const override {
+    texto = texto.toUpper();
+    return Acceptable;
+  }
+};
+
+QLabel* Rotulo(QWidget* pai, const char* nome, const char* texto, int x, int y) {
+  auto* l = new QLabel(QString::fromUtf8(texto), pai);
+  l->setObjectName(nome);
+  l->move(x, y);
+  l->adjustSize();
+  return l;
+}
+
+template <class W>
+W* Controle(QWidget* pai, const char* nome, int x, int y, int w, int h) {
+  auto* c = new W(pai);
+  c->setObjectName(nome);
+  c->setGeometry(x, y, w, h);
+  return c;
+}
+
+void Preencher(QComboBox* cbx, Lista itens) {
+  cbx->clear();
+  for (const char* item : itens) cbx->addItem(QString::fromUtf8(item));
+  cbx->setCurrentIndex(-1);
+}
+
+void Fundo(QLineEdit* e, const QColor& cor) {
+  QPalette p = e->palette();
+  p.setColor(QPalette::Base, cor);
+  e->setPalette(p);
+}
+
+}  // namespace
+
+// An editable drop-down whose change action runs only for the user's choice (activated) and for
+// typed text, which leaves it without a selection, as typing always did.
+static QComboBox* Seletor(QWidget* pai, const char* nome, int x, int y, int w, int h,
+                          std::function<void()> aoMudar) {
+  auto* cbx = Controle<QComboBox>(pai, nome, x, y, w, h);
+  cbx->setEditable(true);
+  cbx->setInsertPolicy(QComboBox::NoInsert);
+  cbx->setCompleter(nullptr);
+  cbx->setMaxVisibleItems(12);
+  QObject::connect(cbx, &QComboBox::activated, cbx, [aoMudar](int) {
+    if (aoMudar) aoMudar();
+  });
+  QObject::connect(cbx->lineEdit(), &QLineEdit::textEdited, cbx, [cbx, aoMudar](const QString& texto) {
+    if (cbx->currentIndex() >= 0) {
+      const int cursor = cbx->lineEdit()->cursorPosition();
+      const QSignalBlocker bloqueio(cbx);
+      cbx->setCurrentIndex(-1);
+      cbx->lineEdit()->setText(texto);
+      cbx->lineEdit()->setCursorPosition(cursor);
+    }
+    if (aoMudar) aoMudar();
+  });
+  return cbx;
+}
+
+AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
+    : QWidget(pai), avisos_(avisos), dados_(dados) {
+  setObjectName("TabImpressao");
+  const auto acao = [this](void (AbaImpressao::*f)()) {
+    return [this, f] { Executar(avisos_, [&] { (this->*f)(); }); };
+  };
+
+  Label11 = Rotulo(this, "Label11", "Modelo:", 7, 9);
+  cbxTela = Seletor(this, "cbxTela", 8, 31, 133, 21, acao(&AbaImpressao::cbxTelaChange));
+  Preencher(cbxTela, kTelas);
+  Label10 = Rotulo(this, "Label10", "Filtrar por:", 150, 9);
+  cbxFiltro = Seletor(this, "cbxFiltro", 150, 31, 133, 21, acao(&AbaImpressao::cbxFiltroChange));
+  lblData = Rotulo(this, "lblData", "Dia / Mês:", 295, 9);
+  edtfiltro = Controle<QLineEdit>(this, "edtfiltro", 295, 31, 280, 21);
+  edtfiltro->setMaxLength(66);
+  edtfiltro->setValidator(new Maiusculas(edtfiltro));
+  edtdata = Controle<QLineEdit>(this, "edtdata", 295, 31, 58, 21);
+  edtdata->setInputMask("99/99;_");
+  edtdata->setAlignment(Qt::AlignCenter);
+  btnAplicarFiltro = Controle<QPushButton>(this, "btnAplicarFiltro", 581, 29, 116, 24);
+  btnAplicarFiltro->setText("Aplicar Filtro");
+
+  GridProdClientes = new GradeRegistros(avisos_, this);
+  GridProdClientes->setGeometry(7, 83, 689, 272);
+
+  GBoxEtqEdit = Controle<QGroupBox>(this, "GBoxEtqEdit", 30, 78, 615, 291);
+  GBoxEtqEdit->setAutoFillBackground(true);
+  {
+    QPalette p = GBoxEtqEdit->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    GBoxEtqEdit->setPalette(p);
+  }
+  for (int i = 0; i < 5; ++i) {
+    const int y = 24 + i * 42;
+    const auto n = std::to_string(i + 1);
+    lblCamp[i] = Rotulo(GBoxEtqEdit, ("lblCamp" + n).c_str(), ("Campo " + n + ":").c_str(), 16, y + 4);
+    edtCampo[i] = Controle<QLineEdit>(GBoxEtqEdit, ("edtCampo" + n).c_str(), 74, y, 427, 22);
+    edtCampo[i]->setMaxLength(66);
+    LabelLinha[i] = Rotulo(GBoxEtqEdit, ("Label" + std::to_string(20 + i)).c_str(),
+                           (n + "ª Linha").c_str(), 510, y + 4);
+  }
+  Label19 = Rotulo(GBoxEtqEdit, "Label19",
+                   "Atenção: O número de carácteres por campo será limitado de acordo ao tipo de "
+                   "etiqueta definido.",
+                   16, 240);
+  Label19->setStyleSheet("color: red;");
+
+  Label3 = Rotulo(this, "Label3", "Nº Copias:", 7, 389);
+  eCopias = Controle<QLineEdit>(this, "eCopias", 8, 411, 57, 21);
+  eCopias->setText("1");
+  FiltroDigitos::Instalar(eCopias);
+  Label12 = Rotulo(this, "Label12", "Tipos de etiquetas:", 73, 389);
+  cbxEtq = Seletor(this, "cbxEtq", 73, 411, 194, 21, acao(&AbaImpressao::cbxEtqChange));
+  btnVisualizar = Controle<QPushButton>(this, "btnVisualizar", 268, 409, 62, 25);
+  btnVisualizar->setText("Visualizar");
+  lblCampos = Rotulo(this, "lblCampos", "Campos:", 333, 389);
+  cbxCampos = Seletor(this, "cbxCampos", 333, 411, 259, 21, nullptr);
+  Preencher(cbxCampos, kCampos);
+  Label8 = Rotulo(this, "Label8", "Iniciar Impressão:", 595, 388);
+  cbxIgnorar = Seletor(this, "cbxIgnorar", 595, 411, 101, 21, nullptr);
+  Button1 = Controle<QPushButton>(this, "Button1", 7, 452, 688, 45);
+  Button1->setText("Imprimir");
+  {
+    QFont f = Button1->font();
+    f.setPixelSize(15);
+    Button1->setFont(f);
+  }
+
+  connect(btnAplicarFiltro, &QPushButton::clicked, this, acao(&AbaImpressao::btnAplicarFiltroClick));
+  new EnterExecuta(edtfiltro, acao(&AbaImpressao::btnAplicarFiltroClick));
+  new EnterExecuta(edtdata, acao(&AbaImpressao::btnAplicarFiltroClick));
+
+  // Tab order as the window has always had it; the free-text lines follow their group.
+  QWidget* ordem[] = {cbxTela, cbxFiltro, edtfiltro, btnAplicarFiltro, cbxCampos, cbxEtq,
+                      btnVisualizar, eCopias, cbxIgnorar, Button1, edtCampo[0], edtCampo[1],
+                      edtCampo[2], edtCampo[3], edtCampo[4], edtdata, GridProdClientes->Visao(1),
+                      GridProdClientes->Visao(2), GridProdClientes->Visao(3)};
+  for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
+}
+
+// ---- groups ----
+
+void AbaImpressao::FiltroEditLigado() {
+  edtfiltro->setEnabled(true);
+  edtfiltro->clear();
+  Fundo(edtfiltro, kCorJanela);
+}
+
+void AbaImpressao::FiltroEditDesligado() {
+  edtfiltro->setEnabled(false);
+  Fundo(edtfiltro, kFaceClara);
+}
+
+void AbaImpressao::ParCopias(bool ligado) {
+  Label3->setEnabled(ligado);
+  eCopias->setEnabled(ligado);
+}
+
+void AbaImpressao::ParCampos(bool ligado) {
+  lblCampos->setEnabled(ligado);
+  cbxCampos->setEnabled(ligado);
+}
+
+void AbaImpressao::GrupoFormato(bool ligado) {
+  Label12->setEnabled(ligado);
+  cbxEtq->setEnabled(ligado);
+  btnVisualizar->setEnabled(ligado);
+}
+
+void AbaImpressao::ParInicio(bool ligado) {
+  Label8->setEnabled(ligado);
+  cbxIgnorar->setEnabled(ligado);
+}
+
+void AbaImpressao::ControlesTexto(bool ligado) {
+  for (int i = 0; i < 5; ++i) {
+    edtCampo[i]->setEnabled(ligado);
+    lblCamp[i]->setEnabled(ligado);
+    LabelLinha[i]->setEnabled(ligado);
+  }
+}
+
+void AbaImpressao::OcultarData() {
+  edtdata->hide();
+  edtdata->clear();
+  lblData->hide();
+}
+
+void AbaImpressao::PreencherInicio(int quantos) {
+  Preencher(cbxIgnorar, Lista(kInicios).first(static_cast<std::size_t>(quantos)));
+  cbxIgnorar->setEnabled(true);
+}
+
+std::string AbaImpressao::TextoData() const {
+  return edtdata->displayText().replace(u'_', u' ').toStdString();
+}
+
+// ---- FormCreate's part ----
+
+void AbaImpressao::Reiniciar() {
+  cbxTela->setCurrentIndex(-1);
+  Label10->setEnabled(false);
+  cbxFiltro->setCurrentIndex(-1);
+  cbxFiltro->setEnabled(false);
+  FiltroEditDesligado();
+  edtfiltro->clear();
+  btnAplicarFiltro->setEnabled(false);
+  OcultarData();
+  GridProdClientes->setEnabled(true);
+  GBoxEtqEdit->hide();
+  GBoxEtqEdit->setEnabled(false);
+  ParCopias(false);
+  eCopias->clear();
+  ParCampos(false);
+  cbxCampos->setCurrentIndex(-1);
+  GrupoFormato(false);
+  cbxEtq->setCurrentIndex(-1);
+  ParInicio(false);
+  cbxIgnorar->setCurrentIndex(-1);
+}
+
+// ---- the four actions ----
+
+void AbaImpressao::cbxTelaChange() {
+  const int tela = cbxTela->currentIndex();
+  if (tela == telaProdutos || tela == telaClientes) {
+    Label10->setEnabled(true);
+    cbxFiltro->setEnabled(true);
+    FiltroEditDesligado();
+    edtfiltro->clear();
+    btnAplicarFiltro->setEnabled(false);
+    OcultarData();
+    GBoxEtqEdit->hide();
+    GBoxEtqEdit->setEnabled(false);
+    GridProdClientes->setEnabled(true);
+    GridProdClientes->show();
+    ParCopias(false);
+    eCopias->clear();
+    ParCampos(false);
+    cbxCampos->setCurrentIndex(-1);
+    GrupoFormato(false);
+    cbxEtq->setCurrentIndex(-1);
+    ParInicio(false);
+    cbxIgnorar->setCurrentIndex(-1);
+    Preencher(cbxFiltro, tela == telaProdutos ? Lista(kFiltrosProdutos) : Lista(kFiltrosClientes));
+    GridProdClientes->Desvincular(tela == telaProdutos ? 1 : 2);
+    Preencher(cbxEtq, tela == telaProdutos ? Lista(kFormatosProdutos) : Lista(kFormatosClientes));
+    // Products wait for a filter to show a view; customers have only one.
+    GridProdClientes->MostrarNivel(1, false);
+    GridProdClientes->MostrarNivel(2, tela == telaClientes);
+    GridProdClientes->MostrarNivel(3, false);
+  } else if (tela == telaTexto) {
+    Label10->setEnabled(false);
+    cbxFiltro->setEnabled(false);
+    cbxFiltro->setCurrentIndex(-1);
+    FiltroEditDesligado();
+    edtfiltro->clear();
+    btnAplicarFiltro->setEnabled(false);
+    OcultarData();
+    GBoxEtqEdit->show();
+    GBoxEtqEdit->setEnabled(true);
+    GridProdClientes->setEnabled(false);
+    GridProdClientes->hide();
+    ParCopias(true);
+    eCopias->setText("1");
+    ParCampos(false);
+    cbxCampos->setCurrentIndex(-1);
+    GrupoFormato(true);
+    cbxEtq->setCurrentIndex(-1);
+    Label8->setEnabled(true);
+    cbxIgnorar->setCurrentIndex(-1);
+    cbxIgnorar->setEnabled(false);
+    Preencher(cbxEtq, kFormatosTexto);
+    ControlesTexto(false);
+  }
+}
+
+void AbaImpressao::cbxFiltroChange() {
+  ParCopias(false);
+  eCopias->clear();
+  ParCampos(false);
+  GrupoFormato(false);
+  ParInicio(false);
+
+  const int tela = cbxTela->currentIndex();
+  const int filtro = cbxFiltro->currentIndex();
+  if (tela == telaProdutos) {
+    if (filtro == kFiltroProdTodos) {
+      GridProdClientes->MostrarNivel(3, false);
+      GridProdClientes->MostrarNivel(1, true);
+      GridProdClientes->Desvincular(1);
+      if (dados_) {
+        const VinculoGrade v = dados_->LerTodos(telaProdutos);
+        GridProdClientes->Vincular(v.vista, v.fonte);
+      }
+      FiltroEditDesligado();
+      edtfiltro->clear();
+      btnAplicarFiltro->setEnabled(false);
+      btnAplicarFiltroClick();
+      const bool gondola = cbxEtq->currentIndex() == 3 || cbxEtq->currentIndex() == 4;
+      ParCampos(!gondola);
+      ParInicio(!gondola);
+    } else if (filtro == kFiltroProdNota) {
+      GridProdClientes->MostrarNivel(1, false);
+      GridProdClientes->MostrarNivel(3, true);
+      edtdata->hide();
+      lblData->hide();
+      eCopias->setEnabled(true);
+      FiltroEditLigado();
+      btnAplicarFiltro->setEnabled(true);
+      ParCampos(false);
+      ParInicio(false);
+      GridProdClientes->Desvincular(3);
+      edtfiltro->setFocus();
+    } else {
+      GridProdClientes->MostrarNivel(1, true);
+      GridProdClientes->MostrarNivel(3, false);
+      edtdata->hide();
+      lblData->hide();
+      eCopias->setEnabled(true);
+      FiltroEditLigado();
+      btnAplicarFiltro->setEnabled(true);
+      GridProdClientes->Desvincular(1);
+      edtfiltro->setFocus();
+    }
+  } else if (tela == telaClientes) {
+    if (filtro == kFiltroCliCodigo || filtro == kFiltroCliNome) {
+      edtdata->hide();
+      lblData->hide();
+      FiltroEditLigado();
+      btnAplicarFiltro->setEnabled(true);
+      GridProdClientes->Desvincular(2);
+      edtfiltro->setFocus();
+    } else if (filtro == kFiltroCliDataCadastro || filtro == kFiltroCliNascimento) {
+      edtdata->show();
+      edtdata->clear();
+      lblData->show();
+      FiltroEditDesligado();
+      btnAplicarFiltro->setEnabled(true);
+      GridProdClientes->Desvincular(2);
+      edtdata->setFocus();
+    } else if (filtro == kFiltroCliTodos) {
+      GridProdClientes->Desvincular(2);
+      if (dados_) {
+        const VinculoGrade v = dados_->LerTodos(telaClientes);
+        GridProdClientes->Vincular(v.vista, v.fonte);
+      }
+      edtdata->hide();
+      lblData->hide();
+      FiltroEditDesligado();
+      edtfiltro->clear();
+      btnAplicarFiltro->setEnabled(false);
+      btnAplicarFiltroClick();
+    }
+  }
+}
+
+void AbaImpressao::btnAplicarFiltroClick() {
+  const int tela = cbxTela->currentIndex();
+  const int filtro = cbxFiltro->currentIndex();
+  // An invoice gives its own quantities as copies.
+  if (tela == telaProdutos && filtro == kFiltroProdNota) {
+    ParCopias(false);
+  } else {
+    ParCopias(true);
+    eCopias->setText("1");
+  }
+  ParCampos(false);
+  ParInicio(true);
+  GrupoFormato(true);
+  if (tela == telaProdutos) {
+    const bool gondola = cbxEtq->currentIndex() == 3 || cbxEtq->currentIndex() == 4;
+    ParCampos(!gondola);
+    ParInicio(!gondola);
+  }
+  Dados(tela, filtro);
+}
+
+void AbaImpressao::Dados(int tela, int filtro) {
+  if (!dados_) return;
+  const VinculoGrade v =
+      dados_->AplicarFiltro(tela, filtro, edtfiltro->text().toStdString(), TextoData());
+  if (v.fonte) GridProdClientes->Vincular(v.vista, v.fonte);
+}
+
+void AbaImpressao::cbxEtqChange() {
+  const int tela = cbxTela->currentIndex();
+  const int etq = cbxEtq->currentIndex();
+  if (tela == telaProdutos) {
+    if (etq == 0 || etq == 1 || etq == 2) {
+      cbxCampos->setEnabled(true);
+      PreencherInicio(etq == 2 ? 3 : 2);
+    } else if (etq == 3 || etq == 4) {
+      cbxIgnorar->setEnabled(false);
+      cbxCampos->setEnabled(false);
+    }
+  } else if (tela == telaClientes) {
+    if (etq == 0) {
+      cbxIgnorar->setEnabled(false);
+    } else if (etq == 1) {
+      PreencherInicio(2);
+    }
+  } else if (tela == telaTexto) {
+    // Text typed into the selector names no format: the lines keep what was typed in them.
+    if (etq < 0 || etq >= static_cast<int>(std::size(kFormatosTextoLimites))) return;
+    for (auto* e : edtCampo) e->clear();
+    ControlesTexto(true);
+    const FormatoTexto f = kFormatosTextoLimites[etq];
+    for (auto* e : edtCampo) e->setMaxLength(f.maximo);
+    if (f.colunas == 1) {
+      cbxIgnorar->clear();
+      cbxIgnorar->setEnabled(false);
+    } else {
+      PreencherInicio(f.colunas);
+    }
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,72 @@
+#pragma once
+// The printing tab (TabImpressao): the selectors, the grid, the free-text lines and the print
+// controls, with the rules by which the four selector actions switch them.
+
+#include <QWidget>
+
+#include <array>
+#include <string>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace app {
+
+class Avisos;
+class DadosJanela;
+class GradeRegistros;
+
+class AbaImpressao final : public QWidget {
+public:
+  AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai);
+
+  // The state FormCreate leaves the tab in.
+  void Reiniciar();
+
+  // The four actions. They throw; the user's way in (see the constructor) shows the error.
+  void cbxTelaChange();
+  void cbxFiltroChange();
+  void btnAplicarFiltroClick();
+  void cbxEtqChange();
+
+  // The day/month edit's text as the data part reads it: two day digits, "/", two month digits,
+  // a blank for each position not typed.
+  std::string TextoData() const;
+
+  // Controls, by their names.
+  QLabel* Label11; QComboBox* cbxTela;
+  QLabel* Label10; QComboBox* cbxFiltro;
+  QLabel* lblData; QLineEdit* edtfiltro; QLineEdit* edtdata;
+  QPushButton* btnAplicarFiltro;
+  GradeRegistros* GridProdClientes;
+  QGroupBox* GBoxEtqEdit;
+  std::array<QLabel*, 5> lblCamp{};
+  std::array<QLineEdit*, 5> edtCampo{};
+  std::array<QLabel*, 5> LabelLinha{};  // Label20 .. Label24
+  QLabel* Label19;
+  QLabel* Label3; QLineEdit* eCopias;
+  QLabel* Label12; QComboBox* cbxEtq; QPushButton* btnVisualizar;
+  QLabel* lblCampos; QComboBox* cbxCampos;
+  QLabel* Label8; QComboBox* cbxIgnorar;
+  QPushButton* Button1;
+
+private:
+  void FiltroEditLigado();
+  void FiltroEditDesligado();
+  void ParCopias(bool ligado);
+  void ParCampos(bool ligado);
+  void GrupoFormato(bool ligado);
+  void ParInicio(bool ligado);
+  void ControlesTexto(bool ligado);
+  void OcultarData();
+  void PreencherInicio(int quantos);
+  void Dados(int tela, int filtro);
+
+  Avisos& avisos_;
+  DadosJanela* dados_;
+};
+
+}  // namespace app

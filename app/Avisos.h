@@ -1,0 +1,41 @@
+#pragma once
+// The boxes through which actions talk to the user, behind an interface so that tests record
+// them instead of blocking on a modal box.
+
+#include <exception>
+#include <string>
+
+class QWidget;
+
+namespace app {
+
+class Avisos {
+public:
+  virtual ~Avisos() = default;
+  virtual void Erro(const std::string& texto) = 0;       // the standard error box
+  virtual void Mensagem(const std::string& texto) = 0;   // a message with an OK button
+  virtual bool Confirmar(const std::string& texto) = 0;  // a question: true for yes
+};
+
+// Modal message boxes over the active window.
+class AvisosCaixa final : public Avisos {
+public:
+  void Erro(const std::string& texto) override;
+  void Mensagem(const std::string& texto) override;
+  bool Confirmar(const std::string& texto) override;
+};
+
+// Runs one user action. An exception stops it where it arose and its text reaches the error box;
+// nothing escapes into the event loop, so the window stays usable.
+template <class Acao>
+void Executar(Avisos& avisos, Acao&& acao) noexcept {
+  try {
+    acao();
+  } catch (const std::exception& e) {
+    avisos.Erro(e.what());
+  } catch (...) {
+    avisos.Erro("Erro desconhecido");
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,213 @@
+#include "U_MorvekEtiquetas.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "AbaConfiguracao.h"
+#include "AbaImpressao.h"
+#include "Avisos.h"
+#include "DadosJanela.h"
+#include "GradeRegistros.h"
+#include "Teclado.h"
+#include "U_EtqVisualizacao.h"
+
+namespace app {
+
+QColor CorFundo() { return QColor(0xD7, 0xE4, 0xF2); }
+
+namespace {
+
+QPixmap Banner(int w, int h) {
+  QPixmap p(w, h);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient fundo(0, 0, w, 0);
+  fundo.setColorAt(0, QColor(0x1F, 0x4E, 0x8C));
+  fundo.setColorAt(1, QColor(0x5B, 0x8F, 0xD0));
+  g.fillRect(p.rect(), fundo);
+  // A roll of labels: three tags on a strip.
+  g.setPen(Qt::NoPen);
+  g.setBrush(QColor(255, 255, 255, 60));
+  g.drawRoundedRect(QRectF(14, 12, 96, 48), 6, 6);
+  g.setBrush(Qt::white);
+  for (int i = 0; i < 3; ++i) g.drawRoundedRect(QRectF(20 + i * 30, 18, 26, 36), 3, 3);
+  g.setPen(QPen(QColor(0x1F, 0x4E, 0x8C), 1.5));
+  for (int i = 0; i < 3; ++i)
+    for (int b = 0; b < 7; ++b) g.drawLine(QPointF(25 + i * 30 + b * 2.6, 38), QPointF(25 + i * 30 + b * 2.6, 49));
+  QFont f("DejaVu Sans");
+  f.setPixelSize(28);
+  f.setBold(true);
+  g.setFont(f);
+  g.setPen(Qt::white);
+  g.drawText(QRect(128, 8, w - 140, 36), Qt::AlignLeft | Qt::AlignVCenter, "Morvek Etiquetas");
+  f.setPixelSize(13);
+  f.setBold(false);
+  g.setFont(f);
+  g.setPen(QColor(0xE4, 0xEE, 0xFA));
+  g.drawText(QRect(130, 42, w - 140, 20), Qt::AlignLeft | Qt::AlignVCenter,
+             QString::fromUtf8("Etiquetas de produtos, clientes e textos livres · Argox OS-214 Plus e Elgin L42"));
+  return p;
+}
+
+}  // namespace
+
+TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambiente ambiente,
+                                       Trabalho trabalho)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      avisos_(avisos),
+      dados_(dados),
+      ambiente_(std::move(ambiente)),
+      trabalho_(std::move(trabalho)) {
+  setObjectName("F_MorvekEtiquetas");
+  setWindowTitle("Morvek - Etiquetas");
+  setFixedSize(735, 632);
+  QPalette fundo = palette();
+  fundo.setColor(QPalette::Window, CorFundo());
+  setPalette(fundo);
+  setAutoFillBackground(true);
+  QFont fonte = font();
+  fonte.setPixelSize(11);
+  setFont(fonte);
+
+  MvkETQ.SetArqLOG("etq.txt");
+  MvkETQ.SetPorta("LPT1");
+
+  ImgBanner = new QLabel(this);
+  ImgBanner->setObjectName("ImgBanner");
+  ImgBanner->setGeometry(5, 0, 725, 72);
+  ImgBanner->setAlignment(Qt::AlignCenter);
+  ImgBanner->setPixmap(Banner(725, 72));
+
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName("PageControl1");
+  PageControl1->setGeometry(0, 72, 735, 560);
+
+  TabImpressao = new AbaImpressao(avisos_, dados_, PageControl1);
+  PageControl1->addTab(TabImpressao, QString::fromUtf8("Impressão"));
+  TabConfig = new AbaConfiguracao(avisos_, ambiente_.arquivoConfiguracao, PageControl1);
+  PageControl1->addTab(TabConfig, QString::fromUtf8("Configurações"));
+  // Kept only for the print job's button; the tab is never shown.
+  TabInvisivel = new QWidget(PageControl1);
+  TabInvisivel->setObjectName("TabInvisivel");
+  bEtqCarreiras = new QPushButton("Etiqueta 3 Colunas", TabInvisivel);
+  bEtqCarreiras->setObjectName("bEtqCarreiras");
+  bEtqCarreiras->hide();
+  PageControl1->addTab(TabInvisivel, QString());
+  PageControl1->setTabVisible(2, false);
+
+  connect(TabImpressao->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(bEtqCarreiras, &QPushButton::clicked, this,
+          [this] { Executar(avisos_, [this] { bEtqCarreirasClick(); }); });
+  connect(TabImpressao->btnVisualizar, &QPushButton::clicked, this,
+          [this] { Executar(avisos_, [this] { btnVisualizarClick(); }); });
+
+  new EscFecha(this);
+}
+
+TF_MorvekEtiquetas::~TF_MorvekEtiquetas() {
+  // The previews go first: they belong to this window.
+  for (auto* w : findChildren<TF_EtqVisualizacao*>(Qt::FindDirectChildrenOnly)) delete w;
+}
+
+void TF_MorvekEtiquetas::FormCreate() {
+  TabConfig->LerConfiguracao();
+  TabImpressao->Reiniciar();
+  PageControl1->setCurrentWidget(TabImpressao);
+}
+
+void TF_MorvekEtiquetas::showEvent(QShowEvent* evento) {
+  if (!centrada_) {
+    centrada_ = true;
+    if (const QScreen* tela = QGuiApplication::primaryScreen())
+      move(tela->availableGeometry().center() - rect().center());
+  }
+  QWidget::showEvent(evento);
+}
+
+void TF_MorvekEtiquetas::closeEvent(QCloseEvent* evento) {
+  // A job in progress finishes first; its rows are already on their way to the printer.
+  if (ocupado_) {
+    evento->ignore();
+    return;
+  }
+  QWidget::closeEvent(evento);
+}
+
+void TF_MorvekEtiquetas::Button1Click() { bEtqCarreiras->click(); }
+
+void TF_MorvekEtiquetas::PausaVisivel(int milissegundos) {
+  QEventLoop laco;
+  QTimer::singleShot(milissegundos, &laco, &QEventLoop::quit);
+  laco.exec();
+}
+
+void TF_MorvekEtiquetas::bEtqCarreirasClick() {
+  if (!trabalho_ || !dados_ || ocupado_) return;
+  // While the job runs (a second per row) the window paints and shows it is busy, but takes no
+  // input: every action would otherwise run in the middle of the job.
+  struct Ocupacao {
+    TF_MorvekEtiquetas& j;
+    explicit Ocupacao(TF_MorvekEtiquetas& janela) : j(janela) {
+      j.ocupado_ = true;
+      j.PageControl1->setEnabled(false);
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~Ocupacao() {
+      QApplication::restoreOverrideCursor();
+      j.PageControl1->setEnabled(true);
+      j.ocupado_ = false;
+      // The job read its source again: show the rows (and ticks) as they are now.
+      j.TabImpressao->GridProdClientes->Recarregar();
+    }
+  } ocupacao(*this);
+  trabalho_(MvkETQ, *this, dados_->Provedor(), &TF_MorvekEtiquetas::PausaVisivel);
+}
+
+void TF_MorvekEtiquetas::btnVisualizarClick() {
+  auto* previa = new TF_EtqVisualizacao(this);
+  F_EtqVisualizacao = previa;
+  struct Limpeza {
+    TF_MorvekEtiquetas& j;
+    ~Limpeza() {
+      // A preview that was not shown is of no further use.
+      if (j.F_EtqVisualizacao && !j.F_EtqVisualizacao->isVisible()) j.F_EtqVisualizacao->deleteLater();
+      j.F_EtqVisualizacao = nullptr;
+    }
+  } limpeza{*this};
+  const auto arquivo = ArquivoDoFormato(TabImpressao->cbxEtq->currentText().toStdString());
+  if (!arquivo) return;
+  previa->Carregar(ambiente_.pasta.string() + *arquivo);
+  previa->Mostrar();
+}
+
+// ---- the job's inputs, read when the job asks ----
+
+int TF_MorvekEtiquetas::IndiceImpressora() const { return TabConfig->cbxImpressora->currentIndex(); }
+int TF_MorvekEtiquetas::IndiceTela() const { return TabImpressao->cbxTela->currentIndex(); }
+int TF_MorvekEtiquetas::IndiceFiltro() const { return TabImpressao->cbxFiltro->currentIndex(); }
+int TF_MorvekEtiquetas::IndiceEtq() const { return TabImpressao->cbxEtq->currentIndex(); }
+int TF_MorvekEtiquetas::IndiceCampos() const { return TabImpressao->cbxCampos->currentIndex(); }
+int TF_MorvekEtiquetas::IndiceIgnorar() const { return TabImpressao->cbxIgnorar->currentIndex(); }
+std::string TF_MorvekEtiquetas::TextoCopias() const { return TabImpressao->eCopias->text().toStdString(); }
+std::string TF_MorvekEtiquetas::TextoAvanco() const { return TabConfig->eAvanco->text().toStdString(); }
+
+std::string TF_MorvekEtiquetas::TextoCampo(int linha) const {
+  if (linha < 1 || linha > 5) return {};
+  return TabImpressao->edtCampo[static_cast<std::size_t>(linha - 1)]->text().toStdString();
+}
+
+void TF_MorvekEtiquetas::AtivarImpressora() { settings::AtivarImpressora(MvkETQ, TabConfig->DaTela()); }
+
+}  // namespace app

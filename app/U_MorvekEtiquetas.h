@@ -1,0 +1,90 @@
+#pragma once
+// TF_MorvekEtiquetas: the main window. It hosts the printing and settings tabs, owns the label
+// printer component, runs the print job over the record sources and reads as its inputs.
+
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+
+#include "etq/MvkETQ.h"
+#include "labels/FonteRegistros.h"
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace app {
+
+class AbaConfiguracao;
+class AbaImpressao;
+class Avisos;
+class DadosJanela;
+class TF_EtqVisualizacao;
+
+// Where the window finds its files: the preview pictures under `pasta` + "/Recursos", and the
+// settings file.
+struct Ambiente {
+  std::filesystem::path pasta;
+  std::filesystem::path arquivoConfiguracao;
+};
+
+// The print job: reads the window's inputs, walks the record sources, prints on the component.
+using Trabalho = std::function<void(etq::TMvkETQ&, labels::EntradasTrabalho&,
+                                    labels::ProvedorFontes&, const labels::Pausa&)>;
+
+class TF_MorvekEtiquetas final : public QWidget, public labels::EntradasTrabalho {
+public:
+  TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambiente ambiente, Trabalho trabalho);
+  ~TF_MorvekEtiquetas() override;
+
+  // Reads the settings and resets every selector; throws, and the caller shows the error.
+  void FormCreate();
+
+  void Button1Click();
+  void bEtqCarreirasClick();
+  void btnVisualizarClick();
+
+  // The pause after every printed row: the window keeps painting, takes no input.
+  static void PausaVisivel(int milissegundos);
+  bool Ocupado() const { return ocupado_; }
+
+  // labels::EntradasTrabalho
+  int IndiceImpressora() const override;
+  int IndiceTela() const override;
+  int IndiceFiltro() const override;
+  int IndiceEtq() const override;
+  int IndiceCampos() const override;
+  int IndiceIgnorar() const override;
+  std::string TextoCopias() const override;
+  std::string TextoAvanco() const override;
+  std::string TextoCampo(int linha) const override;
+  void AtivarImpressora() override;
+
+  QLabel* ImgBanner;
+  QTabWidget* PageControl1;
+  AbaImpressao* TabImpressao;
+  AbaConfiguracao* TabConfig;
+  QWidget* TabInvisivel;
+  QPushButton* bEtqCarreiras;
+  etq::TMvkETQ MvkETQ;
+  // The preview being opened by btnVisualizarClick, null otherwise.
+  TF_EtqVisualizacao* F_EtqVisualizacao = nullptr;
+
+protected:
+  void closeEvent(QCloseEvent* evento) override;
+  void showEvent(QShowEvent* evento) override;
+
+private:
+  Avisos& avisos_;
+  DadosJanela* dados_;
+  Ambiente ambiente_;
+  Trabalho trabalho_;
+  bool ocupado_ = false;
+  bool centrada_ = false;
+};
+
+// The background of the program's windows: the colour of an inactive caption's gradient.
+QColor CorFundo();
+
+}  // namespace app
