@@ -2,6 +2,7 @@
 // Small in-memory stand-ins for the window and the record sources, and a bench that runs one
 // print job into a file port and gives back what the printer received.
 
+#include <array>
 #include <clocale>
 #include <filesystem>
 #include <fstream>
@@ -200,5 +201,57 @@ inline std::vector<std::string> Juntar(const std::vector<std::vector<std::string
   for (const auto& l : linhas) r.insert(r.end(), l.begin(), l.end());
   return r;
 }
+
+// The records the layout streams are worked out from. Names and suppliers are 30 characters long
+// so that the cuts at 27 and 21 show; every accent here is one the job removes itself.
+inline Registro ProdutoPadrao(const std::string& codigoBarra = "7891234567895") {
+  return {{"TARCALC_STATUSINSERCAO", "T"},
+          {"COD", "123"},
+          {"PRODUTO_NOME", "PÃO DE AÇÚCAR COM CAFÉ 500G AB"},
+          {"FORNECEDOR", "DISTRIBUIDORA SÃO JOÃO LTDA ME"},
+          {"REFERENCIA", "ÁGUA-TÔNICA-12345678"},
+          {"PRECO", "1234.5"},
+          {"CODIGO_BARRA", codigoBarra},
+          {"QTD", "1"}};
+}
+inline Registro ClientePadrao(const std::string& complemento) {
+  return {{"TARCALC_STATUSINSERCAO", "T"}, {"NOME", "JOSÉ DA CONCEIÇÃO"},
+          {"ENDERECO", "RUA SÃO BENTO"},   {"COMPLEMENTO", complemento},
+          {"NUMERO", "45"},                {"BAIRRO", "CENTRO HISTÓRICO"},
+          {"CEP", "01010-000"},            {"CIDADE", "SÃO PAULO"},
+          {"ESTADO", "SP"}};
+}
+
+// What a layout test asks for: the selectors, the copies and the records of the source walked.
+struct Pedido {
+  int impressora = 0, tela = 0, filtro = 0, formato = 0, campos = 0, ignorar = 0;
+  std::string copias = "1";
+  std::vector<Registro> registros = {ProdutoPadrao()};
+  std::array<std::string, 5> linhas = {};
+};
+
+inline std::vector<std::string> Imprimir(const Pedido& p) {
+  Bancada b;
+  b.entradas.impressora = p.impressora;
+  b.entradas.tela = p.tela;
+  b.entradas.filtro = p.filtro;
+  b.entradas.formato = p.formato;
+  b.entradas.campos = p.campos;
+  b.entradas.ignorar = p.ignorar;
+  b.entradas.copias = p.copias;
+  for (int i = 0; i < 5; ++i) b.entradas.linhas[i] = p.linhas[i];
+  for (auto id : {IdFonte::ProdCod, IdFonte::ProdNota, IdFonte::GridProdAll, IdFonte::ClienteCod})
+    b.Fonte(id).registros = p.registros;
+  const std::string erro = b.Rodar();
+  EXPECT_EQ(erro, "");
+  return b.Linhas();
+}
+
+// Layout streams carry prices as the shop sees them.
+class LayoutBr : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_TRUE(br.ok) << "pt_BR.UTF-8 missing: run scripts/install-deps.sh"; }
+  LocaleNumerico br{"pt_BR.UTF-8"};
+};
 
 }  // namespace labels::teste
