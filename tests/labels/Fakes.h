@@ -240,7 +240,8 @@ inline std::vector<std::string> Imprimir(const Pedido& p) {
   b.entradas.ignorar = p.ignorar;
   b.entradas.copias = p.copias;
   for (int i = 0; i < 5; ++i) b.entradas.linhas[i] = p.linhas[i];
-  for (auto id : {IdFonte::ProdCod, IdFonte::ProdNota, IdFonte::GridProdAll, IdFonte::ClienteCod})
+  for (auto id : {IdFonte::ProdCod, IdFonte::ProdNota, IdFonte::GridProdAll, IdFonte::ClienteCod,
+                  IdFonte::GridClienteDtCad, IdFonte::GridClienteDiaMes, IdFonte::GridClienteAll})
     b.Fonte(id).registros = p.registros;
   const std::string erro = b.Rodar();
   EXPECT_EQ(erro, "");
