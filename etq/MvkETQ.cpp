@@ -233,6 +233,12 @@ void TMvkETQ::Imprimir(int Copias, int AvancoEtq) {
   if (!Porta().empty()) fsDevice.EnviaString(fluxo);
 }
 
+void TMvkETQ::DescartarEtiqueta() {
+  GravarLog("- DescartarEtiqueta");
+  fsListaCmd.Clear();
+  ReiniciarEstadoEtiqueta();
+}
+
 std::string TMvkETQ::PrepararTexto(const std::string& Texto) const {
   const std::string ansi = Utf8ParaCp1252(Texto);
   switch (fsETQ->PaginaDeCodigo) {

@@ -94,6 +94,9 @@ public:
   void IniciarEtiqueta();
   void FinalizarEtiqueta(int Copias = 1, int AvancoEtq = 0);
   void Imprimir(int Copias = 1, int AvancoEtq = 0);
+  // Drops everything placed since the last Imprimir: a label abandoned half-built must not go
+  // out at the head of the next one.
+  void DescartarEtiqueta();
 
   void ImprimirTexto(TMvkETQOrientacao Orientacao, int Fonte, int MultiplicadorH,
                      int MultiplicadorV, int Vertical, int Horizontal, const std::string& Texto,

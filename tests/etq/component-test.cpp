@@ -318,3 +318,18 @@ TEST_F(Componente, FailedImprimirStates) {
   EXPECT_FALSE(etq.EtqInicializada() || etq.EtqFinalizada());
   EXPECT_NE(registros.back().find("121100000000000A"), std::string::npos);
 }
+
+TEST_F(Componente, DiscardedLabelNeverReachesThePort) {
+  Preparar();
+  etq.ImprimirTexto(O::orNormal, 2, 1, 1, 0, 0, "ABANDONADA");
+  etq.FinalizarEtiqueta(3, 100);
+  etq.DescartarEtiqueta();
+  EXPECT_EQ(etq.ListaCmd().Count(), 0);
+  EXPECT_FALSE(etq.EtqInicializada() || etq.EtqFinalizada());
+  EXPECT_EQ(registros.back(), "- DescartarEtiqueta");
+
+  // The next label goes out alone, with its own copies and advance.
+  etq.ImprimirTexto(O::orNormal, 2, 1, 1, 0, 0, "B");
+  etq.Imprimir(1, 0);
+  EXPECT_EQ(Ler(saida), kInicio + "121100000000000B\rQ0001\rE\r" + STX + "f220\r" + STX + "Q\r");
+}

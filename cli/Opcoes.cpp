@@ -1,0 +1,181 @@
+#include "Opcoes.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace cli {
+
+const char* const kUso =
+    "Uso:\n"
+    "  morvek-etiquetas-cli imprimir --tela produtos|clientes|texto [opções]\n"
+    "  morvek-etiquetas-cli listar   --tela produtos|clientes --filtro F [--valor V]\n"
+    "  morvek-etiquetas-cli --help\n"
+    "\n"
+    "Opções:\n"
+    "  --impressora argox|elgin   perfil da impressora (padrão: \"Modelo\" do arquivo de configuração)\n"
+    "  --filtro F                 produtos: codigo, nota, descricao, barras, fornecedor, todos\n"
+    "                             clientes: codigo, cadastro, nascimento, nome, todos\n"
+    "  --valor V                  texto do filtro como seria digitado (dd/mm para as datas)\n"
+    "  --formato N                N-ésimo tipo de etiqueta da tela (a partir de 1)\n"
+    "  --campos N                 arranjo de campos dos produtos (1 a 5)\n"
+    "  --inicio N                 etiqueta inicial da primeira carreira (1 a 3)\n"
+    "  --copias TEXTO             cópias (padrão: 1)\n"
+    "  --avanco TEXTO             avanço (padrão: \"Avanco\" do arquivo de configuração)\n"
+    "  --marcar todos|nenhum|C1,C2,...  registros marcados antes de imprimir (padrão: todos)\n"
+    "  --linha TEXTO              linha de texto livre (até cinco vezes, --tela texto)\n"
+    "  --porta PORTA              substitui a \"Porta\" do arquivo de configuração\n"
+    "  --pausa MS                 pausa após cada carreira (padrão: 1000; 0 para nenhuma)\n"
+    "  --pasta DIR                pasta de dbxconnections.ini e morvek-etiquetas.ini\n";
+
+namespace {
+
+int Inteiro(const std::string& opcao, const std::string& v, int minimo, int maximo) {
+  int n = 0;
+  const auto [fim, erro] = std::from_chars(v.data(), v.data() + v.size(), n);
+  if (erro != std::errc() || fim != v.data() + v.size() || n < minimo || n > maximo)
+    throw ErroUso(opcao + ": valor inválido '" + v + "' (de " + std::to_string(minimo) + " a " +
+                  std::to_string(maximo) + ")");
+  return n;
+}
+
+}  // namespace
+
+int Colunas(Tela tela, int formato) {
+  switch (tela) {
+    case Tela::Produtos: return formato <= 1 ? 2 : formato == 2 ? 3 : 1;
+    case Tela::Clientes: return formato == 1 ? 2 : 1;
+    case Tela::Texto: return formato == 0 ? 1 : formato == 3 ? 3 : 2;
+  }
+  return 1;
+}
+
+int IndiceFiltro(Tela tela, const std::string& palavra) {
+  static const std::array<const char*, 6> produtos = {"codigo", "nota", "descricao",
+                                                      "barras", "fornecedor", "todos"};
+  static const std::array<const char*, 5> clientes = {"codigo", "cadastro", "nascimento", "nome",
+                                                      "todos"};
+  if (tela == Tela::Produtos) {
+    for (std::size_t i = 0; i < produtos.size(); ++i)
+      if (palavra == produtos[i]) return static_cast<int>(i);
+  } else if (tela == Tela::Clientes) {
+    for (std::size_t i = 0; i < clientes.size(); ++i)
+      if (palavra == clientes[i]) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+Opcoes Interpretar(const std::vector<std::string>& args) {
+  Opcoes o;
+  if (args.empty()) throw ErroUso("falta o comando");
+  const std::string& cmd = args[0];
+  if (cmd == "--help" || cmd == "-h" || cmd == "ajuda") return o;
+  if (cmd == "imprimir") o.comando = Comando::Imprimir;
+  else if (cmd == "listar") o.comando = Comando::Listar;
+  else if (cmd == "ver") o.comando = Comando::Ver;
+  else throw ErroUso("comando desconhecido '" + cmd + "'");
+
+  std::string filtro;
+  std::size_t i = 1;
+  if (o.comando == Comando::Ver) {
+    if (i >= args.size() || args[i].rfind("--", 0) == 0) throw ErroUso("ver: falta o arquivo");
+    o.arquivo = args[i++];
+  }
+  for (; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      o.comando = Comando::Ajuda;
+      return o;
+    }
+    if (a.rfind("--", 0) != 0) throw ErroUso("argumento inesperado '" + a + "'");
+    if (i + 1 >= args.size()) throw ErroUso(a + ": falta o valor");
+    const std::string& v = args[++i];
+    if (a == "--tela") {
+      if (v == "produtos") o.tela = Tela::Produtos;
+      else if (v == "clientes") o.tela = Tela::Clientes;
+      else if (v == "texto") o.tela = Tela::Texto;
+      else throw ErroUso("--tela: valor inválido '" + v + "' (produtos, clientes ou texto)");
+    } else if (a == "--impressora") {
+      if (v == "argox") o.impressora = 0;
+      else if (v == "elgin") o.impressora = 1;
+      else throw ErroUso("--impressora: valor inválido '" + v + "' (argox ou elgin)");
+    } else if (a == "--filtro") {
+      filtro = v;
+    } else if (a == "--valor") {
+      o.valor = v;
+    } else if (a == "--formato") {
+      o.formato = Inteiro(a, v, 1, 5) - 1;
+    } else if (a == "--campos") {
+      o.campos = Inteiro(a, v, 1, 5) - 1;
+    } else if (a == "--inicio") {
+      o.inicio = Inteiro(a, v, 1, 3) - 1;
+    } else if (a == "--copias") {
+      o.copias = v;
+    } else if (a == "--avanco") {
+      o.avanco = v;
+    } else if (a == "--marcar") {
+      if (v == "todos") {
+        o.marcar = Marcar::Todos;
+      } else if (v == "nenhum") {
+        o.marcar = Marcar::Nenhum;
+      } else {
+        o.marcar = Marcar::Lista;
+        std::size_t ini = 0;
+        while (ini <= v.size()) {
+          const std::size_t fim = std::min(v.find(',', ini), v.size());
+          const std::string c = v.substr(ini, fim - ini);
+          std::int64_t n = 0;
+          const auto [p, erro] = std::from_chars(c.data(), c.data() + c.size(), n);
+          if (c.empty() || erro != std::errc() || p != c.data() + c.size())
+            throw ErroUso("--marcar: código inválido '" + c + "'");
+          o.codigos.push_back(n);
+          ini = fim + 1;
+        }
+      }
+    } else if (a == "--linha") {
+      if (o.linhas.size() == 5) throw ErroUso("--linha: no máximo cinco linhas");
+      o.linhas.push_back(v);
+    } else if (a == "--porta") {
+      o.porta = v;
+    } else if (a == "--pausa") {
+      o.pausaMs = Inteiro(a, v, 0, 60000);
+    } else if (a == "--pasta") {
+      o.pasta = v;
+    } else if (a == "--saida" && o.comando == Comando::Ver) {
+      o.saida = v;
+    } else {
+      throw ErroUso("opção desconhecida '" + a + "'");
+    }
+  }
+
+  if (o.comando == Comando::Ver) {
+    if (o.saida.empty()) throw ErroUso("ver: falta --saida PASTA");
+    return o;
+  }
+  if (!o.tela) throw ErroUso("falta --tela");
+  if (o.comando == Comando::Listar && *o.tela == Tela::Texto)
+    throw ErroUso("listar: --tela produtos ou clientes");
+  if (*o.tela != Tela::Texto) {
+    if (filtro.empty()) {
+      if (o.comando == Comando::Listar) throw ErroUso("falta --filtro");
+      filtro = "todos";
+    }
+    o.filtro = IndiceFiltro(*o.tela, filtro);
+    if (*o.filtro < 0) throw ErroUso("--filtro: valor inválido '" + filtro + "' para esta tela");
+    const bool precisaValor = filtro != "todos";
+    if (precisaValor && o.valor.empty()) throw ErroUso("--filtro " + filtro + ": falta --valor");
+  }
+  if (o.comando == Comando::Imprimir) {
+    const int formatos = *o.tela == Tela::Produtos ? 5 : *o.tela == Tela::Clientes ? 2 : 4;
+    if (o.formato < 0) throw ErroUso("falta --formato");
+    if (o.formato >= formatos)
+      throw ErroUso("--formato: esta tela tem " + std::to_string(formatos) + " tipos de etiqueta");
+    const int colunas = Colunas(*o.tela, o.formato);
+    if (*o.tela == Tela::Produtos && colunas > 1 && o.campos < 0) throw ErroUso("falta --campos");
+    if (colunas > 1 && o.inicio >= colunas)
+      throw ErroUso("--inicio: este tipo de etiqueta tem " + std::to_string(colunas) + " colunas");
+  }
+  return o;
+}
+
+}  // namespace cli

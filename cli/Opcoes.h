@@ -1,0 +1,53 @@
+#pragma once
+// The command line of morvek-etiquetas-cli, parsed and checked before anything is opened.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// A wrong option or value: the program prints the message and the usage text, exit status 2.
+class ErroUso : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class Comando { Ajuda, Imprimir, Listar, Ver };
+enum class Tela { Produtos = 0, Clientes = 1, Texto = 2 };
+enum class Marcar { Todos, Nenhum, Lista };
+
+struct Opcoes {
+  Comando comando = Comando::Ajuda;
+  std::optional<Tela> tela;
+  std::optional<int> impressora;     // 0 Argox, 1 Elgin; unset: the settings file's model
+  std::optional<int> filtro;         // index in the screen's filter list
+  std::string valor;                 // filter text as typed
+  int formato = -1;                  // index in the screen's format list
+  int campos = -1;                   // field arrangement index
+  int inicio = 0;                    // start position index
+  std::optional<std::string> copias;
+  std::optional<std::string> avanco;
+  Marcar marcar = Marcar::Todos;
+  std::vector<std::int64_t> codigos; // with Marcar::Lista
+  std::vector<std::string> linhas;   // free-text lines, at most five
+  std::optional<std::string> porta;
+  int pausaMs = 1000;
+  std::string pasta;                 // folder of the settings files; empty: the binary's folder
+  std::string arquivo;               // `ver`: the stream file
+  std::string saida;                 // `ver`: the folder for the pictures
+};
+
+Opcoes Interpretar(const std::vector<std::string>& args);
+
+extern const char* const kUso;
+
+// Labels per row of a screen's format (1 for the single-label formats).
+int Colunas(Tela tela, int formato);
+
+// The filter items of each screen, in the window's order, as option words.
+int IndiceFiltro(Tela tela, const std::string& palavra);
+
+}  // namespace cli

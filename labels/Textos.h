@@ -1,0 +1,33 @@
+#pragma once
+// Text building shared by every label: accent removal, truncation and the code and price texts.
+// Texts are UTF-8 and are measured and cut in characters, never in bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "FonteRegistros.h"
+
+namespace labels {
+
+// Replaces each of the 28 accented letters the printers' fonts lack by its plain letter; every
+// other character stays, so the length in characters never changes.
+std::string RemoveAcento(std::string_view s);
+
+// Characters of s from position inicio (from 1), at most n of them.
+std::string Copy(std::string_view s, int inicio, int n);
+
+// Length in characters (a byte that is no valid UTF-8 counts as one).
+std::size_t Comprimento(std::string_view s);
+
+// The price as "0.00": two decimals rounded half away from zero, the locale's decimal separator.
+std::string FormatarPreco(Moeda preco);
+
+// The price as "R$ #,##0.00": as above with the locale's thousands separator.
+std::string FormatarPrecoMilhar(Moeda preco);
+
+// "Cod." followed by the code.
+std::string TextoCodigo(std::int32_t cod);
+
+}  // namespace labels

@@ -1,0 +1,48 @@
+#pragma once
+// The print job behind "Imprimir": walks the ticked records of the chosen source (or takes the
+// five free-text lines), places every label of the chosen layout into the label component and
+// prints the labels row by row.
+
+#include "FonteRegistros.h"
+#include "Layouts.h"
+#include "etq/MvkETQ.h"
+
+namespace labels {
+
+class TrabalhoEtiquetas {
+public:
+  TrabalhoEtiquetas(EntradasTrabalho& entradas, ProvedorFontes& fontes, etq::TMvkETQ& etq,
+                    Pausa pausa);
+
+  // One job, from the printer's activation to its deactivation. An error stops the job where it
+  // arises and propagates unchanged; rows already printed stay printed and the source keeps
+  // its ticks, so the user can fix the cause and print again.
+  void bEtqCarreirasClick();
+
+private:
+  void ImprimirPerfil(Perfil perfil);
+  void Percorrer(Perfil perfil, IdFonte id);
+  void EtiquetasProduto(Perfil perfil, IdFonte id, const FonteRegistros& r);
+  void EtiquetasGondola(Perfil perfil, IdFonte id, int formato, const FonteRegistros& r);
+  void EtiquetasCliente(Perfil perfil, IdFonte id, const FonteRegistros& r);
+  void TextoLivre(Perfil perfil);
+
+  template <class FCopias, class FColocar>
+  void Colunas(int colunas, const FCopias& copias, const FColocar& colocar);
+  void ImprimirLinha();
+  void ImprimirUnica(int copias);
+
+  void Colocar(Etiqueta etiqueta, int coluna, int inicio, const FonteRegistros* r, IdFonte id,
+               etq::TMvkTipoCodBarra ean = etq::TMvkTipoCodBarra::barEAN13);
+  std::string Montar(const Conteudo& c, int coluna, int inicio, const FonteRegistros* r,
+                     IdFonte id) const;
+  std::string Valor(const Parte& p, const FonteRegistros* r, IdFonte id) const;
+  std::int32_t CopiasDigitadas() const;
+
+  EntradasTrabalho& fEntradas;
+  ProvedorFontes& fFontes;
+  etq::TMvkETQ& fEtq;
+  Pausa fPausa;
+};
+
+}  // namespace labels

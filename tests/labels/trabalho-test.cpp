@@ -1,0 +1,321 @@
+// The print job over fake sources: which records print, how labels fill rows and columns, when
+// numbers are converted, the refresh of the source walked, and how a failed job leaves things.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Fakes.h"
+
+using namespace labels;
+using namespace labels::teste;
+
+namespace {
+
+Registro Produto(int cod, const std::string& marca = "T", const std::string& qtd = "") {
+  Registro r = {{"COD", std::to_string(cod)}, {"PRODUTO_NOME", "ARROZ"}, {"PRECO", "5.9"},
+                {"CODIGO_BARRA", "7891234567895"}, {"REFERENCIA", "R1"}, {"FORNECEDOR", "F"}};
+  if (!marca.empty()) r["TARCALC_STATUSINSERCAO"] = marca;
+  if (!qtd.empty()) r["QTD"] = qtd;
+  return r;
+}
+
+std::string Campo(const std::string& registro, const std::string& nome) {
+  const auto p = registro.find(" " + nome + ":");
+  if (p == std::string::npos) return "";
+  const auto inicio = p + nome.size() + 2;
+  return registro.substr(inicio, registro.find(',', inicio) - inicio);
+}
+
+// Rows as "<COD>@<column> ..." separated by " | ", from the "Cod." element that opens every label
+// of the reference arrangement. Also checks that every print is one copy followed by a pause.
+std::string Linhas(const Bancada& b, int primeiraColuna, int passo) {
+  std::string r, linha;
+  bool esperaPausa = false;
+  for (const auto& registro : b.log) {
+    if (registro.starts_with("- ImprimirTexto") && Campo(registro, "Texto").starts_with("Cod.")) {
+      EXPECT_FALSE(esperaPausa) << "element placed before the pause";
+      const int coluna = (std::stoi(Campo(registro, "Horizontal")) - primeiraColuna) / passo + 1;
+      linha += (linha.empty() ? "" : " ") + Campo(registro, "Texto").substr(4) + "@" +
+               std::to_string(coluna);
+    } else if (registro.starts_with("- Imprimir.")) {
+      EXPECT_EQ(Campo(registro, "Copias"), "1");
+      r += (r.empty() ? "" : " | ") + linha;
+      linha.clear();
+      esperaPausa = true;
+    } else if (registro == "pausa 1000") {
+      esperaPausa = false;
+    }
+  }
+  EXPECT_FALSE(esperaPausa);
+  EXPECT_EQ(linha, "") << "labels placed and never printed";
+  return r;
+}
+
+std::vector<std::string> Chamadas(const Bancada& b, const std::string& prefixo) {
+  std::vector<std::string> r;
+  for (const auto& registro : b.log)
+    if (registro.starts_with(prefixo)) r.push_back(registro);
+  return r;
+}
+
+}  // namespace
+
+TEST(Trabalho, RowsAndColumns) {
+  struct Caso {
+    const char* nome;
+    int formato, ignorar;
+    std::string copias;
+    std::vector<Registro> registros;
+    std::string linhas;
+  };
+  const std::vector<Registro> um = {Produto(7)};
+  const Caso casos[] = {
+      /* 0*/ {"copies 3, two columns, 1st", 0, 0, "3", um, "7@1 7@2 | 7@1"},
+      /* 1*/ {"copies 1, two columns, 2nd", 0, 1, "1", um, "7@2"},
+      /* 2*/ {"copies 4, three columns, 3rd", 2, 2, "4", um, "7@3 | 7@1 7@2 7@3"},
+      /* 3*/ {"copies 2, three columns, 2nd", 2, 1, "2", um, "7@2 7@3"},
+      /* 4*/ {"copies 5, two columns, 2nd", 0, 1, "5", um, "7@2 | 7@1 7@2 | 7@1 7@2"},
+      /* 5*/ {"copies 7, three columns, 2nd", 2, 1, "7", um, "7@2 7@3 | 7@1 7@2 7@3 | 7@1 7@2"},
+      /* 6*/ {"copies 6, three columns, 1st", 2, 0, "6", um, "7@1 7@2 7@3 | 7@1 7@2 7@3"},
+      /* 7*/ {"rows never shared between records", 0, 0, "1", {Produto(1), Produto(2)},
+              "1@1 | 2@1"},
+      /* 8*/ {"every record starts at the start column", 2, 1, "3", {Produto(1), Produto(2)},
+              "1@2 1@3 | 1@1 | 2@2 2@3 | 2@1"},
+      /* 9*/ {"copies 0", 0, 0, "0", um, ""},
+      /*10*/ {"copies negative", 2, 0, "-2", um, ""},
+      /*11*/ {"3rd start on a two-column format", 0, 2, "3", um, ""},
+      /*12*/ {"no start chosen", 2, -1, "3", um, ""},
+      /*13*/ {"only T ticks print", 0, 0, "1",
+              {Produto(1, "t"), Produto(2, ""), Produto(3, "F"), Produto(4, " T"), Produto(5, "T")},
+              "5@1"},
+  };
+  for (const auto& c : casos) {
+    Bancada b;
+    b.entradas.formato = c.formato;
+    b.entradas.campos = 4;  // " Código | Produto | Referência | Preço": "Cod." opens the label
+    b.entradas.ignorar = c.ignorar;
+    b.entradas.copias = c.copias;
+    b.Fonte(IdFonte::ProdCod).registros = c.registros;
+    ASSERT_EQ(b.Rodar(), "") << c.nome;
+    EXPECT_EQ(c.formato == 2 ? Linhas(b, 20, 350) : Linhas(b, 50, 550), c.linhas) << c.nome;
+    EXPECT_EQ(b.Fonte(IdFonte::ProdCod).reaberturas.size(), 1u) << c.nome;
+    EXPECT_FALSE(b.etq.Ativo()) << c.nome;
+  }
+}
+
+TEST(Trabalho, InvoiceQuantityIsTheCopies) {
+  Bancada b;
+  b.entradas.filtro = 1;
+  b.entradas.formato = 2;
+  b.entradas.campos = 4;
+  b.entradas.copias = "";  // never read for invoice items
+  b.Fonte(IdFonte::ProdNota).registros = {Produto(1, "T", "5"), Produto(2, "T", "0"),
+                                          Produto(3, "T", ""), Produto(4, "T", "-1")};
+  ASSERT_EQ(b.Rodar(), "");
+  EXPECT_EQ(Linhas(b, 20, 350), "1@1 1@2 1@3 | 1@1 1@2");
+}
+
+TEST(Trabalho, SingleLabelCopies) {
+  struct Caso {
+    const char* nome;
+    int impressora, tela, filtro, formato;
+    std::string copias, qtd;
+    std::string copiasPassadas;  // to Imprimir
+    std::string q;               // in the stream
+  };
+  const Caso casos[] = {
+      /* 0*/ {"shelf, typed copies", 0, 0, 0, 3, "3", "", "3", "Q0003"},
+      /* 1*/ {"shelf, copies 0 pass unchanged", 0, 0, 2, 4, "0", "", "0", "Q0001"},
+      /* 2*/ {"shelf, negative copies pass unchanged", 1, 0, 0, 4, "-3", "", "-3", "Q0001"},
+      /* 3*/ {"Argox shelf, invoice: one whatever QTD", 0, 0, 1, 3, "", "5", "1", "Q0001"},
+      /* 4*/ {"Elgin shelf, invoice: QTD copies", 1, 0, 1, 4, "", "4", "4", "Q0004"},
+      /* 5*/ {"Elgin shelf, invoice, QTD 0", 1, 0, 1, 3, "", "0", "0", "Q0001"},
+      /* 6*/ {"customer, single label", 1, 1, 3, 0, "2", "", "2", "Q0002"},
+      /* 7*/ {"free text, single label", 0, 2, -1, 0, "0", "", "0", "Q0001"},
+  };
+  for (const auto& c : casos) {
+    Bancada b;
+    b.entradas.impressora = c.impressora;
+    b.entradas.tela = c.tela;
+    b.entradas.filtro = c.filtro;
+    b.entradas.formato = c.formato;
+    b.entradas.ignorar = -1;  // the single formats have no start position
+    b.entradas.copias = c.copias;
+    b.entradas.avanco = "5";
+    for (auto id : {IdFonte::ProdCod, IdFonte::ProdNota, IdFonte::GridProdAll,
+                    IdFonte::GridClienteAll})
+      b.Fonte(id).registros = {Produto(1, "T", c.qtd)};
+    ASSERT_EQ(b.Rodar(), "") << c.nome;
+    const auto impressoes = Chamadas(b, "- Imprimir.");
+    ASSERT_EQ(impressoes.size(), 1u) << c.nome;
+    EXPECT_EQ(impressoes[0], "- Imprimir. Copias:" + c.copiasPassadas + ", AvancoEtq:5") << c.nome;
+    const auto linhas = b.Linhas();
+    EXPECT_NE(std::find(linhas.begin(), linhas.end(), c.q), linhas.end()) << c.nome;
+    EXPECT_EQ(Chamadas(b, "pausa 1000").size(), 1u) << c.nome;
+  }
+}
+
+TEST(Trabalho, ActivationFirstDeactivationLastRefreshAfterEveryWalk) {
+  struct Caso {
+    int impressora, tela, filtro;
+    std::optional<IdFonte> fonte;  // the one walked and read again
+    std::string reabertura;
+  };
+  using enum IdFonte;
+  const Caso casos[] = {
+      /* 0*/ {0, 0, 0, ProdCod, "(55)"},
+      /* 1*/ {1, 0, 0, ProdCod, "()"},  // the Elgin branch keeps the code it holds
+      /* 2*/ {0, 0, 1, ProdNota, "('NF-9')"},
+      /* 3*/ {1, 0, 1, ProdNota, "('NF-9')"},
+      /* 4*/ {0, 0, 2, GridProdAll, "()"},
+      /* 5*/ {1, 0, 5, GridProdAll, "()"},
+      /* 6*/ {0, 1, 0, ClienteCod, "()"},
+      /* 7*/ {1, 1, 1, GridClienteDtCad, "()"},
+      /* 8*/ {0, 1, 2, GridClienteDiaMes, "()"},
+      /* 9*/ {1, 1, 3, GridClienteAll, "()"},
+      /*10*/ {0, 1, 4, GridClienteAll, "()"},
+      /*11*/ {0, 0, 6, std::nullopt, ""},
+      /*12*/ {1, 0, -1, std::nullopt, ""},
+      /*13*/ {0, 1, 5, std::nullopt, ""},
+      /*14*/ {0, 2, 0, std::nullopt, ""},   // free text: no walk, no refresh
+      /*15*/ {0, -1, 0, std::nullopt, ""},
+      /*16*/ {2, 0, 0, std::nullopt, ""},
+      /*17*/ {-1, 0, 0, std::nullopt, ""},
+  };
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    const auto& c = casos[i];
+    Bancada b;
+    b.entradas.impressora = c.impressora;
+    b.entradas.tela = c.tela;
+    b.entradas.filtro = c.filtro;
+    b.entradas.formato = 9;  // no format: nothing to print, the walk and refresh happen all the same
+    b.fontes.codigo = 55;
+    b.fontes.nota = "NF-9";
+    for (auto id : {ProdCod, ProdNota, GridProdAll, ClienteCod, GridClienteDtCad,
+                    GridClienteDiaMes, GridClienteAll})
+      b.Fonte(id).registros = {Produto(1)};
+    ASSERT_EQ(b.Rodar(), "") << i;
+    for (auto& [id, fonte] : b.fontes.fontes) {
+      const bool percorrida = c.fonte == id;
+      EXPECT_EQ(fonte.primeiros, percorrida ? 1 : 0) << i;
+      EXPECT_EQ(fonte.reaberturas,
+                percorrida ? std::vector<std::string>{c.reabertura} : std::vector<std::string>{})
+          << i;
+    }
+    EXPECT_EQ(b.entradas.ativacoes, 1) << i;
+    ASSERT_GE(b.log.size(), 2u);
+    EXPECT_EQ(b.log[0], "- SetModelo. etqPpla") << i;
+    EXPECT_NE(b.log[1].find("ATIVAR"), std::string::npos) << i;
+    EXPECT_EQ(b.log.back(), "DESATIVAR") << i;
+    EXPECT_TRUE(Chamadas(b, "- Imprimir").empty()) << i;
+    EXPECT_FALSE(b.etq.Ativo()) << i;
+  }
+}
+
+// Where a number that is no integer stops the job: counted in elements placed before the error.
+TEST(Trabalho, ConversionErrorsStopAtTheirPoint) {
+  struct Caso {
+    const char* nome;
+    int tela, filtro, formato;
+    std::string copias, avanco;
+    std::string erro;
+    std::size_t elementos;
+  };
+  const Caso casos[] = {
+      /* 0*/ {"multi-column, copies empty: before the first label", 0, 0, 0, "", "0",
+              "'' is not a valid integer value", 0},
+      /* 1*/ {"customers two columns, copies text", 1, 0, 1, "dois", "0",
+              "'dois' is not a valid integer value", 0},
+      /* 2*/ {"free text columns, copies empty", 2, 0, 3, "", "0",
+              "'' is not a valid integer value", 0},
+      /* 3*/ {"shelf, copies empty: at the print", 0, 0, 3, "", "0",
+              "'' is not a valid integer value", 4},
+      /* 4*/ {"customer single, copies text: at the print", 1, 0, 0, "x", "0",
+              "'x' is not a valid integer value", 7},
+      /* 5*/ {"free text single, copies empty: at the print", 2, 0, 0, "", "0",
+              "'' is not a valid integer value", 5},
+      /* 6*/ {"advance text: at the first row's print", 0, 0, 0, "3", "1O",
+              "'1O' is not a valid integer value", 8},
+      /* 7*/ {"both wrong, single label: copies first", 0, 2, 4, "c", "a",
+              "'c' is not a valid integer value", 4},
+      /* 8*/ {"copies above 32 bits", 0, 0, 1, "2147483648", "0",
+              "'2147483648' is not a valid integer value", 0},
+  };
+  for (const auto& c : casos) {
+    Bancada b;
+    b.entradas.tela = c.tela;
+    b.entradas.filtro = c.filtro;
+    b.entradas.formato = c.formato;
+    b.entradas.copias = c.copias;
+    b.entradas.avanco = c.avanco;
+    b.entradas.campos = 0;
+    b.entradas.ignorar = 0;
+    b.Fonte(IdFonte::ProdCod).registros = {Produto(1, "F"), Produto(2), Produto(3)};
+    b.Fonte(IdFonte::GridProdAll).registros = {Produto(2)};
+    b.Fonte(IdFonte::ClienteCod).registros = {Produto(2)};
+    try {
+      b.trabalho.bEtqCarreirasClick();
+      ADD_FAILURE() << c.nome << ": no error";
+    } catch (const EConversao& e) {
+      EXPECT_EQ(std::string(e.what()), c.erro) << c.nome;
+    }
+    EXPECT_EQ(Chamadas(b, "- ImprimirTexto").size() + Chamadas(b, "- ImprimirBarras").size(),
+              c.elementos)
+        << c.nome;
+    EXPECT_TRUE(Chamadas(b, "- Imprimir.").empty()) << c.nome;
+    // Nothing after the error: no refresh, the ticks stay for the next try.
+    for (auto& [id, fonte] : b.fontes.fontes) EXPECT_TRUE(fonte.reaberturas.empty()) << c.nome;
+    EXPECT_EQ(b.Linhas(), std::vector<std::string>{}) << c.nome;
+  }
+}
+
+TEST(Trabalho, ActivationFailureStopsBeforeAnythingIsRead) {
+  Bancada b;
+  b.entradas.porta = "SEM-TIPO";
+  b.Fonte(IdFonte::ProdCod).registros = {Produto(1)};
+  EXPECT_EQ(b.Rodar(), "Porta não definida");
+  EXPECT_EQ(b.Fonte(IdFonte::ProdCod).primeiros, 0);
+  EXPECT_FALSE(b.etq.Ativo());
+}
+
+// A row abandoned by an error must not come out at the head of the next job's first row.
+TEST(Trabalho, FailedRowIsDiscarded) {
+  Bancada b;
+  b.entradas.campos = 4;
+  b.entradas.copias = "2";
+  b.entradas.avanco = "";
+  b.Fonte(IdFonte::ProdCod).registros = {Produto(1)};
+  EXPECT_EQ(b.Rodar(), "'' is not a valid integer value");
+  EXPECT_EQ(b.etq.ListaCmd().Count(), 0);
+
+  b.entradas.avanco = "0";
+  b.entradas.copias = "1";
+  b.Fonte(IdFonte::ProdCod).registros = {Produto(2)};
+  ASSERT_EQ(b.Rodar(), "");
+  EXPECT_EQ(b.Linhas(), Linha({"121200001800050Cod.2", "111200001300050ARROZ",
+                               "121200000800050Ref.R1", "121200000200050R$  5.90"}));
+}
+
+// A port that fails: the error reaches the user unchanged, and the corrected port is accepted by
+// the next job without a restart.
+TEST(Trabalho, FailedJobLeavesThePrinterInactive) {
+  Bancada b;
+  b.entradas.porta = "/dev/full";
+  b.entradas.campos = 4;
+  b.Fonte(IdFonte::ProdCod).registros = {Produto(1), Produto(2)};
+  try {
+    b.trabalho.bEtqCarreirasClick();
+    ADD_FAILURE() << "no error";
+  } catch (const etq::EMvkETQ& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "EWriteError: Unable to write to /dev/full. No space left on device");
+  }
+  EXPECT_FALSE(b.etq.Ativo());
+  EXPECT_EQ(Chamadas(b, "- Imprimir.").size(), 1u);  // the second record was not processed
+  EXPECT_TRUE(b.Fonte(IdFonte::ProdCod).reaberturas.empty());
+
+  b.entradas.porta = "FILE:" + b.saida.string();
+  ASSERT_EQ(b.Rodar(), "");
+  EXPECT_EQ(b.Linhas().size(), 2 * Linha({"", "", "", ""}).size());
+  EXPECT_EQ(b.Fonte(IdFonte::ProdCod).reaberturas, std::vector<std::string>{"(0)"});
+}
