@@ -21,6 +21,7 @@
 #include "GradeRegistros.h"
 #include "Teclado.h"
 #include "U_EtqVisualizacao.h"
+#include "labels/TrabalhoEtiquetas.h"
 
 namespace app {
 
@@ -62,14 +63,12 @@ QPixmap Banner(int w, int h) {
 
 }  // namespace
 
-TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambiente ambiente,
-                                       Trabalho trabalho)
+TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambiente ambiente)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       avisos_(avisos),
       dados_(dados),
-      ambiente_(std::move(ambiente)),
-      trabalho_(std::move(trabalho)) {
+      ambiente_(std::move(ambiente)) {
   setObjectName("F_MorvekEtiquetas");
   setWindowTitle("Morvek - Etiquetas");
   setFixedSize(735, 632);
@@ -154,7 +153,7 @@ void TF_MorvekEtiquetas::PausaVisivel(int milissegundos) {
 }
 
 void TF_MorvekEtiquetas::bEtqCarreirasClick() {
-  if (!trabalho_ || !dados_ || ocupado_) return;
+  if (!dados_ || ocupado_) return;
   // While the job runs (a second per row) the window paints and shows it is busy, but takes no
   // input: every action would otherwise run in the middle of the job.
   struct Ocupacao {
@@ -172,7 +171,8 @@ void TF_MorvekEtiquetas::bEtqCarreirasClick() {
       j.TabImpressao->GridProdClientes->Recarregar();
     }
   } ocupacao(*this);
-  trabalho_(MvkETQ, *this, dados_->Provedor(), &TF_MorvekEtiquetas::PausaVisivel);
+  labels::TrabalhoEtiquetas(*this, dados_->Provedor(), MvkETQ, &TF_MorvekEtiquetas::PausaVisivel)
+      .bEtqCarreirasClick();
 }
 
 void TF_MorvekEtiquetas::btnVisualizarClick() {

@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include <filesystem>
-#include <functional>
 
 #include "etq/MvkETQ.h"
 #include "labels/FonteRegistros.h"
@@ -29,13 +28,9 @@ struct Ambiente {
   std::filesystem::path arquivoConfiguracao;
 };
 
-// The print job: reads the window's inputs, walks the record sources, prints on the component.
-using Trabalho = std::function<void(etq::TMvkETQ&, labels::EntradasTrabalho&,
-                                    labels::ProvedorFontes&, const labels::Pausa&)>;
-
 class TF_MorvekEtiquetas final : public QWidget, public labels::EntradasTrabalho {
 public:
-  TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambiente ambiente, Trabalho trabalho);
+  TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambiente ambiente);
   ~TF_MorvekEtiquetas() override;
 
   // Reads the settings and resets every selector; throws, and the caller shows the error.
@@ -79,7 +74,6 @@ private:
   Avisos& avisos_;
   DadosJanela* dados_;
   Ambiente ambiente_;
-  Trabalho trabalho_;
   bool ocupado_ = false;
   bool centrada_ = false;
 };

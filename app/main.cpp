@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   app::AvisosCaixa avisos;
   const std::filesystem::path exe = QCoreApplication::applicationFilePath().toStdString();
   app::TF_MorvekEtiquetas janela(avisos, nullptr,
-                                 {exe.parent_path(), settings::CaminhoConfiguracao(exe)}, {});
+                                 {exe.parent_path(), settings::CaminhoConfiguracao(exe)});
   app::Executar(avisos, [&] { janela.FormCreate(); });
   janela.show();
   return aplicacao.exec();

@@ -1,0 +1,372 @@
+// The main window over the real widgets: frame and controls, the start-up state, the selector
+// rules as tables of user actions, and the keyboard rules.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "Janela.h"
+#include "app/AbaConfiguracao.h"
+#include "app/AbaImpressao.h"
+#include "app/GradeRegistros.h"
+#include "app/U_MorvekEtiquetas.h"
+#include "settings/Configuracao.h"
+
+using namespace app;
+using namespace teste;
+
+namespace {
+
+// Every control the rules switch, as "flags[extra]": e/d enabled, h hidden; an edit adds "f"
+// when it wears the switched-off face and its text in quotes, a drop-down "[items]index", the
+// grid the view it shows (0 none).
+std::map<std::string, std::string> Estado(const AbaImpressao& a) {
+  std::map<std::string, std::string> m;
+  const auto base = [&](const QWidget* w) {
+    return std::string(w->isEnabled() ? "e" : "d") + (w->isHidden() ? "h" : "");
+  };
+  for (const QWidget* w : a.findChildren<QWidget*>()) {
+    const std::string nome = w->objectName().toStdString();
+    if (nome.empty() || nome.starts_with("qt_")) continue;
+    std::string s = base(w);
+    if (auto* c = qobject_cast<const QComboBox*>(w)) {
+      s += "[" + std::to_string(c->count()) + "]" + std::to_string(c->currentIndex());
+    } else if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+      if (e->palette().color(QPalette::Active, QPalette::Base) != QColor(Qt::white)) s += "f";
+      s += "'" + e->text().toStdString() + "'";
+    } else if (auto* g = dynamic_cast<const GradeRegistros*>(w)) {
+      s += std::to_string(g->VisaoMostrada());
+    } else if (!qobject_cast<const QLabel*>(w) && !qobject_cast<const QPushButton*>(w) &&
+               !qobject_cast<const QGroupBox*>(w)) {
+      continue;
+    }
+    m[nome] = s;
+  }
+  return m;
+}
+
+}  // namespace
+
+class TesteJanela : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<Pasta> pasta;
+  std::unique_ptr<AvisosGravados> avisos;
+  std::unique_ptr<TF_MorvekEtiquetas> janela;
+  AbaImpressao* aba = nullptr;
+
+  // Runs a line of user actions: T<n> screen, F<n> filter, E<n> format, I<n> start, C<n>
+  // fields, A apply.
+  void Acoes(const std::string& acoes) {
+    std::istringstream in(acoes);
+    std::string a;
+    while (in >> a) {
+      const int n = a.size() > 1 ? std::stoi(a.substr(1)) : 0;
+      switch (a[0]) {
+        case 'T': Escolher(aba->cbxTela, n); break;
+        case 'F': Escolher(aba->cbxFiltro, n); break;
+        case 'E': Escolher(aba->cbxEtq, n); break;
+        case 'I': Escolher(aba->cbxIgnorar, n); break;
+        case 'C': Escolher(aba->cbxCampos, n); break;
+        case 'A': QTest::mouseClick(aba->btnAplicarFiltro, Qt::LeftButton); break;
+        default: QFAIL(("unknown action " + a).c_str());
+      }
+      if (QTest::currentTestFailed()) return;
+    }
+  }
+
+private slots:
+  void init() {
+    pasta = std::make_unique<Pasta>(QTest::currentTestFunction());
+    avisos = std::make_unique<AvisosGravados>();
+    const auto exe = pasta->caminho / "morvek-etiquetas";
+    janela = std::make_unique<TF_MorvekEtiquetas>(*avisos, nullptr,
+                                                  Ambiente{pasta->caminho, settings::CaminhoConfiguracao(exe)});
+    janela->FormCreate();
+    janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+    aba = janela->TabImpressao;
+  }
+  void cleanup() {
+    janela.reset();
+    avisos.reset();
+    pasta.reset();
+  }
+
+  void moldura() {
+    QCOMPARE(janela->windowTitle(), QString("Morvek - Etiquetas"));
+    QCOMPARE(janela->size(), QSize(735, 632));
+    QCOMPARE(janela->minimumSize(), janela->maximumSize());
+    const auto f = janela->windowFlags();
+    QVERIFY(!(f & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(f & Qt::WindowMaximizeButtonHint));
+    QVERIFY(f & Qt::WindowCloseButtonHint);
+    QTabWidget* abas = janela->PageControl1;
+    QCOMPARE(abas->tabText(0), QString("Impressão"));
+    QCOMPARE(abas->tabText(1), QString("Configurações"));
+    QVERIFY(!abas->isTabVisible(2));
+    QCOMPARE(abas->currentWidget(), static_cast<QWidget*>(aba));
+  }
+
+  void controles_data() {
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QRect>("lugar");
+    QTest::addColumn<QString>("texto");
+    const auto linha = [](const char* n, QRect r, const char* t = "") {
+      QTest::newRow(n) << QString(n) << r << QString::fromUtf8(t);
+    };
+    linha("Label11", {7, 9, 0, 0}, "Modelo:");
+    linha("cbxTela", {8, 31, 133, 21});
+    linha("Label10", {150, 9, 0, 0}, "Filtrar por:");
+    linha("cbxFiltro", {150, 31, 133, 21});
+    linha("lblData", {295, 9, 0, 0}, "Dia / Mês:");
+    linha("edtfiltro", {295, 31, 280, 21});
+    linha("edtdata", {295, 31, 58, 21});
+    linha("btnAplicarFiltro", {581, 29, 116, 24}, "Aplicar Filtro");
+    linha("GridProdClientes", {7, 83, 689, 272});
+    linha("GBoxEtqEdit", {30, 78, 615, 291});
+    linha("Label3", {7, 389, 0, 0}, "Nº Copias:");
+    linha("eCopias", {8, 411, 57, 21});
+    linha("Label12", {73, 389, 0, 0}, "Tipos de etiquetas:");
+    linha("cbxEtq", {73, 411, 194, 21});
+    linha("btnVisualizar", {268, 409, 62, 25}, "Visualizar");
+    linha("lblCampos", {333, 389, 0, 0}, "Campos:");
+    linha("cbxCampos", {333, 411, 259, 21});
+    linha("Label8", {595, 388, 0, 0}, "Iniciar Impressão:");
+    linha("cbxIgnorar", {595, 411, 101, 21});
+    linha("Button1", {7, 452, 688, 45}, "Imprimir");
+    linha("edtCampo3", {0, 0, 427, 22});
+    linha("lblCamp3", {0, 0, 0, 0}, "Campo 3:");
+    linha("Label22", {0, 0, 0, 0}, "3ª Linha");
+    linha("Label19", {0, 0, 0, 0},
+          "Atenção: O número de carácteres por campo será limitado de acordo ao tipo de etiqueta definido.");
+  }
+  void controles() {
+    QFETCH(QString, nome);
+    QFETCH(QRect, lugar);
+    QFETCH(QString, texto);
+    auto* w = aba->findChild<QWidget*>(nome);
+    QVERIFY(w);
+    // Placed controls (non-zero position) sit where the window has always had them; sized ones
+    // have their size; labels and buttons carry their caption.
+    if (!lugar.topLeft().isNull()) QCOMPARE(w->pos(), lugar.topLeft());
+    if (lugar.width() > 0) QCOMPARE(w->size(), lugar.size());
+    if (auto* l = qobject_cast<QLabel*>(w)) QCOMPARE(l->text(), texto);
+    if (auto* b = qobject_cast<QPushButton*>(w)) QCOMPARE(b->text(), texto);
+  }
+
+  void ordemDeTabulacao() {
+    const QStringList esperada = {"cbxTela", "cbxFiltro", "edtfiltro", "btnAplicarFiltro",
+                                  "cbxCampos", "cbxEtq", "btnVisualizar", "eCopias",
+                                  "cbxIgnorar", "Button1"};
+    QStringList vista;
+    QWidget* w = aba->cbxTela;
+    for (int passos = 0; passos < 200 && vista.size() < esperada.size(); ++passos) {
+      QWidget* dono = qobject_cast<QComboBox*>(w->parentWidget()) ? w->parentWidget() : w;
+      if (esperada.contains(dono->objectName()) && (vista.isEmpty() || vista.last() != dono->objectName()))
+        vista << dono->objectName();
+      w = w->nextInFocusChain();
+    }
+    QCOMPARE(vista, esperada);
+  }
+
+  // The start-up state, then the state after each line of user actions: only the controls a
+  // case names are checked.
+  void regras_data() {
+    QTest::addColumn<QString>("acoes");
+    QTest::addColumn<QString>("esperado");
+    const auto caso = [](const char* nome, const char* acoes, const char* esperado) {
+      QTest::newRow(nome) << QString::fromUtf8(acoes) << QString::fromUtf8(esperado);
+    };
+    caso("inicio", "",
+         "cbxTela:e[3]-1 Label10:d cbxFiltro:d[0]-1 edtfiltro:df'' btnAplicarFiltro:d edtdata:eh "
+         "lblData:eh GridProdClientes:e1 GBoxEtqEdit:dh Label3:d eCopias:d'' lblCampos:d "
+         "cbxCampos:d[5]-1 Label12:d cbxEtq:d[0]-1 btnVisualizar:d Label8:d cbxIgnorar:d[0]-1");
+    caso("produtos", "T0",
+         "Label10:e cbxFiltro:e[6]-1 edtfiltro:df'' btnAplicarFiltro:d GridProdClientes:e0 "
+         "GBoxEtqEdit:dh eCopias:d'' cbxEtq:d[5]-1 cbxCampos:d[5]-1 cbxIgnorar:d[0]-1");
+    caso("clientes", "T1", "cbxFiltro:e[5]-1 cbxEtq:d[2]-1 GridProdClientes:e2");
+    caso("texto", "T2",
+         "Label10:d cbxFiltro:d[0]-1 GBoxEtqEdit:e GridProdClientes:dh Label3:e eCopias:e'1' "
+         "lblCampos:d cbxCampos:d Label12:e cbxEtq:e[4]-1 btnVisualizar:e Label8:e "
+         "cbxIgnorar:d[0]-1 edtCampo1:d'' lblCamp1:d Label20:d edtCampo5:d''");
+    caso("texto depois de produtos guarda os filtros", "T0 F2 T2", "cbxFiltro:d[6]-1 edtfiltro:df''");
+    caso("produtos nota", "T0 F1",
+         "GridProdClientes:e3 Label3:d eCopias:e'' edtfiltro:e'' btnAplicarFiltro:e lblCampos:d "
+         "cbxCampos:d Label8:d cbxIgnorar:d cbxEtq:d btnVisualizar:d edtdata:eh");
+    caso("produtos descricao", "T0 F2", "GridProdClientes:e1 eCopias:e'' edtfiltro:e'' btnAplicarFiltro:e");
+    caso("produtos descricao aplicado", "T0 F2 A",
+         "Label3:e eCopias:e'1' Label12:e cbxEtq:e[5]-1 btnVisualizar:e lblCampos:e cbxCampos:e "
+         "Label8:e cbxIgnorar:e[0]-1");
+    caso("produtos nota aplicada", "T0 F1 A",
+         "Label3:d eCopias:d'' cbxEtq:e btnVisualizar:e lblCampos:e cbxCampos:e Label8:e cbxIgnorar:e");
+    caso("produtos todos", "T0 F5",
+         "GridProdClientes:e1 eCopias:e'1' Label3:e edtfiltro:df'' btnAplicarFiltro:d cbxEtq:e "
+         "cbxCampos:e cbxIgnorar:e");
+    caso("formato 2 colunas", "T0 F2 A E0", "cbxCampos:e cbxIgnorar:e[2]-1");
+    caso("formato 3 colunas", "T0 F2 A E2", "cbxCampos:e cbxIgnorar:e[3]-1");
+    caso("lista refeita sem selecao", "T0 F2 A E0 I1 E2", "cbxIgnorar:e[3]-1");
+    caso("gondola", "T0 F2 A E0 E3", "cbxIgnorar:d[2]-1 cbxCampos:d lblCampos:e Label8:e");
+    caso("gondola e novo filtro", "T0 F2 A E3 F0",
+         "Label3:d eCopias:e'' lblCampos:d cbxCampos:d Label12:d cbxEtq:d[5]3 Label8:d cbxIgnorar:d");
+    caso("gondola e filtro aplicado", "T0 F2 A E3 F0 A",
+         "Label3:e eCopias:e'1' lblCampos:d cbxCampos:d cbxEtq:e[5]3 btnVisualizar:e Label8:d cbxIgnorar:d");
+    caso("gondola e todos", "T0 F2 A E4 F5", "lblCampos:d cbxCampos:d Label8:d cbxIgnorar:d eCopias:e'1'");
+    caso("nota e depois clientes", "T0 F1 A T1", "GridProdClientes:e2 cbxEtq:d[2]-1 eCopias:d''");
+    caso("clientes codigo", "T1 F0", "edtdata:eh lblData:eh edtfiltro:e'' btnAplicarFiltro:e");
+    caso("clientes data", "T1 F1",
+         "edtdata:e'/' lblData:e edtfiltro:df'' btnAplicarFiltro:e GridProdClientes:e2");
+    caso("clientes data aplicada", "T1 F1 A",
+         "Label3:e eCopias:e'1' lblCampos:d cbxCampos:d Label12:e cbxEtq:e Label8:e cbxIgnorar:e");
+    caso("clientes data e depois nome", "T1 F2 F3", "edtdata:eh lblData:eh edtfiltro:e''");
+    caso("clientes todos", "T1 F4",
+         "eCopias:e'1' edtfiltro:df'' btnAplicarFiltro:d edtdata:eh cbxEtq:e cbxIgnorar:e");
+    caso("clientes etiqueta simples", "T1 F0 A E0", "cbxIgnorar:d[0]-1");
+    caso("clientes 2 colunas", "T1 F0 A E1", "cbxIgnorar:e[2]-1");
+    caso("texto simples", "T2 E0", "edtCampo1:e'' lblCamp3:e Label24:e cbxIgnorar:d[0]-1 Label8:e");
+    caso("texto 3 colunas", "T2 E3", "edtCampo5:e'' cbxIgnorar:e[3]-1");
+    caso("texto e de volta a produtos", "T2 E1 T0",
+         "GBoxEtqEdit:dh GridProdClientes:e0 cbxFiltro:e[6]-1 Label10:e eCopias:d'' cbxEtq:d[5]-1");
+  }
+  void regras() {
+    QFETCH(QString, acoes);
+    QFETCH(QString, esperado);
+    Acoes(acoes.toStdString());
+    if (QTest::currentTestFailed()) return;
+    const auto estado = Estado(*aba);
+    std::istringstream in(esperado.toStdString());
+    std::string item;
+    QStringList diferencas;
+    while (in >> item) {
+      const auto dois = item.find(':');
+      const std::string nome = item.substr(0, dois), valor = item.substr(dois + 1);
+      const auto it = estado.find(nome);
+      const std::string visto = it == estado.end() ? "(none)" : it->second;
+      // "d" stands for "d[5]-1" or "d''": a case names only what it is about.
+      const bool igual = visto == valor || (visto.starts_with(valor) && valor.size() < visto.size() &&
+                                            std::string_view("['0123").find(visto[valor.size()]) != std::string_view::npos);
+      if (!igual) diferencas << QString::fromStdString(nome + " is " + visto + ", expected " + valor);
+    }
+    QVERIFY2(diferencas.isEmpty(), qPrintable(diferencas.join("; ")));
+    QVERIFY(avisos->erros.empty());
+  }
+
+  void indiceDoProgramaNaoExecutaAcao() {
+    aba->cbxTela->setCurrentIndex(0);
+    QCOMPARE(aba->cbxFiltro->count(), 0);
+    QVERIFY(!aba->cbxFiltro->isEnabled());
+  }
+
+  void textoDigitadoDeixaSemSelecao() {
+    Acoes("T0 F2 A E0");
+    // Typing over a chosen format leaves no format chosen: nothing else changes.
+    Digitar(aba->cbxEtq, "x");
+    QCOMPARE(aba->cbxEtq->currentIndex(), -1);
+    QCOMPARE(aba->cbxEtq->currentText(), QString(" Etiqueta 2 colunas 52 x 25x"));
+    QCOMPARE(aba->cbxIgnorar->count(), 2);
+    // Typing in the filter selector runs its change action with no filter: the product screen
+    // readies the filter edit for typing.
+    Digitar(aba->cbxFiltro, "abc");
+    QCOMPARE(aba->cbxFiltro->currentIndex(), -1);
+    QVERIFY(!aba->cbxEtq->isEnabled());
+    QVERIFY(aba->edtfiltro->isEnabled());
+    QCOMPARE(aba->GridProdClientes->VisaoMostrada(), 1);
+    // Typing in the screen selector does nothing.
+    Digitar(aba->cbxTela, "z");
+    QCOMPARE(aba->cbxTela->currentIndex(), -1);
+    QCOMPARE(aba->cbxFiltro->count(), 6);
+  }
+
+  void linhasDeTextoLivre() {
+    Acoes("T2 E1");
+    for (auto* e : aba->edtCampo) QCOMPARE(e->maxLength(), 42);
+    Teclar(aba->edtCampo[0], "SÃO JOÃO");
+    QTest::keyClicks(aba->edtCampo[4], "linha 5");
+    Acoes("E3");  // another format empties the lines and limits them to 28 characters
+    for (auto* e : aba->edtCampo) QCOMPARE(e->text(), QString());
+    QTest::keyClicks(aba->edtCampo[2], QString(30, u'x'));
+    QCOMPARE(aba->edtCampo[2]->text(), QString(28, u'x'));
+    Acoes("E0");
+    QCOMPARE(aba->edtCampo[2]->text(), QString());
+    QCOMPARE(aba->edtCampo[2]->maxLength(), 64);
+    // Typed text in the format selector names no format: the lines keep their text.
+    QTest::keyClicks(aba->edtCampo[1], "guardado");
+    Digitar(aba->cbxEtq, "?");
+    QCOMPARE(aba->edtCampo[1]->text(), QString("guardado"));
+  }
+
+  // ---- keyboard ----
+
+  void escFechaDeQualquerControle() {
+    Acoes("T0 F2");
+    QCOMPARE(QApplication::focusWidget(), aba->edtfiltro);
+    QTest::keyClicks(aba->edtfiltro, "CAF");
+    QTest::keyClick(aba->edtfiltro, Qt::Key_Escape);
+    QVERIFY(!janela->isVisible());
+  }
+
+  void soDigitos_data() {
+    QTest::addColumn<QString>("campo");
+    QTest::newRow("eCopias") << "eCopias";
+    QTest::newRow("eAvanco") << "eAvanco";
+    QTest::newRow("eTemperatura") << "eTemperatura";
+  }
+  void soDigitos() {
+    QFETCH(QString, campo);
+    Acoes("T2");
+    auto* e = janela->findChild<QLineEdit*>(campo);
+    QVERIFY(e);
+    janela->PageControl1->setCurrentWidget(e->window() == janela.get() && aba->isAncestorOf(e)
+                                               ? static_cast<QWidget*>(aba)
+                                               : static_cast<QWidget*>(janela->TabConfig));
+    e->clear();
+    Teclar(e, "1a -2.b,3 Ç+");
+    QCOMPARE(e->text(), QString("123"));
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QCOMPARE(e->text(), QString("12"));
+    QTest::keyClick(e, Qt::Key_Return);
+    QTest::keyClick(e, Qt::Key_Left);
+    QTest::keyClick(e, Qt::Key_Delete);
+    QCOMPARE(e->text(), QString("1"));
+  }
+
+  void enterAplicaOFiltro() {
+    Acoes("T0 F2");
+    QTest::keyClick(aba->edtfiltro, Qt::Key_Return);
+    QCOMPARE(aba->eCopias->text(), QString("1"));
+    QVERIFY(aba->cbxEtq->isEnabled());
+
+    Acoes("T1 F2");
+    QCOMPARE(QApplication::focusWidget(), aba->edtdata);
+    QTest::keyClicks(aba->edtdata, "1503");
+    QCOMPARE(aba->TextoData(), std::string("15/03"));
+    QTest::keyClick(aba->edtdata, Qt::Key_Enter);
+    QCOMPARE(aba->eCopias->text(), QString("1"));
+  }
+
+  void filtroEmMaiusculasELimitado() {
+    Acoes("T0 F2");
+    Teclar(aba->edtfiltro, "d'agua ção");
+    QCOMPARE(aba->edtfiltro->text(), QString("D'AGUA ÇÃO"));
+    aba->edtfiltro->clear();
+    QTest::keyClicks(aba->edtfiltro, QString(70, u'a'));
+    QCOMPARE(aba->edtfiltro->text(), QString(66, u'A'));
+  }
+
+  void diaMesIncompleto() {
+    Acoes("T1 F1");
+    QCOMPARE(aba->TextoData(), std::string("  /  "));
+    QTest::keyClicks(aba->edtdata, "7");
+    QCOMPARE(aba->TextoData(), std::string("7 /  "));
+  }
+};
+
+QTEST_MAIN(TesteJanela)
+#include "janela-test.moc"
