@@ -34,13 +34,13 @@ std::optional<int> Numero(std::string_view s) {
   return v;
 }
 
-// Control bytes shown by value, so a message about a line never carries raw control bytes.
+// Control and non-ASCII bytes shown by value, so messages stay readable UTF-8.
 std::string Legivel(std::string_view s) {
   std::string r;
   for (unsigned char c : s) {
     if (c == 2)
       r += "<STX>";
-    else if (c < 32 || c == 127)
+    else if (c < 32 || c >= 127)
       r += "<" + std::to_string(c) + ">";
     else
       r += static_cast<char>(c);

@@ -27,8 +27,10 @@ const QColor kContorno(160, 160, 160);
 const QColor kErro(220, 0, 0);
 
 int ParaPontos(int valor, UnidadePpla unidade, int dpi) {
-  const double porUnidade = unidade == UnidadePpla::Metrica ? dpi / 254.0 : dpi / 100.0;
-  return static_cast<int>(std::lround(valor * porUnidade));
+  // Whole product first: 50 hundredths of an inch at 203 dpi is exactly 101.5 dots.
+  const double dots = static_cast<double>(valor) * dpi /
+                      (unidade == UnidadePpla::Metrica ? 254.0 : 100.0);
+  return static_cast<int>(std::lround(dots));
 }
 
 // A monospaced outline font stretched into the printer's cells, one character at a time, so
