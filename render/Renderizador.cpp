@@ -37,9 +37,12 @@ int ParaPontos(int valor, UnidadePpla unidade, int dpi) {
 // each character sits exactly where the printer puts it whatever the font's own proportions.
 class FonteCelulas {
 public:
+  // Bold: the printer's bitmap fonts have strokes of two dots and more, thin outlines at
+  // their cell sizes would look lighter than the printout.
   FonteCelulas() : fonte_("DejaVu Sans Mono") {
     fonte_.setStyleHint(QFont::Monospace);
     if (!QFontInfo(fonte_).fixedPitch()) fonte_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fonte_.setBold(true);
     fonte_.setPixelSize(100);
     fonte_.setHintingPreference(QFont::PreferNoHinting);
     const QFontMetricsF fm(fonte_);
