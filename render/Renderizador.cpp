@@ -43,6 +43,8 @@ public:
     fonte_.setStyleHint(QFont::Monospace);
     if (!QFontInfo(fonte_).fixedPitch()) fonte_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fonte_.setBold(true);
+    // One font only: a character it lacks must not send Qt looking through every font.
+    fonte_.setStyleStrategy(QFont::NoFontMerging);
     fonte_.setPixelSize(100);
     fonte_.setHintingPreference(QFont::PreferNoHinting);
     const QFontMetricsF fm(fonte_);
@@ -60,11 +62,14 @@ public:
     p.setFont(fonte_);
     p.setPen(cor);
     for (int i = 0; i < texto.size(); ++i) {
-      if (texto[i] == QLatin1Char(' ')) continue;
+      const ushort u = texto[i].unicode();
+      if (u == ' ') continue;
+      // Control bytes have no glyph in the font; the printer prints something in their cell.
+      const QChar ch = u < 32 || (u >= 127 && u < 160) ? QLatin1Char('?') : texto[i];
       p.save();
       p.translate(x + i * passo, y);
       p.scale(sx, sy);
-      p.drawText(QPointF(0, topo_), QString(texto[i]));
+      p.drawText(QPointF(0, topo_), QString(ch));
       p.restore();
     }
   }
