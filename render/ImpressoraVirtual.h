@@ -38,8 +38,9 @@ private:
 // The folder of a "VER:" port name (any case), or nothing for other names.
 bool EhPortaVirtual(const std::string& nome, std::filesystem::path* pasta = nullptr);
 
-// Makes `device` accept "VER:" port names. Call it before setting such a port; the program must
-// have a QGuiApplication (or an AmbienteGrafico) when streams are written.
+// Makes `device` accept "VER:" port names, in the place of any extra port factory set before.
+// The port may be named before or after; the program must have a QGuiApplication (or an
+// AmbienteGrafico) when streams are written.
 void InstalarImpressoraVirtual(etq::TMvkDevice& device, OpcoesRender opcoes);
 
 }  // namespace render

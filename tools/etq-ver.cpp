@@ -97,7 +97,9 @@ int main(int argc, char** argv) {
       for (const auto& e : form.elementos)
         std::cout << "  linha " << e.linha << " " << Nome(e.tipo) << " x=" << e.caixa.x
                   << " y=" << e.caixa.y << " " << e.caixa.largura << "x" << e.caixa.altura
-                  << " etiqueta " << e.etiqueta + 1 << (e.dentro ? "" : " FORA DA ETIQUETA")
+                  << (e.etiqueta < 0 ? " fora das etiquetas"
+                                     : " etiqueta " + std::to_string(e.etiqueta + 1) +
+                                           (e.dentro ? "" : " SAI DA ETIQUETA"))
                   << "\n";
     }
     for (const auto& p : r.problemas)
