@@ -104,6 +104,11 @@ void TMvkDevice::Deduzir() {
   tipo(TMvkDeviceType::dtNenhum, "");
 }
 
+void TMvkDevice::DefinirFabricaExtra(FabricaPorta fabrica) {
+  fFabricaExtra = std::move(fabrica);
+  if (!fAtivo && !fPorta.empty()) Deduzir();
+}
+
 void TMvkDevice::DetectarTipoEProtocoloDispositivoUSB(TMvkHardwareType& /*TipoHardware*/,
                                                       int& ProtocoloMvk) {
   // Ports on this system do not announce what is attached: the presets stand.

@@ -52,8 +52,9 @@ public:
   void EnviaString(const std::string& AString);
   std::string DeviceToString(bool comPorta = false) const;
 
-  // Extra kinds of port (tried before a name is declared of no kind).
-  void DefinirFabricaExtra(FabricaPorta fabrica) { fFabricaExtra = std::move(fabrica); }
+  // Extra kinds of port (tried before a name is declared of no kind). A port name set before
+  // the factory is judged again, so the order of the two calls does not matter.
+  void DefinirFabricaExtra(FabricaPorta fabrica);
 
 private:
   void Deduzir();

@@ -1,0 +1,35 @@
+// Any bytes as a PPLA stream into the renderer: it reports problems, never crashes, and every
+// bar code it draws has runs that add up to its width.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "render/Barras.h"
+#include "render/Renderizador.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  static render::AmbienteGrafico ambiente;  // lives until the process ends
+  // Font lookup fills fontconfig's caches once; done here, it is not taken for a leak of the
+  // first input.
+  render::Renderizar("\x02L\r1911012000100010Aa0\rE\r", render::OpcoesRender{});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, size_t n) {
+  const std::string_view fluxo(reinterpret_cast<const char*>(d), n);
+  const auto lido = render::LerFluxoPpla(fluxo);
+  for (const auto& f : lido.formularios)
+    for (const auto& r : f.registros) {
+      const auto* b = std::get_if<render::RegistroBarras>(&r.conteudo);
+      if (!b) continue;
+      const auto s = render::CodificarBarras(b->tipo, b->larga, b->fina, r.dados);
+      int soma = 0;
+      for (int p : s.pontos) soma += p;
+      if (s.erro.empty() && (soma != s.largura || s.pontos.size() != s.modulos.size())) std::abort();
+    }
+  render::OpcoesRender o;
+  o.geometria = render::GeometriaDoFormato(render::Formato::Tres33x22);
+  const auto r = render::Renderizar(fluxo, o);
+  if (r.formularios.size() != lido.formularios.size()) std::abort();
+  return 0;
+}

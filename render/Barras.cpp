@@ -1,0 +1,116 @@
+#include "Barras.h"
+
+#include <zint.h>
+
+#include <cctype>
+#include <memory>
+
+namespace render {
+
+namespace {
+
+struct Simbologia {
+  char letra;
+  const char* nome;
+  int zint;
+  bool duasLarguras;  // bars and spaces are narrow or wide (the record's wide width counts)
+  LeiauteDigitos leiaute;
+};
+
+// The PPLA letters this preview draws; the other letters of the language get an error box.
+constexpr Simbologia kSimbologias[] = {
+    {'A', "Code 39", BARCODE_CODE39, true, LeiauteDigitos::Centro},
+    {'B', "UPC-A", BARCODE_UPCA, false, LeiauteDigitos::UpcA},
+    {'D', "Interleaved 2 of 5", BARCODE_C25INTER, true, LeiauteDigitos::Centro},
+    {'E', "Code 128", BARCODE_CODE128, false, LeiauteDigitos::Centro},
+    {'F', "EAN-13", BARCODE_EANX, false, LeiauteDigitos::Ean13},
+    {'G', "EAN-8", BARCODE_EANX, false, LeiauteDigitos::Ean8},
+    {'I', "Codabar", BARCODE_CODABAR, true, LeiauteDigitos::Centro},
+    {'K', "MSI", BARCODE_MSI_PLESSEY, true, LeiauteDigitos::Centro},
+    {'O', "Code 93", BARCODE_CODE93, false, LeiauteDigitos::Centro},
+};
+
+bool SoDigitos(std::string_view s) {
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// zint takes 12 (or 7) digits and adds the check digit, or 13 (or 8) and checks it, as the
+// printer does; a wrong check digit makes the printer print zeros, which the preview shows as
+// an error rather than as a believable symbol.
+std::string ConferirEan(char letra, std::string_view dados, int& simbologia) {
+  const std::size_t semDv = letra == 'F' ? 12 : letra == 'B' ? 11 : 7;
+  if (!SoDigitos(dados) || (dados.size() != semDv && dados.size() != semDv + 1))
+    return "precisa de " + std::to_string(semDv) + " ou " + std::to_string(semDv + 1) +
+           " dígitos";
+  // zint reads 8 digits under EANX as a short EAN-13; the variant with the check digit
+  // included reads them as EAN-8.
+  if (letra == 'G' && dados.size() == semDv + 1) simbologia = BARCODE_EANX_CHK;
+  return {};
+}
+
+}  // namespace
+
+SimboloBarras CodificarBarras(char tipo, int larga, int fina, std::string_view dados) {
+  SimboloBarras s;
+  const char letra = static_cast<char>(std::toupper(static_cast<unsigned char>(tipo)));
+  const Simbologia* sim = nullptr;
+  for (const auto& x : kSimbologias)
+    if (x.letra == letra) sim = &x;
+  if (!sim) {
+    s.erro = std::string("tipo de código de barras '") + tipo + "' não é desenhado";
+    return s;
+  }
+  s.nome = sim->nome;
+  s.leiaute = sim->leiaute;
+  s.modulo = fina;
+  if (fina < 1) {
+    s.erro = s.nome + ": largura fina 0";
+    return s;
+  }
+  if (sim->duasLarguras && larga <= fina) {
+    s.erro = s.nome + ": a barra larga (" + std::to_string(larga) +
+             ") não é mais larga que a fina (" + std::to_string(fina) + ")";
+    return s;
+  }
+
+  int zint = sim->zint;
+  if (sim->leiaute != LeiauteDigitos::Centro) {
+    if (auto erro = ConferirEan(letra, dados, zint); !erro.empty()) {
+      s.erro = s.nome + ": " + erro;
+      return s;
+    }
+  }
+
+  std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> z(ZBarcode_Create(), ZBarcode_Delete);
+  if (!z) {
+    s.erro = s.nome + ": sem memória";
+    return s;
+  }
+  z->symbology = zint;
+  const int rc = ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(dados.data()),
+                                 static_cast<int>(dados.size()));
+  if (rc >= ZINT_ERROR || z->rows < 1 || z->width < 1) {
+    s.erro = s.nome + ": " + (z->errtxt[0] ? z->errtxt : "dados recusados");
+    return s;
+  }
+
+  // Runs of equal modules in the (bit-packed) first row.
+  auto ativo = [&](int x) { return (z->encoded_data[0][x >> 3] >> (x & 7)) & 1; };
+  int inicio = 0;
+  for (int x = 1; x <= z->width; ++x) {
+    if (x < z->width && ativo(x) == ativo(inicio)) continue;
+    s.modulos.push_back(x - inicio);
+    inicio = x;
+  }
+  for (int m : s.modulos) {
+    const int p = sim->duasLarguras ? (m > 1 ? larga : fina) : m * fina;
+    s.pontos.push_back(p);
+    s.largura += p;
+  }
+  s.legivel = reinterpret_cast<const char*>(z->text);
+  return s;
+}
+
+}  // namespace render

@@ -1,0 +1,75 @@
+#include "Formatos.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace render {
+
+namespace {
+
+struct LinhaFormato {
+  Formato formato;
+  const char* nome;
+  int colunas;
+  double largura, altura, espaco;
+};
+
+// The column values of the layouts step by label width plus gap (550 for 52 × 25, 530 for
+// 50 × 30, 350 for 33 × 22, in tenths of a millimetre), with the first label at column 0.
+constexpr LinhaFormato kFormatos[] = {
+    {Formato::Simples100x40, "100x40", 1, 100, 40, 0},
+    {Formato::Duas52x25, "2x52x25", 2, 52, 25, 3},
+    {Formato::Duas50x30, "2x50x30", 2, 50, 30, 3},
+    {Formato::Tres33x22, "3x33x22", 3, 33, 22, 2},
+};
+
+Geometria Montar(const LinhaFormato& f) {
+  Geometria g;
+  g.colunas = f.colunas;
+  g.larguraEtiquetaMm = f.largura;
+  g.alturaEtiquetaMm = f.altura;
+  g.espacoMm = f.espaco;
+  g.larguraFolhaMm = f.colunas * f.largura + (f.colunas - 1) * f.espaco;
+  return g;
+}
+
+}  // namespace
+
+Geometria GeometriaDoFormato(Formato f) {
+  for (const auto& linha : kFormatos)
+    if (linha.formato == f) return Montar(linha);
+  return Montar(kFormatos[0]);
+}
+
+Geometria GeometriaUnica(double larguraMm, double alturaMm) {
+  Geometria g;
+  g.larguraFolhaMm = g.larguraEtiquetaMm = larguraMm;
+  g.alturaEtiquetaMm = alturaMm;
+  return g;
+}
+
+std::optional<Geometria> GeometriaPorNome(std::string_view nome) {
+  for (const auto& linha : kFormatos)
+    if (nome == linha.nome) return Montar(linha);
+  double l = 0, a = 0;
+  char resto = 0;
+  const std::string s(nome);
+  if (std::sscanf(s.c_str(), "%lfx%lf%c", &l, &a, &resto) == 2 && l > 0 && a > 0 && l <= 1000 &&
+      a <= 1000)
+    return GeometriaUnica(l, a);
+  return std::nullopt;
+}
+
+int MmParaPontos(double mm, int dpi) { return static_cast<int>(std::lround(mm * dpi / 25.4)); }
+
+Caixa CaixaDaEtiqueta(const Geometria& g, int coluna, int dpi) {
+  const double x = g.margemMm + coluna * (g.larguraEtiquetaMm + g.espacoMm);
+  Caixa c;
+  c.x = MmParaPontos(x, dpi);
+  c.y = 0;
+  c.largura = MmParaPontos(x + g.larguraEtiquetaMm, dpi) - c.x;
+  c.altura = MmParaPontos(g.alturaEtiquetaMm, dpi);
+  return c;
+}
+
+}  // namespace render

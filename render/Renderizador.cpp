@@ -1,0 +1,328 @@
+#include "Renderizador.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <stdexcept>
+
+#include "render/Barras.h"
+#include "render/FontesPpla.h"
+
+namespace render {
+
+namespace {
+
+const QColor kTinta(0, 0, 0);
+const QColor kPapel(255, 255, 255);
+const QColor kContorno(160, 160, 160);
+const QColor kErro(220, 0, 0);
+
+int ParaPontos(int valor, UnidadePpla unidade, int dpi) {
+  // Whole product first: 50 hundredths of an inch at 203 dpi is exactly 101.5 dots.
+  const double dots = static_cast<double>(valor) * dpi /
+                      (unidade == UnidadePpla::Metrica ? 254.0 : 100.0);
+  return static_cast<int>(std::lround(dots));
+}
+
+// A monospaced outline font stretched into the printer's cells, one character at a time, so
+// each character sits exactly where the printer puts it whatever the font's own proportions.
+class FonteCelulas {
+public:
+  // Bold: the printer's bitmap fonts have strokes of two dots and more, thin outlines at
+  // their cell sizes would look lighter than the printout.
+  FonteCelulas() : fonte_("DejaVu Sans Mono") {
+    fonte_.setStyleHint(QFont::Monospace);
+    if (!QFontInfo(fonte_).fixedPitch()) fonte_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fonte_.setBold(true);
+    // One font only: a character it lacks must not send Qt looking through every font.
+    fonte_.setStyleStrategy(QFont::NoFontMerging);
+    fonte_.setPixelSize(100);
+    fonte_.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF fm(fonte_);
+    avanco_ = fm.horizontalAdvance(QLatin1Char('0'));
+    topo_ = fm.capHeight();
+    altura_ = fm.capHeight() + fm.descent();
+  }
+
+  // The cell's top-left corner is (x, y) in the painter's coordinates.
+  void Desenhar(QPainter& p, const QString& texto, const CelulaFonte& c, int mh, int mv,
+                double x, double y, const QColor& cor) const {
+    const double passo = static_cast<double>(c.largura + c.espaco) * mh;
+    const double sx = c.largura * mh / avanco_;
+    const double sy = c.altura * mv / altura_;
+    p.setFont(fonte_);
+    p.setPen(cor);
+    for (int i = 0; i < texto.size(); ++i) {
+      const ushort u = texto[i].unicode();
+      if (u == ' ') continue;
+      // Control bytes have no glyph in the font; the printer prints something in their cell.
+      const QChar ch = u < 32 || (u >= 127 && u < 160) ? QLatin1Char('?') : texto[i];
+      p.save();
+      p.translate(x + i * passo, y);
+      p.scale(sx, sy);
+      p.drawText(QPointF(0, topo_), QString(ch));
+      p.restore();
+    }
+  }
+
+private:
+  QFont fonte_;
+  double avanco_ = 1, topo_ = 1, altura_ = 1;
+};
+
+// An element drawn in its own coordinates (x right, y down, box from (0, 0)), placed by its
+// anchor: the corner the record's row and column name, before rotation.
+struct Peca {
+  double largura = 0, altura = 0;
+  double ancoraX = 0;  // the anchor's x inside the box; its y is the box's bottom or top edge
+};
+
+class Desenhista {
+public:
+  Desenhista(const OpcoesRender& o, std::vector<Problema>& problemas)
+      : o_(o), problemas_(problemas) {
+    largura_ = MmParaPontos(o.geometria.larguraFolhaMm, o.dpi);
+    altura_ = MmParaPontos(o.geometria.alturaEtiquetaMm, o.dpi);
+  }
+
+  FormularioDesenhado Desenhar(const Formulario& f) {
+    FormularioDesenhado r;
+    r.quantidade = f.quantidade;
+    r.linhaInicio = f.linhaInicio;
+    r.imagem = QImage(largura_, altura_, QImage::Format_RGB32);
+    r.imagem.fill(kPapel);
+    QPainter p(&r.imagem);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    if (o_.contornos) {
+      p.setPen(kContorno);
+      for (int i = 0; i < o_.geometria.colunas; ++i) {
+        const Caixa c = CaixaDaEtiqueta(o_.geometria, i, o_.dpi);
+        p.drawRect(c.x, c.y, c.largura - 1, c.altura - 1);
+      }
+    }
+    for (const auto& reg : f.registros) {
+      ElementoDesenhado e;
+      e.linha = reg.linha;
+      e.registro = reg.bruto;
+      if (const auto* t = std::get_if<RegistroTexto>(&reg.conteudo))
+        Texto(p, reg, *t, e);
+      else
+        Barras(p, reg, std::get<RegistroBarras>(reg.conteudo), e);
+      r.elementos.push_back(std::move(e));
+    }
+    return r;
+  }
+
+private:
+  void Problema(int linha, std::string msg) { problemas_.push_back({linha, std::move(msg)}); }
+
+  // Sets the painter to the element's coordinates and fills in its box and label.
+  void Posicionar(QPainter& p, const Registro& reg, int rotacao, const Peca& peca,
+                  ElementoDesenhado& e) const {
+    const double ax = ParaPontos(reg.horizontal, reg.unidade, o_.dpi);
+    const int linha = ParaPontos(reg.vertical, reg.unidade, o_.dpi);
+    const bool baixo = o_.origem == Origem::Baixo;
+    const double ay = baixo ? altura_ - linha : linha;
+    QTransform t;
+    t.translate(ax, ay);
+    t.rotate(-90.0 * (rotacao - 1));  // counter-clockwise on the label
+    t.translate(-peca.ancoraX, baixo ? -peca.altura : 0);
+    p.setTransform(t);
+
+    const QRectF r = t.mapRect(QRectF(0, 0, peca.largura, peca.altura));
+    e.caixa.x = static_cast<int>(std::floor(r.left() + 1e-6));
+    e.caixa.y = static_cast<int>(std::floor(r.top() + 1e-6));
+    e.caixa.largura = static_cast<int>(std::ceil(r.right() - 1e-6)) - e.caixa.x;
+    e.caixa.altura = static_cast<int>(std::ceil(r.bottom() - 1e-6)) - e.caixa.y;
+    for (int i = 0; i < o_.geometria.colunas; ++i) {
+      const Caixa c = CaixaDaEtiqueta(o_.geometria, i, o_.dpi);
+      if (ax >= c.x && ax < c.Direita()) {
+        e.etiqueta = i;
+        e.dentro = c.Contem(e.caixa);
+      }
+    }
+  }
+
+  void Texto(QPainter& p, const Registro& reg, const RegistroTexto& t, ElementoDesenhado& e) {
+    e.tipo = TipoElemento::Texto;
+    int sub = t.subFonte;
+    if (t.fonte == '9' && sub == 0) {
+      Problema(reg.linha, "fonte 9 com subfonte 000: desenhada com 8 pontos");
+      sub = 8;
+    }
+    const CelulaFonte c = CelulaDaFonte(t.fonte, sub, o_.dpi);
+    const int n = static_cast<int>(reg.dados.size());
+    Peca peca;
+    peca.largura = n > 0 ? (n * (c.largura + c.espaco) - c.espaco) * t.multH : 0;
+    peca.altura = c.altura * t.multV;
+    Posicionar(p, reg, t.rotacao, peca, e);
+    if (t.reverso) p.fillRect(QRectF(0, 0, peca.largura, peca.altura), kTinta);
+    fonte_.Desenhar(p, QString::fromLatin1(reg.dados.data(), n), c, t.multH, t.multV, 0, 0,
+                    t.reverso ? kPapel : kTinta);
+  }
+
+  void Barras(QPainter& p, const Registro& reg, const RegistroBarras& b, ElementoDesenhado& e) {
+    const bool digitos = std::isupper(static_cast<unsigned char>(b.tipo));
+    const int alturaBarras = ParaPontos(b.altura, reg.unidade, o_.dpi);
+    SimboloBarras s = CodificarBarras(b.tipo, b.larga, b.fina, reg.dados);
+    if (s.erro.empty() && alturaBarras == 0) s.erro = s.nome + ": altura das barras 0";
+    if (!s.erro.empty()) return ErroBarras(p, reg, b, s, alturaBarras, digitos, e);
+
+    e.tipo = TipoElemento::Barras;
+    const int x = s.modulo;
+    const bool ean = s.leiaute != LeiauteDigitos::Centro;
+    // The digit line: EAN and UPC digits take the 7 modules of their symbol character.
+    CelulaFonte c;
+    if (ean) {
+      c = {9 * x, 6 * x, x};
+    } else {
+      const int alturaMinima = static_cast<int>(std::lround(10.0 * o_.dpi / 203));
+      c.altura = std::max(9 * x, alturaMinima);
+      c.largura = std::max(1, c.altura * 2 / 3);
+      c.espaco = std::max(1, c.altura / 9);
+    }
+    const double topoDigitos = alturaBarras + x;
+    const double passo = c.largura + c.espaco;
+
+    struct Grupo {
+      std::string texto;
+      double x;  // from the first bar
+    };
+    std::vector<Grupo> grupos;
+    std::vector<std::pair<int, int>> guardas;  // module ranges whose bars run into the digits
+    const std::string& l = s.legivel;
+    const double meio = x / 2.0;
+    if (digitos) {
+      switch (s.leiaute) {
+        case LeiauteDigitos::Ean13:
+          if (l.size() == 13)
+            grupos = {{l.substr(0, 1), -7.0 * x}, {l.substr(1, 6), 3.0 * x + meio},
+                      {l.substr(7, 6), 50.0 * x + meio}};
+          guardas = {{0, 3}, {45, 50}, {92, 95}};
+          break;
+        case LeiauteDigitos::Ean8:
+          if (l.size() == 8)
+            grupos = {{l.substr(0, 4), 3.0 * x + meio}, {l.substr(4, 4), 36.0 * x + meio}};
+          guardas = {{0, 3}, {31, 36}, {64, 67}};
+          break;
+        case LeiauteDigitos::UpcA:
+          if (l.size() == 12)
+            grupos = {{l.substr(0, 1), -7.0 * x}, {l.substr(1, 5), 10.0 * x + meio},
+                      {l.substr(6, 5), 50.0 * x + meio}, {l.substr(11, 1), 96.0 * x}};
+          guardas = {{0, 10}, {45, 50}, {85, 95}};
+          break;
+        case LeiauteDigitos::Centro: {
+          const double largura = static_cast<double>(l.size()) * passo - c.espaco;
+          grupos = {{l, (s.largura - largura) / 2}};
+          break;
+        }
+      }
+    }
+
+    double minX = 0, maxX = s.largura;
+    for (const auto& g : grupos) {
+      minX = std::min(minX, g.x);
+      maxX = std::max(maxX, g.x + static_cast<double>(g.texto.size()) * passo - c.espaco);
+    }
+    Peca peca;
+    peca.ancoraX = std::ceil(-minX);
+    peca.largura = peca.ancoraX + std::ceil(maxX);
+    peca.altura = digitos ? topoDigitos + c.altura : alturaBarras;
+    Posicionar(p, reg, b.rotacao, peca, e);
+
+    const double alturaGuarda = ean ? topoDigitos + c.altura / 2.0 : alturaBarras;
+    int xBarra = static_cast<int>(peca.ancoraX);
+    int modulo = 0;
+    for (std::size_t i = 0; i < s.pontos.size(); ++i) {
+      if (i % 2 == 0) {
+        const bool guarda = std::any_of(guardas.begin(), guardas.end(), [&](auto g) {
+          return modulo >= g.first && modulo < g.second;
+        });
+        p.fillRect(QRectF(xBarra, 0, s.pontos[i], guarda ? alturaGuarda : alturaBarras), kTinta);
+      }
+      xBarra += s.pontos[i];
+      modulo += s.modulos[i];
+    }
+    for (const auto& g : grupos)
+      fonte_.Desenhar(p, QString::fromLatin1(g.texto.data(), static_cast<int>(g.texto.size())),
+                      c, 1, 1, peca.ancoraX + g.x, topoDigitos, kTinta);
+  }
+
+  // Data the symbology refuses: a crossed box where the symbol would be, never nothing.
+  void ErroBarras(QPainter& p, const Registro& reg, const RegistroBarras& b,
+                  const SimboloBarras& s, int alturaBarras, bool digitos, ElementoDesenhado& e) {
+    e.tipo = TipoElemento::Erro;
+    Problema(reg.linha, s.erro);
+    const int x = std::max(1, b.fina);
+    const char letra = static_cast<char>(std::toupper(static_cast<unsigned char>(b.tipo)));
+    const int modulos = letra == 'F' || letra == 'B' ? 95
+                        : letra == 'G'               ? 67
+                                                     : 11 * std::max<int>(1, reg.dados.size()) + 35;
+    Peca peca;
+    peca.largura = std::max(16, modulos * x);
+    peca.altura = std::max(16, alturaBarras + (digitos ? 10 * x : 0));
+    Posicionar(p, reg, b.rotacao, peca, e);
+    const double espessura = std::max(2.0, o_.dpi / 100.0);
+    QPen caneta(kErro, espessura);
+    caneta.setJoinStyle(Qt::MiterJoin);
+    p.setPen(caneta);
+    p.setBrush(Qt::NoBrush);
+    const QRectF r(espessura / 2, espessura / 2, peca.largura - espessura,
+                   peca.altura - espessura);
+    p.drawRect(r);
+    p.drawLine(r.topLeft(), r.bottomRight());
+    p.drawLine(r.bottomLeft(), r.topRight());
+  }
+
+  const OpcoesRender& o_;
+  std::vector<render::Problema>& problemas_;
+  FonteCelulas fonte_;
+  int largura_ = 0, altura_ = 0;
+};
+
+}  // namespace
+
+Origem OrigemDoPerfil(Perfil p) { return p == Perfil::Elgin ? Origem::Cima : Origem::Baixo; }
+
+Resultado Renderizar(std::string_view fluxo, const OpcoesRender& opcoes) {
+  if (opcoes.dpi != 203 && opcoes.dpi != 300 && opcoes.dpi != 600)
+    throw std::invalid_argument("resolução " + std::to_string(opcoes.dpi) +
+                                " dpi: use 203, 300 ou 600");
+  const Geometria& g = opcoes.geometria;
+  const double pontos = static_cast<double>(MmParaPontos(g.larguraFolhaMm, opcoes.dpi)) *
+                        MmParaPontos(g.alturaEtiquetaMm, opcoes.dpi);
+  if (g.colunas < 1 || g.larguraEtiquetaMm <= 0 || g.alturaEtiquetaMm <= 0 ||
+      g.larguraFolhaMm <= 0 || pontos > 64e6)
+    throw std::invalid_argument("tamanho de etiqueta inválido");
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    throw std::logic_error("desenhar etiquetas precisa de uma QGuiApplication (AmbienteGrafico)");
+
+  FluxoLido lido = LerFluxoPpla(fluxo, opcoes.unidadeInicial);
+  Resultado r;
+  r.problemas = std::move(lido.problemas);
+  Desenhista d(opcoes, r.problemas);
+  for (const auto& f : lido.formularios) r.formularios.push_back(d.Desenhar(f));
+  std::stable_sort(r.problemas.begin(), r.problemas.end(),
+                   [](const auto& a, const auto& b) { return a.linha < b.linha; });
+  return r;
+}
+
+AmbienteGrafico::AmbienteGrafico() {
+  if (QCoreApplication::instance()) return;
+  // Pictures only: never ask for a display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+}
+
+AmbienteGrafico::~AmbienteGrafico() = default;
+
+}  // namespace render

@@ -1,0 +1,81 @@
+#pragma once
+// Draws the label forms of a PPLA stream as the printer would print them: one picture per form,
+// at the printer's resolution, covering the whole row of labels, with every element's box.
+//
+// Text is drawn with a Qt font, so a QGuiApplication must exist (AmbienteGrafico gives one to
+// programs without a window).
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QImage>
+
+#include "render/Formatos.h"
+#include "render/LeitorPpla.h"
+
+class QGuiApplication;
+
+namespace render {
+
+// The edge the printer counts rows from. The Argox prints a record's row as the distance of its
+// bottom edge from the label's bottom edge; the Elgin counts rows down from the top edge.
+enum class Origem { Baixo, Cima };
+
+enum class Perfil { Argox, Elgin };
+Origem OrigemDoPerfil(Perfil p);
+
+struct OpcoesRender {
+  int dpi = 203;  // 203, 300 or 600
+  Origem origem = Origem::Baixo;
+  Geometria geometria = GeometriaDoFormato(Formato::Simples100x40);
+  UnidadePpla unidadeInicial = UnidadePpla::Metrica;  // until the stream sends STX m or n
+  bool contornos = true;  // each label's outline
+};
+
+enum class TipoElemento { Texto, Barras, Erro };
+
+struct ElementoDesenhado {
+  TipoElemento tipo = TipoElemento::Texto;
+  int linha = 0;        // of the stream
+  std::string registro; // the record line as received
+  Caixa caixa;          // dots, in the picture's coordinates (may reach outside it)
+  int etiqueta = -1;    // the label column the record's row and column point into; -1: none
+  bool dentro = false;  // the whole box lies on that label
+};
+
+struct FormularioDesenhado {
+  QImage imagem;
+  int quantidade = 1;
+  int linhaInicio = 0;
+  std::vector<ElementoDesenhado> elementos;
+};
+
+struct Resultado {
+  std::vector<FormularioDesenhado> formularios;
+  std::vector<Problema> problemas;
+};
+
+// Throws std::invalid_argument for a resolution other than 203, 300 or 600 and std::logic_error
+// without a QGuiApplication; everything wrong in the stream becomes a problem entry.
+Resultado Renderizar(std::string_view fluxo, const OpcoesRender& opcoes);
+
+// A QGuiApplication on the offscreen platform for programs without a window, kept for the
+// guard's lifetime; does nothing when the program already has one. Construct it on the main
+// thread.
+class AmbienteGrafico {
+public:
+  AmbienteGrafico();
+  ~AmbienteGrafico();
+  AmbienteGrafico(const AmbienteGrafico&) = delete;
+  AmbienteGrafico& operator=(const AmbienteGrafico&) = delete;
+
+private:
+  int argc_ = 1;
+  char nome_[16] = "etiquetas";
+  char* argv_[2] = {nome_, nullptr};
+  std::unique_ptr<QGuiApplication> app_;
+};
+
+}  // namespace render

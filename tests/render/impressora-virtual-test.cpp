@@ -1,0 +1,136 @@
+// The virtual printer through the real label printer component: a "VER:" port turns every
+// Imprimir into numbered PNG files that hold what the printer would print.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Apoio.h"
+#include "etq/MvkETQ.h"
+#include "render/ImpressoraVirtual.h"
+
+namespace fs = std::filesystem;
+using namespace render;
+
+namespace {
+
+fs::path PastaTemporaria(const std::string& nome) {
+  auto p = fs::temp_directory_path() /
+           ("etq-ver-" + std::to_string(::getpid()) + "-" + nome);
+  fs::remove_all(p);
+  return p;
+}
+
+void ImprimirArroz(etq::TMvkETQ& etq, const std::string& nome = "ARROZ") {
+  etq.ImprimirTexto(etq::TMvkETQOrientacao::orNormal, 2, 1, 2, 180, 50, nome, 0, false);
+  etq.ImprimirBarras(etq::TMvkETQOrientacao::orNormal, "F", "3", "3", 20, 70, "7891234567895",
+                     70, etq::TMvkETQBarraExibeCodigo::becPadrao);
+  etq.Imprimir(1, 600);
+}
+
+OpcoesRender Opcoes52x25() {
+  OpcoesRender o;
+  o.geometria = GeometriaDoFormato(Formato::Duas52x25);
+  return o;
+}
+
+TEST(ImpressoraVirtual, CadaImprimirGravaPngsNumeradosSemSobrescrever) {
+  const fs::path pasta = PastaTemporaria("numeracao");
+  fs::create_directories(pasta);
+  {
+    std::ofstream antigo(pasta / "etiqueta-0002.png");
+    antigo << "de outra vez";
+  }
+
+  etq::TMvkETQ etq;
+  etq.SetModelo(etq::TMvkETQModelo::etqPpla);
+  etq.SetLimparMemoria(true);
+  // The port is named before the virtual printer is installed, as a settings file would.
+  etq.SetPorta("ver:" + pasta.string());
+  InstalarImpressoraVirtual(etq.Device(), Opcoes52x25());
+  etq.Ativar();
+  ImprimirArroz(etq);
+  ImprimirArroz(etq, "FEIJAO");
+  etq.Desativar();
+  etq.Ativar();  // a new port object: numbers still go on past the files there
+  ImprimirArroz(etq, "MILHO");
+  etq.Desativar();
+
+  for (const char* arquivo : {"etiqueta-0001.png", "etiqueta-0003.png", "etiqueta-0004.png"}) {
+    SCOPED_TRACE(arquivo);
+    QImage img;
+    ASSERT_TRUE(img.load(QString::fromStdString((pasta / arquivo).string()), "PNG"));
+    EXPECT_EQ(img.size(), QSize(855, 200));
+    EXPECT_EQ(img.text("Quantidade"), "1");
+    EXPECT_EQ(apoio::LerCodigo(img, ZXing::BarcodeFormat::EAN13), "7891234567895");
+  }
+  std::ifstream antigo(pasta / "etiqueta-0002.png");
+  std::string conteudo((std::istreambuf_iterator<char>(antigo)), {});
+  EXPECT_EQ(conteudo, "de outra vez");
+  EXPECT_FALSE(fs::exists(pasta / "etiqueta-0005.png"));
+  EXPECT_FALSE(fs::exists(pasta / "problemas.txt"));
+  fs::remove_all(pasta);
+}
+
+TEST(ImpressoraVirtual, ProblemasDoFluxoVaoParaUmArquivoAoLadoDasImagens) {
+  const fs::path pasta = PastaTemporaria("problemas");
+  etq::TMvkETQ etq;
+  etq.SetModelo(etq::TMvkETQModelo::etqPpla);
+  InstalarImpressoraVirtual(etq.Device(), Opcoes52x25());
+  etq.SetPorta("VER:" + pasta.string());
+  etq.Ativar();
+  etq.ImprimirBarras(etq::TMvkETQOrientacao::orNormal, "F", "3", "3", 20, 70, "7891234567890",
+                     70, etq::TMvkETQBarraExibeCodigo::becPadrao);
+  etq.Imprimir(2, 0);
+  etq.Desativar();
+
+  QImage img;
+  ASSERT_TRUE(img.load(QString::fromStdString((pasta / "etiqueta-0001.png").string())));
+  EXPECT_EQ(img.text("Quantidade"), "2");
+  std::ifstream f(pasta / "problemas.txt");
+  std::string texto((std::istreambuf_iterator<char>(f)), {});
+  EXPECT_NE(texto.find("etiqueta-0001.png: quantidade 2"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("EAN-13"), std::string::npos) << texto;
+  fs::remove_all(pasta);
+}
+
+TEST(ImpressoraVirtual, NomesDePorta) {
+  fs::path pasta;
+  EXPECT_TRUE(EhPortaVirtual("VER:/tmp/x", &pasta));
+  EXPECT_EQ(pasta, fs::path("/tmp/x"));
+  EXPECT_TRUE(EhPortaVirtual("Ver:saida"));
+  EXPECT_FALSE(EhPortaVirtual("VER:"));
+  EXPECT_FALSE(EhPortaVirtual("VERDE.txt"));
+  EXPECT_FALSE(EhPortaVirtual("FILE:VER:/tmp/x"));
+
+  // Other names keep their own kinds with the virtual printer installed.
+  etq::TMvkDevice d;
+  InstalarImpressoraVirtual(d, OpcoesRender{});
+  d.SetPorta("TCP:127.0.0.1:9100");
+  EXPECT_EQ(d.Tipo(), etq::TMvkDeviceType::dtTCP);
+  d.SetPorta("/tmp/saida.prn");
+  EXPECT_EQ(d.Tipo(), etq::TMvkDeviceType::dtFile);
+}
+
+TEST(ImpressoraVirtual, PastaQueNaoPodeSerCriadaFalhaAoAtivar) {
+  const fs::path arquivo = PastaTemporaria("arquivo");
+  { std::ofstream(arquivo) << "x"; }
+  etq::TMvkETQ etq;
+  etq.SetModelo(etq::TMvkETQModelo::etqPpla);
+  InstalarImpressoraVirtual(etq.Device(), OpcoesRender{});
+  etq.SetPorta("VER:" + (arquivo / "sub").string());
+  try {
+    etq.Ativar();
+    FAIL() << "activated";
+  } catch (const etq::EMvkETQ& e) {
+    EXPECT_NE(std::string(e.what()).find("não foi possível criar a pasta"), std::string::npos)
+        << e.what();
+  }
+  fs::remove(arquivo);
+}
+
+}  // namespace

@@ -1,0 +1,369 @@
+// The renderer against what a printer does with a stream: bar codes a scanner reads back,
+// element boxes where the row, column, rotation, origin, unit and multipliers put them, error
+// boxes for data a symbology refuses, and problems (never a crash) for malformed streams.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "Apoio.h"
+#include "render/Barras.h"
+#include "render/Renderizador.h"
+
+using namespace render;
+using ZXing::BarcodeFormat;
+
+namespace {
+
+const std::string kArroz =
+    "\x02L\r\x02V0\r\x02m\r\x02Q\rH10\rD11\r121200001800050ARROZ\r"
+    "1F33070002000707891234567895\rQ0001\rE\r\x02" "f820\r\x02Q\r";
+
+// One form holding `linhas` (CR-separated records), as the engine frames it.
+std::string Formulario(const std::string& linhas, const std::string& unidade = "\x02m") {
+  return "\x02L\r\x02V0\r" + unidade + "\rH10\rD11\r" + linhas + "\rQ0001\rE\r";
+}
+
+OpcoesRender Opcoes(int dpi = 203, Origem origem = Origem::Baixo,
+                    Geometria g = GeometriaDoFormato(Formato::Simples100x40)) {
+  OpcoesRender o;
+  o.dpi = dpi;
+  o.origem = origem;
+  o.geometria = g;
+  return o;
+}
+
+bool TemVermelho(const QImage& img, const Caixa& c) {
+  for (int y = std::max(0, c.y); y < std::min(img.height(), c.Baixo()); ++y)
+    for (int x = std::max(0, c.x); x < std::min(img.width(), c.Direita()); ++x) {
+      const QRgb p = img.pixel(x, y);
+      if (qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80) return true;
+    }
+  return false;
+}
+
+bool TemTinta(const QImage& img, const Caixa& c) {
+  for (int y = std::max(0, c.y); y < std::min(img.height(), c.Baixo()); ++y)
+    for (int x = std::max(0, c.x); x < std::min(img.width(), c.Direita()); ++x)
+      if (qGray(img.pixel(x, y)) < 100) return true;
+  return false;
+}
+
+TEST(Renderizador, ExemploDoMotorMostraArrozEUmEan13Legivel) {
+  const auto r = Renderizar(kArroz, Opcoes(203, Origem::Baixo,
+                                           GeometriaDoFormato(Formato::Duas52x25)));
+  EXPECT_TRUE(r.problemas.empty());
+  ASSERT_EQ(r.formularios.size(), 1u);
+  const auto& f = r.formularios[0];
+  EXPECT_EQ(f.quantidade, 1);
+  EXPECT_EQ(f.imagem.size(), QSize(855, 200));  // 107 × 25 mm: both columns of the row
+  ASSERT_EQ(f.elementos.size(), 2u);
+
+  // ARROZ: font 2 (18 × 10, gap 2) ×1 ×2, bottom 180 tenths (144 dots) above the bottom edge.
+  const auto& texto = f.elementos[0];
+  EXPECT_EQ(texto.tipo, TipoElemento::Texto);
+  EXPECT_EQ(texto.caixa, (Caixa{40, 200 - 144 - 36, 58, 36}));
+  EXPECT_TRUE(TemTinta(f.imagem, texto.caixa));
+  EXPECT_EQ(texto.etiqueta, 0);
+  EXPECT_TRUE(texto.dentro);
+
+  const auto& barras = f.elementos[1];
+  EXPECT_EQ(barras.tipo, TipoElemento::Barras);
+  EXPECT_EQ(barras.linha, 8);
+  EXPECT_TRUE(barras.dentro);
+  EXPECT_EQ(apoio::LerCodigo(f.imagem, BarcodeFormat::EAN13), "7891234567895");
+}
+
+TEST(Renderizador, CadaSimbologiaELidaDeVoltaComAsLargurasDoRegistro) {
+  struct Caso {
+    const char* registro;  // rotation, type, wide, narrow, height; row and column 300
+    BarcodeFormat formato;
+    const char* lido;
+  };
+  const Caso casos[] = {
+      /* 0*/ {"1F33080", BarcodeFormat::EAN13, "7891234567895"},
+      /* 1*/ {"1G33080", BarcodeFormat::EAN8, "12345670"},
+      /* 2*/ {"1B22080", BarcodeFormat::UPCA, "012345678905"},
+      /* 3*/ {"1E22080", BarcodeFormat::Code128, "Morvek-128"},
+      /* 4*/ {"1A52080", BarcodeFormat::Code39, "MORVEK39"},
+      /* 5*/ {"1D62080", BarcodeFormat::ITF, "12345678"},
+      /* 6*/ {"1O22080", BarcodeFormat::Code93, "MORVEK93"},
+      /* 7*/ {"1I62080", BarcodeFormat::Codabar, "123456"},  // start and stop read, not returned
+      /* 8*/ {"4e22080", BarcodeFormat::Code128, "rotated"},
+      /* 9*/ {"2F33080", BarcodeFormat::EAN13, "7891234567895"},
+  };
+  const char* dados[] = {"789123456789", "1234567", "01234567890", "Morvek-128", "MORVEK39",
+                         "12345678",     "MORVEK93", "A123456B",    "rotated",    "7891234567895"};
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    SCOPED_TRACE(i);
+    const std::string linha = std::string(casos[i].registro) + "03000300" + dados[i];
+    const auto r = Renderizar(Formulario(linha),
+                              Opcoes(203, Origem::Baixo, GeometriaUnica(100, 80)));
+    EXPECT_TRUE(r.problemas.empty()) << r.problemas[0].mensagem;
+    ASSERT_EQ(r.formularios.size(), 1u);
+    ASSERT_EQ(r.formularios[0].elementos.size(), 1u);
+    EXPECT_EQ(r.formularios[0].elementos[0].tipo, TipoElemento::Barras);
+    EXPECT_EQ(apoio::LerCodigo(r.formularios[0].imagem, casos[i].formato), casos[i].lido);
+  }
+}
+
+TEST(Barras, SimbologiasDeDuasLargurasUsamSoALargaEAFina) {
+  // Code 39, Interleaved 2 of 5, Codabar and MSI: every bar and space is narrow or wide.
+  struct Caso {
+    char tipo;
+    const char* dados;
+  };
+  for (const Caso c : {Caso{'A', "AB12"}, Caso{'D', "1234"}, Caso{'I', "A12B"},
+                       Caso{'K', "1234"}}) {
+    SCOPED_TRACE(c.tipo);
+    const auto s = CodificarBarras(c.tipo, 7, 3, c.dados);
+    ASSERT_TRUE(s.erro.empty()) << s.erro;
+    int largas = 0;
+    for (int p : s.pontos) {
+      EXPECT_TRUE(p == 3 || p == 7) << p;
+      largas += p == 7;
+    }
+    EXPECT_GT(largas, 0);
+  }
+  // MSI starts with a wide bar and a narrow space.
+  const auto msi = CodificarBarras('k', 7, 3, "1234");
+  ASSERT_GE(msi.pontos.size(), 2u);
+  EXPECT_EQ(msi.pontos[0], 7);
+  EXPECT_EQ(msi.pontos[1], 3);
+  // EAN-13 is 95 modules of the narrow width, whatever the wide one says.
+  EXPECT_EQ(CodificarBarras('F', 9, 2, "7891234567895").largura, 190);
+}
+
+TEST(Renderizador, CaixasDosElementos) {
+  // Label 100 × 40 mm: 799 × 320 dots at 203 dpi, 1181 × 472 at 300, 2362 × 945 at 600.
+  // Row 100 and column 50 tenths are 80 and 40 dots at 203 dpi; text "AB" in font 2 is
+  // 2 cells of 10 with one gap of 2 (22) by 18.
+  struct Caso {
+    const char* nome;
+    std::string linha;  // record(s) of the form
+    int dpi;
+    Origem origem;
+    Caixa esperada;
+    const char* unidade = "\x02m";
+  };
+  const Caso casos[] = {
+      {"baixo: o registro sobe da linha", "121100001000050AB", 203, Origem::Baixo,
+       {40, 320 - 80 - 18, 22, 18}},
+      {"cima: o registro desce da linha", "121100001000050AB", 203, Origem::Cima,
+       {40, 80, 22, 18}},
+      {"multiplicadores 2 e 3", "122300001000050AB", 203, Origem::Baixo,
+       {40, 240 - 54, 44, 54}},
+      {"multiplicadores em letra: A = 10, B = 11", "10AB00001000050A", 203, Origem::Baixo,
+       {40, 240 - 77, 50, 77}},
+      {"rotação 2 (90°) gira em torno da âncora", "221100001000050AB", 203, Origem::Baixo,
+       {40 - 18, 240 - 22, 18, 22}},
+      {"rotação 3 (180°)", "321100001000050AB", 203, Origem::Baixo, {40 - 22, 240, 22, 18}},
+      {"rotação 4 (270°)", "421100001000050AB", 203, Origem::Baixo, {40, 240, 18, 22}},
+      {"rotação 2 com origem em cima", "221100001000050AB", 203, Origem::Cima,
+       {40, 80 - 22, 18, 22}},
+      {"polegadas: linha 1,00 pol, coluna 0,50 pol", "121100001000050AB", 203, Origem::Baixo,
+       {102, 320 - 203 - 18, 22, 18}, "\x02n"},
+      {"fonte 9 com subfonte de 12 pontos", "191101201000050AB", 203, Origem::Baixo,
+       {40, 240 - 34, 40, 34}},
+      {"300 dpi", "121100001000050AB", 300, Origem::Baixo, {59, 472 - 118 - 27, 33, 27}},
+      {"600 dpi", "121100001000050AB", 600, Origem::Baixo, {118, 945 - 236 - 54, 66, 54}},
+      {"EAN-13 sem dígitos: 95 módulos de 2", "1f22100010000507891234567895", 203,
+       Origem::Baixo, {40, 240 - 80, 190, 80}},
+      {"EAN-13 com dígitos: primeiro dígito à esquerda, linha de dígitos embaixo",
+       "1F22100010000507891234567895", 203, Origem::Baixo, {40 - 14, 240 - 100, 204, 100}},
+      {"EAN-13 com dígitos, origem em cima", "1F22100010000507891234567895", 203,
+       Origem::Cima, {40 - 14, 80, 204, 100}},
+      {"Code 39 *AB*: 3 largas de 5 e 6 finas de 2 por caractere, fina entre eles",
+       "1a5210001000050AB", 203, Origem::Baixo, {40, 160, 4 * 27 + 3 * 2, 80}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const auto r = Renderizar(Formulario(c.linha, c.unidade), Opcoes(c.dpi, c.origem));
+    EXPECT_TRUE(r.problemas.empty()) << r.problemas[0].mensagem;
+    ASSERT_EQ(r.formularios.size(), 1u);
+    ASSERT_EQ(r.formularios[0].elementos.size(), 1u);
+    const auto& e = r.formularios[0].elementos[0];
+    EXPECT_EQ(e.caixa, c.esperada) << e.caixa.x << "," << e.caixa.y << " " << e.caixa.largura
+                                   << "x" << e.caixa.altura;
+    EXPECT_TRUE(TemTinta(r.formularios[0].imagem, e.caixa));
+  }
+}
+
+TEST(Renderizador, DizQuandoUmElementoSaiDaEtiquetaOuEntraNaVizinha) {
+  // 3 × 33 × 22 mm with 2 mm gaps: labels at 0, 280 and 560 dots, 264 wide, 176 high.
+  const auto r = Renderizar(
+      Formulario("111100001300020Cabe\r"
+                 "111100001300370AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\r"
+                 "111100001300340No espaco\r"
+                 "111100002100720Acima\r"
+                 "1F3307000200720789123456789"),
+      Opcoes(203, Origem::Baixo, GeometriaDoFormato(Formato::Tres33x22)));
+  ASSERT_EQ(r.formularios.size(), 1u);
+  const auto& e = r.formularios[0].elementos;
+  ASSERT_EQ(e.size(), 5u);
+  EXPECT_EQ(r.formularios[0].imagem.width(), 823);  // 103 mm
+  EXPECT_EQ(e[0].etiqueta, 0);
+  EXPECT_TRUE(e[0].dentro);
+  EXPECT_EQ(e[1].etiqueta, 1);   // starts on label 2 and runs into label 3
+  EXPECT_FALSE(e[1].dentro);
+  EXPECT_GT(e[1].caixa.Direita(), CaixaDaEtiqueta(GeometriaDoFormato(Formato::Tres33x22), 2,
+                                                  203).x);
+  EXPECT_EQ(e[2].etiqueta, -1);  // column 34 mm: in the gap between labels 1 and 2
+  EXPECT_EQ(e[3].etiqueta, 2);   // row 21 mm: the text's top is above the 22 mm label
+  EXPECT_FALSE(e[3].dentro);
+  EXPECT_LT(e[3].caixa.y, 0);
+  EXPECT_EQ(e[4].etiqueta, 2);   // EAN-13 with module 3 is wider than what is left of label 3
+  EXPECT_FALSE(e[4].dentro);
+}
+
+TEST(Renderizador, CodigoRecusadoViraCaixaDeErroEProblema) {
+  struct Caso {
+    const char* registro;
+    const char* problema;  // part of the problem's message
+  };
+  const Caso casos[] = {
+      /* 0*/ {"1F33070002000707891234567890", "EAN-13"},  // wrong check digit
+      /* 1*/ {"1F33070002000707891234", "12 ou 13"},
+      /* 2*/ {"1F3307000200070", "12 ou 13"},              // empty data
+      /* 3*/ {"1F33070002000707891A34567895", "12 ou 13"},
+      /* 4*/ {"1G3307000200070123456", "7 ou 8"},
+      /* 5*/ {"1B330700020007012345", "11 ou 12"},
+      /* 6*/ {"1I6207000200070123456", "Codabar"},          // no start and stop characters
+      /* 7*/ {"1A2207000200070ABC", "larga"},               // wide not wider than narrow
+      /* 8*/ {"1E3007000200070ABC", "fina 0"},
+      /* 9*/ {"1C3307000200070123456", "'C'"},              // UPC-E: not drawn here
+      /*10*/ {"1F33000000200707891234567895", "altura"},
+      /*11*/ {"1D6207000200070ABC", "Interleaved"},
+  };
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    SCOPED_TRACE(i);
+    const auto r = Renderizar(Formulario(std::string("111100003000050ok\r") + casos[i].registro),
+                              Opcoes());
+    ASSERT_EQ(r.formularios.size(), 1u);
+    ASSERT_EQ(r.formularios[0].elementos.size(), 2u);
+    const auto& e = r.formularios[0].elementos[1];
+    EXPECT_EQ(e.tipo, TipoElemento::Erro);
+    EXPECT_GT(e.caixa.largura, 0);
+    EXPECT_GT(e.caixa.altura, 0);
+    EXPECT_TRUE(TemVermelho(r.formularios[0].imagem, e.caixa));
+    ASSERT_EQ(r.problemas.size(), 1u);
+    EXPECT_EQ(r.problemas[0].linha, 7);
+    EXPECT_NE(r.problemas[0].mensagem.find(casos[i].problema), std::string::npos)
+        << r.problemas[0].mensagem;
+    // The rest of the label still prints.
+    EXPECT_EQ(r.formularios[0].elementos[0].tipo, TipoElemento::Texto);
+  }
+}
+
+TEST(Renderizador, VariosFormulariosComSuasQuantidades) {
+  const std::string fluxo = kArroz + "\x02L\r\x02m\rD11\r111100001000050FEIJAO\rQ0003\rE\r" +
+                            "\x02L\r\x02n\rD11\r111100000500050SEM Q\rE\r";
+  const auto r = Renderizar(fluxo, Opcoes());
+  EXPECT_TRUE(r.problemas.empty());
+  ASSERT_EQ(r.formularios.size(), 3u);
+  EXPECT_EQ(r.formularios[0].quantidade, 1);
+  EXPECT_EQ(r.formularios[1].quantidade, 3);
+  EXPECT_EQ(r.formularios[2].quantidade, 1);
+  ASSERT_EQ(r.formularios[1].elementos.size(), 1u);
+  EXPECT_EQ(r.formularios[1].elementos[0].registro, "111100001000050FEIJAO");
+  // The unit carries from STX n of the third form: 0.50 inch is 102 dots.
+  EXPECT_EQ(r.formularios[2].elementos[0].caixa.x, 102);
+}
+
+TEST(Renderizador, FluxoMalFormadoDaProblemaSemQuebrar) {
+  struct Caso {
+    std::string fluxo;
+    int formularios;
+    const char* problema;  // part of the first problem; "" for none
+  };
+  const Caso casos[] = {
+      /* 0*/ {"", 0, ""},
+      /* 1*/ {"ARROZ\r", 0, "fora de um formato"},
+      /* 2*/ {"\x02L\r121100001000050ARROZ\r", 0, "não termina com E"},
+      /* 3*/ {Formulario("1211"), 1, "menos de 15"},
+      /* 4*/ {Formulario("12110000ABC00050ARROZ"), 1, "não numérica"},
+      /* 5*/ {Formulario("12#100001000050ARROZ"), 1, "multiplicador inválido"},
+      /* 6*/ {Formulario("1#1100001000050ARROZ"), 1, "tipo de registro desconhecido"},
+      /* 7*/ {Formulario("1F##070001000507891234567895"), 1, "largura de barra"},
+      /* 8*/ {Formulario("1F33X70001000507891234567895"), 1, "altura de barras"},
+      /* 9*/ {"\x02L\r121100001000050A\r\x02L\r121100001000050B\rE\r", 1, "descartado"},
+      /*10*/ {Formulario("ZZZ"), 1, "desconhecida"},
+      /*11*/ {Formulario("1200000010000500"), 1, "multiplicador 0"},
+      /*12*/ {std::string("\x02L\r\xff\xfe\x00\x01\r", 8) + "E\r", 1, "desconhecida"},
+      /*13*/ {Formulario("121100009999999900000"), 1, ""},  // far off the label: drawn nowhere
+      /*14*/ {"\x02L\rQ00\rE\r", 1, "desconhecida"},
+      /*15*/ {Formulario("191100001000050SUB0"), 1, "subfonte 000"},
+  };
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    SCOPED_TRACE(i);
+    const auto r = Renderizar(casos[i].fluxo, Opcoes());
+    EXPECT_EQ(static_cast<int>(r.formularios.size()), casos[i].formularios);
+    if (*casos[i].problema == '\0') {
+      EXPECT_TRUE(r.problemas.empty()) << r.problemas[0].mensagem;
+    } else {
+      ASSERT_FALSE(r.problemas.empty());
+      EXPECT_NE(r.problemas[0].mensagem.find(casos[i].problema), std::string::npos)
+          << r.problemas[0].mensagem;
+      EXPECT_EQ(r.problemas[0].mensagem.find('\x02'), std::string::npos);
+    }
+  }
+}
+
+TEST(Renderizador, BytesAoAcasoNuncaDerrubam) {
+  // Streams spliced from pieces of real lines and random bytes.
+  const std::string pecas[] = {"\x02L", "\x02m", "\x02n", "E", "Q0002", "A5", "A1",
+                               "121200001800050ARROZ", "1F33070002000707891234567895",
+                               "4O99999999999999", "3E11000", "29ZZ999"};
+  std::mt19937 gerador(20240611);
+  for (int rodada = 0; rodada < 200; ++rodada) {
+    std::string fluxo;
+    const int linhas = static_cast<int>(gerador() % 12);
+    for (int i = 0; i < linhas; ++i) {
+      if (gerador() % 4 == 0) {
+        for (int n = static_cast<int>(gerador() % 20); n > 0; --n)
+          fluxo += static_cast<char>(gerador() % 256);
+      } else {
+        fluxo += pecas[gerador() % std::size(pecas)];
+      }
+      fluxo += '\r';
+    }
+    SCOPED_TRACE(rodada);
+    EXPECT_NO_THROW(Renderizar(fluxo, Opcoes()));
+  }
+}
+
+TEST(Renderizador, RecusaResolucaoEEtiquetaInvalidas) {
+  EXPECT_THROW(Renderizar(kArroz, Opcoes(204)), std::invalid_argument);
+  EXPECT_THROW(Renderizar(kArroz, Opcoes(203, Origem::Baixo, GeometriaUnica(0, 40))),
+               std::invalid_argument);
+}
+
+TEST(Formatos, GeometriaDosFormatosDoTrabalho) {
+  // The layouts' column values step by label width plus gap.
+  struct Caso {
+    Formato f;
+    double folha, largura, altura;
+    int colunas;
+    double espaco;
+  };
+  for (const auto& c : {Caso{Formato::Simples100x40, 100, 100, 40, 1, 0},
+                        Caso{Formato::Duas52x25, 107, 52, 25, 2, 3},
+                        Caso{Formato::Duas50x30, 103, 50, 30, 2, 3},
+                        Caso{Formato::Tres33x22, 103, 33, 22, 3, 2}}) {
+    const Geometria g = GeometriaDoFormato(c.f);
+    EXPECT_DOUBLE_EQ(g.larguraFolhaMm, c.folha);
+    EXPECT_DOUBLE_EQ(g.larguraEtiquetaMm, c.largura);
+    EXPECT_DOUBLE_EQ(g.alturaEtiquetaMm, c.altura);
+    EXPECT_EQ(g.colunas, c.colunas);
+    EXPECT_DOUBLE_EQ(g.espacoMm, c.espaco);
+  }
+  EXPECT_EQ(GeometriaPorNome("3x33x22")->colunas, 3);
+  EXPECT_DOUBLE_EQ(GeometriaPorNome("90x35")->alturaEtiquetaMm, 35);
+  EXPECT_FALSE(GeometriaPorNome("52"));
+  EXPECT_FALSE(GeometriaPorNome("x25"));
+  EXPECT_FALSE(GeometriaPorNome("90x35x"));
+  EXPECT_EQ(OrigemDoPerfil(Perfil::Argox), Origem::Baixo);
+  EXPECT_EQ(OrigemDoPerfil(Perfil::Elgin), Origem::Cima);
+}
+
+}  // namespace
