@@ -20,6 +20,8 @@ namespace app {
 class Avisos;
 
 class AbaConfiguracao final : public QWidget {
+  Q_OBJECT
+
 public:
   AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, QWidget* pai);
 

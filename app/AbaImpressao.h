@@ -20,6 +20,8 @@ class DadosJanela;
 class GradeRegistros;
 
 class AbaImpressao final : public QWidget {
+  Q_OBJECT
+
 public:
   AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai);
 

@@ -10,6 +10,8 @@ class QWidget;
 namespace app {
 
 class GanchosAplicacao final : public QObject {
+  Q_OBJECT
+
 public:
   // Installs the hooks on the running application; installing again changes nothing.
   static void Instalar();

@@ -16,6 +16,8 @@ class Avisos;
 class ModeloGrade;
 
 class GradeRegistros final : public QStackedWidget {
+  Q_OBJECT
+
 public:
   GradeRegistros(Avisos& avisos, QWidget* pai);
 

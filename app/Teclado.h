@@ -13,6 +13,8 @@ namespace app {
 // eCopiasKeyPress: typed digits, Backspace and Enter pass; every other typed character is
 // dropped. Keys that type nothing (arrows, Delete, Tab) are left alone.
 class FiltroDigitos final : public QObject {
+  Q_OBJECT
+
 public:
   using QObject::QObject;
   // Installs one filter, owned by the edit, on it.

@@ -16,6 +16,8 @@ namespace app {
 std::optional<std::string> ArquivoDoFormato(const std::string& textoFormato);
 
 class TF_EtqVisualizacao final : public QWidget {
+  Q_OBJECT
+
 public:
   explicit TF_EtqVisualizacao(QWidget* dono);
 

@@ -29,6 +29,8 @@ struct Ambiente {
 };
 
 class TF_MorvekEtiquetas final : public QWidget, public labels::EntradasTrabalho {
+  Q_OBJECT
+
 public:
   TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambiente ambiente);
   ~TF_MorvekEtiquetas() override;

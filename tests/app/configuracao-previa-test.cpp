@@ -1,0 +1,266 @@
+// The settings tab over its file, and the preview window: which picture each format shows, the
+// windows it opens, and its errors.
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "Janela.h"
+#include "app/AbaConfiguracao.h"
+#include "app/AbaImpressao.h"
+#include "app/U_EtqVisualizacao.h"
+#include "app/U_MorvekEtiquetas.h"
+#include "etq/MvkDevice.h"
+#include "settings/Configuracao.h"
+
+using namespace app;
+using namespace teste;
+
+namespace {
+
+std::string Ler(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+class TesteConfiguracaoPrevia : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<Pasta> pasta;
+  std::unique_ptr<AvisosGravados> avisos;
+  std::unique_ptr<TF_MorvekEtiquetas> janela;
+  fs::path ini;
+
+  void Abrir(const fs::path& arquivo = {}) {
+    janela = std::make_unique<TF_MorvekEtiquetas>(*avisos, nullptr,
+                                                  Ambiente{pasta->caminho, arquivo.empty() ? ini : arquivo});
+    janela->FormCreate();
+    janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+  }
+
+  std::vector<TF_EtqVisualizacao*> PreviasVisiveis() const {
+    std::vector<TF_EtqVisualizacao*> v;
+    for (auto* w : janela->findChildren<TF_EtqVisualizacao*>())
+      if (w->isVisible()) v.push_back(w);
+    return v;
+  }
+
+  void Escolher(QComboBox* c, int i) { teste::Escolher(c, i); }
+  void Visualizar() { QTest::mouseClick(janela->TabImpressao->btnVisualizar, Qt::LeftButton); }
+
+private slots:
+  void init() {
+    pasta = std::make_unique<Pasta>(QTest::currentTestFunction());
+    avisos = std::make_unique<AvisosGravados>();
+    ini = settings::CaminhoConfiguracao(pasta->caminho / "morvek-etiquetas");
+  }
+  void cleanup() {
+    janela.reset();
+    avisos.reset();
+    pasta.reset();
+  }
+
+  // ---- settings ----
+
+  void semArquivo() {
+    Abrir();
+    auto* c = janela->TabConfig;
+    QCOMPARE(c->cbPorta->currentText(), QString());
+    QCOMPARE(c->eTemperatura->text(), QString());
+    QCOMPARE(c->cbxImpressora->currentIndex(), -1);
+    QCOMPARE(c->cbDPI->currentText(), QString("dpi203"));
+    QCOMPARE(c->eAvanco->text(), QString());
+    QVERIFY(!c->ckMemoria->isChecked());
+    QVERIFY(avisos->erros.empty());
+  }
+
+  void arquivoNaTela() {
+    std::ofstream(ini) << "[configuracao]\nPORTA=RAW:etq-teste\nTemperatura=12\nModelo=Elgin L42\n"
+                          "Dpi=dpi300\nAvanco=590\nLimparMemoria=marcado\n";
+    Abrir();
+    auto* c = janela->TabConfig;
+    QCOMPARE(c->cbPorta->currentText(), QString("RAW:etq-teste"));
+    QCOMPARE(c->eTemperatura->text(), QString("12"));
+    QCOMPARE(c->cbxImpressora->currentText(), QString("Elgin L42"));
+    QCOMPARE(c->cbDPI->currentIndex(), 1);
+    QCOMPARE(c->eAvanco->text(), QString("590"));
+    QVERIFY(c->ckMemoria->isChecked());
+  }
+
+  void salvarSemModelo() {
+    Abrir();
+    auto* c = janela->TabConfig;
+    janela->PageControl1->setCurrentWidget(c);
+    c->cbPorta->setFocus();
+    QTest::keyClicks(c->cbPorta->lineEdit(), "/tmp/etq.prn");
+    QTest::keyClicks(c->eAvanco, "600");
+    QTest::mouseClick(c->btnSalvarConfig, Qt::LeftButton);
+    QCOMPARE(avisos->mensagens, std::vector<std::string>{"Configurações Salvas!"});
+    QVERIFY(avisos->erros.empty());
+    QCOMPARE(Ler(ini), std::string("[Configuracao]\nPorta=/tmp/etq.prn\nTemperatura=\nDpi=dpi203\nAvanco=600\n"
+                                   "NomeImagem=\nLimparMemoria=\n"));
+    QVERIFY(!c->ckMemoria->isChecked());
+  }
+
+  void salvarLeDeVolta() {
+    // What the file holds after the save is what the tab shows: a port with blanks around it
+    // comes back without them.
+    Abrir();
+    auto* c = janela->TabConfig;
+    c->cbPorta->setEditText("  COM2  ");
+    Escolher(c->cbxImpressora, 0);
+    c->ckMemoria->setChecked(true);
+    QTest::mouseClick(c->btnSalvarConfig, Qt::LeftButton);
+    QCOMPARE(c->cbPorta->currentText(), QString("COM2"));
+    QVERIFY(Ler(ini).find("Modelo=Argox OS-214 Plus ppla\n") != std::string::npos);
+    QVERIFY(Ler(ini).find("LimparMemoria=marcado\n") != std::string::npos);
+  }
+
+  void salvarSemPoderEscrever() {
+    const auto inacessivel = pasta->caminho / "sem-pasta" / "morvek-etiquetas.ini";
+    Abrir(inacessivel);
+    QTest::mouseClick(janela->TabConfig->btnSalvarConfig, Qt::LeftButton);
+    QCOMPARE(avisos->erros, std::vector<std::string>{"Unable to write to " + inacessivel.string()});
+    QVERIFY(avisos->mensagens.empty());
+    QVERIFY(janela->isVisible());
+  }
+
+  void portasIncluemAsFilas() {
+    Abrir();
+    QStringList itens;
+    for (int i = 0; i < janela->TabConfig->cbPorta->count(); ++i) itens << janela->TabConfig->cbPorta->itemText(i);
+    QStringList esperados = {"LPT1", "LPT2", "COM1", "COM2", "COM3", "Digite a porta"};
+    for (const auto& f : etq::FilasDeImpressao()) esperados << QString::fromStdString(f);
+    QCOMPARE(itens, esperados);
+  }
+
+  void ativacaoUsaATelaComoEsta() {
+    Abrir();
+    const auto saida = pasta->caminho / "saida.prn";
+    auto* c = janela->TabConfig;
+    c->cbPorta->setEditText(QString::fromStdString("FILE:" + saida.string()));
+    c->cbDPI->setCurrentIndex(2);
+    c->cbxImpressora->setCurrentIndex(1);
+    janela->AtivarImpressora();
+    QVERIFY(janela->MvkETQ.Ativo());
+    QCOMPARE(janela->MvkETQ.DPI(), etq::TMvkETQDPI::dpi600);
+    QCOMPARE(janela->MvkETQ.Modelo(), etq::TMvkETQModelo::etqPpla);
+    QVERIFY(!janela->MvkETQ.LimparMemoria());
+    janela->MvkETQ.Desativar();
+  }
+
+  // ---- preview ----
+
+  void figuraDeCadaFormato_data() {
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<QString>("arquivo");
+    const auto caso = [](const char* f, const char* a) {
+      QTest::newRow(f) << QString::fromUtf8(f) << QString::fromUtf8(a);
+    };
+    caso(" Etiqueta 3 colunas 33 x 22", "/Recursos/Etiquetas 01.jpg");
+    caso(" Etiqueta Simples 100 x 40", "/Recursos/Etiquetas 02.jpg");
+    caso(" Etiqueta 2 colunas 52 x 25", "/Recursos/Etiquetas 03.jpg");
+    caso(" Etiqueta 2 colunas 50 x 30", "/Recursos/Etiquetas 04.jpg");
+    caso(" Gôndola com Código do Produto", "/Recursos/Etiquetas 05.jpg");
+    caso(" Gôndola com Referência do Produto", "/Recursos/Etiquetas 05.jpg");
+    caso("Etiqueta Simples 100 x 40", "");
+    caso(" etiqueta simples 100 x 40", "");
+    caso(" Gondola com Codigo do Produto", "");
+    caso("", "");
+  }
+  void figuraDeCadaFormato() {
+    QFETCH(QString, formato);
+    QFETCH(QString, arquivo);
+    const auto r = ArquivoDoFormato(formato.toStdString());
+    QCOMPARE(QString::fromStdString(r.value_or("")), arquivo);
+  }
+
+  void semFormatoNadaAparece() {
+    Abrir();
+    Escolher(janela->TabImpressao->cbxTela, 2);
+    Visualizar();
+    QVERIFY(PreviasVisiveis().empty());
+    QVERIFY(avisos->erros.empty());
+    QVERIFY(!janela->F_EtqVisualizacao);
+  }
+
+  void mesmaFiguraEmTelasDiferentes() {
+    Abrir();
+    auto* aba = janela->TabImpressao;
+    const QImage esperada((pasta->caminho / "Recursos" / "Etiquetas 02.jpg").c_str());
+    Escolher(aba->cbxTela, 2);
+    Escolher(aba->cbxEtq, 0);
+    Visualizar();
+    Escolher(aba->cbxTela, 1);
+    Escolher(aba->cbxFiltro, 0);
+    QTest::mouseClick(aba->btnAplicarFiltro, Qt::LeftButton);
+    Escolher(aba->cbxEtq, 0);
+    Visualizar();
+    const auto previas = PreviasVisiveis();
+    QCOMPARE(previas.size(), std::size_t(2));  // one new window per press
+    for (auto* p : previas) {
+      QCOMPARE(p->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+               esperada.convertToFormat(QImage::Format_RGB32));
+      QCOMPARE(p->windowTitle(), QString("Visualização - Tipo de Etiqueta"));
+      QCOMPARE(p->size(), QSize(491, 491));
+      QVERIFY(p->windowFlags() & Qt::WindowStaysOnTopHint);
+      QVERIFY(!p->isModal());
+    }
+    QVERIFY(!janela->F_EtqVisualizacao);
+  }
+
+  void escFechaSoAPrevia() {
+    Abrir();
+    auto* aba = janela->TabImpressao;
+    Escolher(aba->cbxTela, 2);
+    Escolher(aba->cbxEtq, 3);
+    Visualizar();
+    auto previas = PreviasVisiveis();
+    QCOMPARE(previas.size(), std::size_t(1));
+    QTest::keyClick(previas[0], Qt::Key_Escape);
+    QVERIFY(PreviasVisiveis().empty());
+    QVERIFY(janela->isVisible());
+  }
+
+  void figuraQueFalta() {
+    Abrir();
+    auto* aba = janela->TabImpressao;
+    const auto arquivo = pasta->caminho.string() + "/Recursos/Etiquetas 04.jpg";
+    fs::remove(arquivo);
+    Escolher(aba->cbxTela, 2);
+    Escolher(aba->cbxEtq, 2);
+    Visualizar();
+    QCOMPARE(avisos->erros,
+             std::vector<std::string>{"Cannot open file \"" + arquivo + "\". No such file or directory"});
+    QVERIFY(PreviasVisiveis().empty());
+  }
+
+  void figuraQueNaoEJpeg() {
+    Abrir();
+    auto* aba = janela->TabImpressao;
+    std::ofstream(pasta->caminho / "Recursos" / "Etiquetas 01.jpg", std::ios::trunc) << "não é uma figura";
+    Escolher(aba->cbxTela, 2);
+    Escolher(aba->cbxEtq, 3);
+    Visualizar();
+    QCOMPARE(avisos->erros.size(), std::size_t(1));
+    QVERIFY(!avisos->erros[0].empty());
+    QVERIFY(PreviasVisiveis().empty());
+    // The window stays usable: the next preview works.
+    Escolher(aba->cbxEtq, 1);
+    Visualizar();
+    QCOMPARE(PreviasVisiveis().size(), std::size_t(1));
+  }
+};
+
+QTEST_MAIN(TesteConfiguracaoPrevia)
+#include "configuracao-previa-test.moc"
