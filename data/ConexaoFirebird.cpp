@@ -377,6 +377,7 @@ Tabela ConexaoFirebird::Executar(const std::string& comando,
       }
     }
     if (rc != 100) Verificar(st);
+    tabela.Compactar();
 
     isc_dsql_free_statement(st, &stmt, DSQL_drop);
     stmt = 0;

@@ -116,6 +116,13 @@ void Tabela::ExcluirLinha(std::size_t linha) {
   ordem_.erase(ordem_.begin() + static_cast<std::ptrdiff_t>(linha));
 }
 
+void Tabela::Compactar() {
+  slots_.shrink_to_fit();
+  nulos_.shrink_to_fit();
+  ordem_.shrink_to_fit();
+  textos_.shrink_to_fit();
+}
+
 std::size_t Tabela::BytesOcupados() const {
   return slots_.capacity() * sizeof(std::uint64_t) + nulos_.capacity() * sizeof(std::uint64_t) +
          ordem_.capacity() * sizeof(std::uint32_t) + textos_.capacity();

@@ -50,6 +50,9 @@ public:
   void InserirLinha(std::size_t linha);
   void ExcluirLinha(std::size_t linha);
 
+  // Gives back the room left over from growing while rows arrived.
+  void Compactar();
+
   // Memory held by the rows, for the benchmark's bytes-per-row figure.
   std::size_t BytesOcupados() const;
 
