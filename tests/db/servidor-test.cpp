@@ -90,8 +90,10 @@ private:
           ::close(s);
         }
       }
-      std::vector<std::pair<int, int>> vivos;
-      for (std::size_t i = 0; i < pares.size(); ++i) {
+      // Only the pairs polled this round; one accepted just now waits for the next.
+      const std::size_t polados = (fds.size() - 2) / 2;
+      std::vector<std::pair<int, int>> vivos(pares.begin() + static_cast<std::ptrdiff_t>(polados), pares.end());
+      for (std::size_t i = 0; i < polados; ++i) {
         bool vivo = true;
         for (int lado = 0; lado < 2 && vivo; ++lado) {
           const auto& p = fds[2 + 2 * i + static_cast<std::size_t>(lado)];
