@@ -41,6 +41,8 @@ if ! etq_fb_no_ar || [ -z "$etq_fb_senha_atual" ] ||
   # The server keeps its security database to itself: stop it, set the password through the
   # embedded engine as the server's own user, start it again (no systemd here: the init script).
   /etc/init.d/firebird3.0 stop >/dev/null 2>&1 || true
+  # The lock folder is shared with the embedded engine, which may have made it as root first.
+  mkdir -p /tmp/firebird && chown -R firebird:firebird /tmp/firebird && chmod 0770 /tmp/firebird
   echo "CREATE OR ALTER USER SYSDBA PASSWORD '$etq_fb_senha' USING PLUGIN Srp; COMMIT;" |
     runuser -u firebird -- isql-fb -q -bail -user SYSDBA /var/lib/firebird/3.0/system/security3.fdb ||
     etq_fb_falha "cannot set the Firebird SYSDBA password"
