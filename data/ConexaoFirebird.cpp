@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -56,6 +57,23 @@ bool Utf8(int charset) { return charset == kCsUtf8 || charset == kCsUnicodeFss; 
 bool Byte1252(int charset) {
   return charset == kCsNone || charset == kCsOctets || charset == kCsAscii ||
          charset == kCsWin1252 || charset == kCsIso8859_1;
+}
+
+// Windows-1252 to UTF-8 for whole column values. The mapping of each upper byte is asked once of
+// the printer engine's converter, so both agree; a per-value iconv call would cost more than
+// the fetch itself on a list of 100,000 products.
+void Cp1252ParaUtf8(std::string_view bruto, std::string& saida) {
+  static const auto tabela = [] {
+    std::array<std::string, 128> t;
+    for (int b = 0x80; b <= 0xFF; ++b) t[static_cast<std::size_t>(b - 0x80)] = etq::Cp1252ParaUtf8(std::string(1, static_cast<char>(b)));
+    return t;
+  }();
+  saida.clear();
+  for (char c : bruto) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) saida += c;
+    else saida += tabela[b - 0x80];
+  }
 }
 
 // An XSQLDA of any size.
@@ -369,7 +387,7 @@ Tabela ConexaoFirebird::Executar(const std::string& comando,
             } else if (std::all_of(bruto.begin(), bruto.end(), [](char b) { return (b & 0x80) == 0; })) {
               tabela.DefinirTexto(linha, c, bruto);
             } else {
-              convertido = etq::Cp1252ParaUtf8(std::string(bruto));
+              Cp1252ParaUtf8(bruto, convertido);
               tabela.DefinirTexto(linha, c, convertido);
             }
           }
