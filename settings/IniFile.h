@@ -1,0 +1,43 @@
+#pragma once
+// INI files read and written the way Windows profile files are: section and key names match
+// whatever their case, values are kept as written. One pass per call: the file is read (and, for
+// a write, rewritten) and closed again, so nothing is cached between calls.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace settings {
+
+// Writing failed; the text is "Unable to write to <path>".
+class EEscritaIni : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+class IniFile {
+public:
+  explicit IniFile(std::filesystem::path caminho) : caminho_(std::move(caminho)) {}
+
+  const std::filesystem::path& Caminho() const { return caminho_; }
+  bool Existe() const;
+
+  // The value of `chave` in `secao`, or `padrao` when the file, the section or the key is absent.
+  // Blanks around the value are dropped, and one pair of enclosing quotes too.
+  std::string LerString(const std::string& secao, const std::string& chave,
+                        const std::string& padrao = "") const;
+  bool ExisteSecao(const std::string& secao) const;
+  // The key=value lines of a section in file order (first occurrence of a key wins).
+  std::vector<std::pair<std::string, std::string>> LerSecao(const std::string& secao) const;
+
+  // Sets one key and keeps every other line of the file; creates the section and the file as
+  // needed. Throws EEscritaIni when the file cannot be written.
+  void EscreverString(const std::string& secao, const std::string& chave, const std::string& valor);
+
+private:
+  std::filesystem::path caminho_;
+};
+
+}  // namespace settings
