@@ -8,3 +8,6 @@ cmake --build build
 mkdir -p out
 cd out
 ../build/bin/etq-demo .
+echo
+echo "== the demo ERP database through the record sources (build/bin/dbxconnections.ini)"
+../build/bin/etq-dados

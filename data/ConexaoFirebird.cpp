@@ -1,0 +1,417 @@
+#include "ConexaoFirebird.h"
+
+#include <ibase.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
+#include "etq/CodePage.h"
+#include "labels/Conversao.h"
+#include "settings/IniFile.h"
+
+namespace data {
+
+static_assert(std::is_same_v<isc_db_handle, std::uint32_t>, "Firebird handles are 32-bit here");
+
+namespace {
+
+// Firebird character set ids of the texts the program reads.
+constexpr int kCsNone = 0, kCsOctets = 1, kCsAscii = 2, kCsUnicodeFss = 3, kCsUtf8 = 4,
+              kCsIso8859_1 = 21, kCsWin1252 = 53;
+
+bool IguaisSemCaixa(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           const auto baixa = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+           return baixa(x) == baixa(y);
+         });
+}
+
+EBancoDados ErroDoCliente(const ISC_STATUS* status) {
+  std::vector<long> codigos;
+  for (const ISC_STATUS* p = status; *p != isc_arg_end;) {
+    const auto tipo = *p++;
+    if (tipo == isc_arg_gds) codigos.push_back(static_cast<long>(*p));
+    if (tipo == isc_arg_cstring) ++p;  // length, then the pointer
+    ++p;
+  }
+  std::string texto;
+  char linha[1024];
+  const ISC_STATUS* vetor = status;
+  while (fb_interpret(linha, sizeof linha, &vetor) > 0) {
+    if (!texto.empty()) texto += '\n';
+    texto += linha;
+  }
+  if (texto.empty()) texto = "Unknown database error";
+  return EBancoDados(texto, std::move(codigos));
+}
+
+void Verificar(const ISC_STATUS* status) {
+  if (status[0] == 1 && status[1] != 0) throw ErroDoCliente(status);
+}
+
+bool Utf8(int charset) { return charset == kCsUtf8 || charset == kCsUnicodeFss; }
+bool Byte1252(int charset) {
+  return charset == kCsNone || charset == kCsOctets || charset == kCsAscii ||
+         charset == kCsWin1252 || charset == kCsIso8859_1;
+}
+
+// Windows-1252 to UTF-8 for whole column values. The mapping of each upper byte is asked once of
+// the printer engine's converter, so both agree; a per-value iconv call would cost more than
+// the fetch itself on a list of 100,000 products.
+void Cp1252ParaUtf8(std::string_view bruto, std::string& saida) {
+  static const auto tabela = [] {
+    std::array<std::string, 128> t;
+    for (int b = 0x80; b <= 0xFF; ++b) t[static_cast<std::size_t>(b - 0x80)] = etq::Cp1252ParaUtf8(std::string(1, static_cast<char>(b)));
+    return t;
+  }();
+  saida.clear();
+  for (char c : bruto) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) saida += c;
+    else saida += tabela[b - 0x80];
+  }
+}
+
+// An XSQLDA of any size.
+class Sqlda {
+public:
+  explicit Sqlda(short n) { Alocar(n); }
+  XSQLDA* operator->() { return p_.get(); }
+  XSQLDA* get() { return p_.get(); }
+  void Alocar(short n) {
+    n = std::max<short>(n, 1);
+    p_.reset(static_cast<XSQLDA*>(::operator new(XSQLDA_LENGTH(n))));
+    std::memset(p_.get(), 0, XSQLDA_LENGTH(n));
+    p_->version = SQLDA_VERSION1;
+    p_->sqln = n;
+  }
+
+private:
+  struct Libera {
+    void operator()(XSQLDA* p) const { ::operator delete(p); }
+  };
+  std::unique_ptr<XSQLDA, Libera> p_;
+};
+
+// How one result column becomes a table cell.
+struct Leitor {
+  short tipo;         // SQL type without the NULL flag
+  short escala;
+  int charset;
+  int caracteres;     // declared characters, for fixed texts in multi-byte sets
+  std::size_t offset; // into the row buffer
+};
+
+void AdicionarString(std::string& dpb, char tag, const std::string& valor, const char* chave) {
+  if (valor.size() > 255) throw EBancoDados(std::string("Parameter ") + chave + " is too long");
+  dpb += tag;
+  dpb += static_cast<char>(valor.size());
+  dpb += valor;
+}
+
+}  // namespace
+
+bool EBancoDados::ConexaoPerdida() const {
+  static constexpr long perdida[] = {isc_network_error, isc_net_read_err, isc_net_write_err,
+                                     isc_conn_lost,     isc_lost_db_connection, isc_att_shutdown,
+                                     isc_shutdown,      isc_bad_db_handle};
+  return std::any_of(codigos_.begin(), codigos_.end(), [](long c) {
+    return std::find(std::begin(perdida), std::end(perdida), c) != std::end(perdida);
+  });
+}
+
+std::filesystem::path PastaDoExecutavel() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::filesystem::current_path();
+  return exe.parent_path();
+}
+
+ConexaoFirebird::ConexaoFirebird(std::filesystem::path pasta, std::string nomeConexao)
+    : pasta_(std::filesystem::absolute(pasta)), nomeConexao_(std::move(nomeConexao)) {}
+
+ConexaoFirebird::~ConexaoFirebird() { Close(); }
+
+void ConexaoFirebird::CarregarParametros(const std::filesystem::path& arquivo) {
+  if (parametrosCarregados_) return;
+  if (nomeConexao_.empty()) throw EBancoDados("Connection name missing");
+  const settings::IniFile ini(arquivo);
+  if (!ini.Existe())
+    throw EBancoDados("Driver/Connection Registry File '" + arquivo.string() + "' not found");
+  params_ = ini.LerSecao(nomeConexao_);
+  parametrosCarregados_ = true;
+}
+
+void ConexaoFirebird::BeforeConnect() {
+  CarregarParametros(pasta_ / kArquivoConexoes);
+  // The driver file would only fill in what the first load did not: it never does.
+  CarregarParametros(pasta_ / kArquivoDrivers);
+}
+
+std::string ConexaoFirebird::Param(const std::string& chave, const std::string& padrao) const {
+  for (const auto& [k, v] : params_)
+    if (IguaisSemCaixa(k, chave)) return v;
+  return padrao;
+}
+
+void ConexaoFirebird::Open() {
+  if (Connected()) return;
+  try {
+    BeforeConnect();
+    const auto arquivo = (pasta_ / kArquivoConexoes).string();
+    const auto banco = Param("Database");
+    if (banco.empty())
+      throw EBancoDados("No Database parameter for connection " + nomeConexao_ + " in '" + arquivo + "'");
+
+    const auto textoDialeto = Param("SQLDialect", "3");
+    try {
+      dialeto_ = labels::StrToInt(textoDialeto);
+    } catch (const labels::EConversao&) {
+      dialeto_ = 0;
+    }
+    if (dialeto_ != 1 && dialeto_ != 3)
+      throw EBancoDados("Invalid SQLDialect value '" + textoDialeto + "' in '" + arquivo + "'");
+
+    // The transaction only reads; isolation and lock waiting come from the parameters.
+    tpb_.clear();
+    tpb_ += static_cast<char>(isc_tpb_version3);
+    tpb_ += static_cast<char>(isc_tpb_read);
+    const auto isolamento = Param("IsolationLevel", "ReadCommitted");
+    if (IguaisSemCaixa(isolamento, "ReadCommitted") || IguaisSemCaixa(isolamento, "DirtyRead")) {
+      tpb_ += static_cast<char>(isc_tpb_read_committed);
+      tpb_ += static_cast<char>(isc_tpb_rec_version);
+    } else if (IguaisSemCaixa(isolamento, "RepeatableRead")) {
+      tpb_ += static_cast<char>(isc_tpb_concurrency);
+    } else {
+      throw EBancoDados("Invalid IsolationLevel value '" + isolamento + "' in '" + arquivo + "'");
+    }
+    const auto espera = Param("WaitOnLocks", "True");
+    if (IguaisSemCaixa(espera, "True")) tpb_ += static_cast<char>(isc_tpb_wait);
+    else if (IguaisSemCaixa(espera, "False")) tpb_ += static_cast<char>(isc_tpb_nowait);
+    else throw EBancoDados("Invalid WaitOnLocks value '" + espera + "' in '" + arquivo + "'");
+
+    std::string dpb(1, static_cast<char>(isc_dpb_version1));
+    if (const auto v = Param("User_Name"); !v.empty()) AdicionarString(dpb, isc_dpb_user_name, v, "User_Name");
+    if (const auto v = Param("Password"); !v.empty()) AdicionarString(dpb, isc_dpb_password, v, "Password");
+    if (const auto v = Param("Role"); !v.empty()) AdicionarString(dpb, isc_dpb_sql_role_name, v, "Role");
+    // Without ServerCharSet the texts arrive as stored (Windows-1252) and are converted here.
+    AdicionarString(dpb, isc_dpb_lc_ctype, Param("ServerCharSet", "NONE"), "ServerCharSet");
+    dpb += static_cast<char>(isc_dpb_sql_dialect);
+    dpb += static_cast<char>(4);
+    for (int i = 0; i < 4; ++i) dpb += static_cast<char>((dialeto_ >> (8 * i)) & 0xFF);
+
+    ISC_STATUS_ARRAY st;
+    isc_db_handle db = 0;
+    isc_attach_database(st, 0, banco.c_str(), &db, static_cast<short>(dpb.size()), dpb.data());
+    Verificar(st);
+    db_ = db;
+  } catch (...) {
+    Descartar();
+    throw;
+  }
+}
+
+void ConexaoFirebird::Descartar() {
+  if (db_ != 0) {
+    ISC_STATUS_ARRAY st;
+    isc_db_handle db = db_;
+    isc_detach_database(st, &db);  // on a lost link this fails; the handle is dropped anyway
+  }
+  db_ = 0;
+  params_.clear();
+  parametrosCarregados_ = false;
+}
+
+void ConexaoFirebird::Close() { Descartar(); }
+
+Tabela ConexaoFirebird::Executar(const std::string& comando,
+                                 const std::vector<ValorParametro>& parametros) {
+  Open();
+  ISC_STATUS_ARRAY st;
+  isc_db_handle db = db_;
+  isc_tr_handle tr = 0;
+  isc_stmt_handle stmt = 0;
+  const auto limpar = [&] {
+    ISC_STATUS_ARRAY lixo;
+    if (stmt) isc_dsql_free_statement(lixo, &stmt, DSQL_drop);
+    if (tr) isc_rollback_transaction(lixo, &tr);
+  };
+  try {
+    isc_start_transaction(st, &tr, 1, &db, static_cast<unsigned short>(tpb_.size()), tpb_.data());
+    Verificar(st);
+    isc_dsql_allocate_statement(st, &db, &stmt);
+    Verificar(st);
+
+    Sqlda saida(32);
+    isc_dsql_prepare(st, &tr, &stmt, 0, comando.c_str(), static_cast<unsigned short>(dialeto_), saida.get());
+    Verificar(st);
+    if (saida->sqld > saida->sqln) {
+      saida.Alocar(saida->sqld);
+      isc_dsql_describe(st, &stmt, static_cast<unsigned short>(dialeto_), saida.get());
+      Verificar(st);
+    }
+
+    // Parameters: each bound as what we hold; the server converts to the declared type.
+    Sqlda entrada(8);
+    isc_dsql_describe_bind(st, &stmt, static_cast<unsigned short>(dialeto_), entrada.get());
+    Verificar(st);
+    if (entrada->sqld > entrada->sqln) {
+      entrada.Alocar(entrada->sqld);
+      isc_dsql_describe_bind(st, &stmt, static_cast<unsigned short>(dialeto_), entrada.get());
+      Verificar(st);
+    }
+    if (static_cast<std::size_t>(entrada->sqld) != parametros.size())
+      throw EBancoDados("The query has " + std::to_string(entrada->sqld) + " parameters, " +
+                        std::to_string(parametros.size()) + " given");
+    std::vector<std::int64_t> inteiros(parametros.size());
+    std::vector<std::string> textos(parametros.size());
+    std::vector<short> indicadores(parametros.size());
+    for (std::size_t i = 0; i < parametros.size(); ++i) {
+      XSQLVAR& v = entrada->sqlvar[i];
+      const auto& p = parametros[i];
+      v.sqlind = &indicadores[i];
+      switch (p.tipo) {
+        case ValorParametro::Tipo::Nulo:
+          indicadores[i] = -1;
+          v.sqltype = SQL_TEXT | 1;
+          v.sqllen = 0;
+          v.sqldata = textos[i].data();
+          break;
+        case ValorParametro::Tipo::Inteiro:
+          inteiros[i] = p.inteiro;
+          v.sqltype = SQL_INT64 | 1;
+          v.sqlscale = 0;
+          v.sqllen = sizeof(ISC_INT64);
+          v.sqldata = reinterpret_cast<ISC_SCHAR*>(&inteiros[i]);
+          break;
+        case ValorParametro::Tipo::Texto: {
+          const bool textoDeclarado = (v.sqltype & ~1) == SQL_TEXT || (v.sqltype & ~1) == SQL_VARYING;
+          const int cs = textoDeclarado ? (v.sqlsubtype & 0xFF) : kCsNone;
+          textos[i] = Utf8(cs) ? p.texto : etq::Utf8ParaCp1252(p.texto);
+          if (textos[i].size() > 32765) throw EBancoDados("Parameter text too long");
+          v.sqltype = SQL_TEXT | 1;
+          v.sqlsubtype = static_cast<short>(textoDeclarado ? cs : kCsNone);
+          v.sqllen = static_cast<short>(textos[i].size());
+          v.sqldata = textos[i].data();
+          break;
+        }
+      }
+    }
+
+    // Columns: one buffer for a whole row, each column at an 8-byte aligned offset.
+    std::vector<Campo> campos;
+    std::vector<Leitor> leitores;
+    std::size_t tamanhoLinha = 0;
+    for (short i = 0; i < saida->sqld; ++i) {
+      const XSQLVAR& v = saida->sqlvar[i];
+      Campo c;
+      c.nome.assign(v.aliasname, static_cast<std::size_t>(v.aliasname_length));
+      c.obrigatorio = (v.sqltype & 1) == 0;
+      Leitor l{static_cast<short>(v.sqltype & ~1), v.sqlscale, 0, 0, tamanhoLinha};
+      std::size_t bytes = 0;
+      switch (l.tipo) {
+        case SQL_SHORT: case SQL_LONG: case SQL_INT64:
+          bytes = static_cast<std::size_t>(v.sqllen);
+          if (v.sqlscale < 0) {
+            c.tipo = TipoCampo::Decimal;
+            c.escala = -v.sqlscale;
+            c.tamanho = l.tipo == SQL_SHORT ? 4 : l.tipo == SQL_LONG ? 9 : 18;
+          } else {
+            c.tipo = TipoCampo::Inteiro;
+          }
+          break;
+        case SQL_TEXT: case SQL_VARYING: {
+          l.charset = v.sqlsubtype & 0xFF;
+          if (!Utf8(l.charset) && !Byte1252(l.charset))
+            throw EBancoDados("Column " + c.nome + " uses character set " + std::to_string(l.charset) +
+                              ", which the program cannot read; set ServerCharSet=UTF8");
+          l.caracteres = Utf8(l.charset) ? v.sqllen / (l.charset == kCsUtf8 ? 4 : 3) : v.sqllen;
+          c.tipo = l.tipo == SQL_TEXT ? TipoCampo::TextoFixo : TipoCampo::Texto;
+          c.tamanho = l.caracteres;
+          bytes = static_cast<std::size_t>(v.sqllen) + (l.tipo == SQL_VARYING ? 2 : 0);
+          break;
+        }
+        default:
+          throw EBancoDados("Column " + c.nome + " has a type the program cannot read (" +
+                            std::to_string(l.tipo) + ")");
+      }
+      tamanhoLinha += (bytes + 7) & ~std::size_t{7};
+      campos.push_back(std::move(c));
+      leitores.push_back(l);
+    }
+    std::vector<std::int64_t> buffer((tamanhoLinha + 7) / 8 + 1);
+    std::vector<short> nulos(leitores.size());
+    auto* base = reinterpret_cast<char*>(buffer.data());
+    for (std::size_t i = 0; i < leitores.size(); ++i) {
+      saida->sqlvar[i].sqldata = base + leitores[i].offset;
+      saida->sqlvar[i].sqlind = &nulos[i];
+    }
+
+    isc_dsql_execute(st, &tr, &stmt, static_cast<unsigned short>(dialeto_), entrada->sqld ? entrada.get() : nullptr);
+    Verificar(st);
+
+    Tabela tabela(std::move(campos));
+    std::string convertido;
+    ISC_STATUS rc;
+    while ((rc = isc_dsql_fetch(st, &stmt, static_cast<unsigned short>(dialeto_), saida.get())) == 0) {
+      const auto linha = tabela.AcrescentarLinha();
+      for (std::size_t c = 0; c < leitores.size(); ++c) {
+        if (nulos[c] < 0) continue;  // new rows start NULL
+        const auto& l = leitores[c];
+        const char* p = base + l.offset;
+        switch (l.tipo) {
+          case SQL_SHORT: { std::int16_t x; std::memcpy(&x, p, 2); tabela.DefinirNumero(linha, c, x); break; }
+          case SQL_LONG: { std::int32_t x; std::memcpy(&x, p, 4); tabela.DefinirNumero(linha, c, x); break; }
+          case SQL_INT64: { std::int64_t x; std::memcpy(&x, p, 8); tabela.DefinirNumero(linha, c, x); break; }
+          default: {
+            std::string_view bruto;
+            if (l.tipo == SQL_VARYING) {
+              std::uint16_t n;
+              std::memcpy(&n, p, 2);
+              bruto = std::string_view(p + 2, n);
+            } else {
+              bruto = std::string_view(p, static_cast<std::size_t>(saida->sqlvar[c].sqllen));
+            }
+            if (Utf8(l.charset)) {
+              // Fixed texts come padded to the byte size; keep the declared characters only.
+              if (l.tipo == SQL_TEXT) {
+                convertido = etq::PrimeirosCaracteres(std::string(bruto), static_cast<std::size_t>(l.caracteres));
+                tabela.DefinirTexto(linha, c, convertido);
+              } else {
+                tabela.DefinirTexto(linha, c, bruto);
+              }
+            } else if (std::all_of(bruto.begin(), bruto.end(), [](char b) { return (b & 0x80) == 0; })) {
+              tabela.DefinirTexto(linha, c, bruto);
+            } else {
+              Cp1252ParaUtf8(bruto, convertido);
+              tabela.DefinirTexto(linha, c, convertido);
+            }
+          }
+        }
+      }
+    }
+    if (rc != 100) Verificar(st);
+    tabela.Compactar();
+
+    isc_dsql_free_statement(st, &stmt, DSQL_drop);
+    stmt = 0;
+    Verificar(st);
+    isc_commit_transaction(st, &tr);
+    Verificar(st);
+    tr = 0;
+    return tabela;
+  } catch (const EBancoDados& e) {
+    limpar();
+    if (e.ConexaoPerdida()) Descartar();
+    throw;
+  } catch (...) {
+    limpar();
+    throw;
+  }
+}
+
+}  // namespace data

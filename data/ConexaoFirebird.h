@@ -1,0 +1,85 @@
+#pragma once
+// The one connection to the ERP's Firebird database, through Firebird's own client library.
+// Its parameters come from "dbxconnections.ini" beside the executable at every connect; the
+// database is only ever read.
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/Tabela.h"
+
+namespace data {
+
+// A database failure, with the client library's own text and its status codes.
+class EBancoDados : public std::runtime_error {
+public:
+  explicit EBancoDados(const std::string& texto, std::vector<long> codigos = {})
+      : std::runtime_error(texto), codigos_(std::move(codigos)) {}
+  const std::vector<long>& Codigos() const { return codigos_; }
+  // The attachment is gone (network down, server shut down): it cannot be used again.
+  bool ConexaoPerdida() const;
+
+private:
+  std::vector<long> codigos_;
+};
+
+// A parameter value bound to a query: unset (NULL), a whole number or a UTF-8 text.
+struct ValorParametro {
+  enum class Tipo { Nulo, Inteiro, Texto } tipo = Tipo::Nulo;
+  std::int64_t inteiro = 0;
+  std::string texto;
+
+  static ValorParametro Int(std::int64_t v) { return {Tipo::Inteiro, v, {}}; }
+  static ValorParametro Str(std::string v) { return {Tipo::Texto, 0, std::move(v)}; }
+};
+
+// The folder of the running program (from /proc/self/exe).
+std::filesystem::path PastaDoExecutavel();
+
+class ConexaoFirebird {
+public:
+  static constexpr const char* kArquivoConexoes = "dbxconnections.ini";
+  static constexpr const char* kArquivoDrivers = "dbxdrivers.ini";
+
+  // `pasta` is where the parameter files are looked for; the connection name names the section.
+  explicit ConexaoFirebird(std::filesystem::path pasta = PastaDoExecutavel(),
+                           std::string nomeConexao = "MORVEKEMPRESARIAL");
+  ~ConexaoFirebird();
+  ConexaoFirebird(const ConexaoFirebird&) = delete;
+  ConexaoFirebird& operator=(const ConexaoFirebird&) = delete;
+
+  // Loads the parameters and attaches, when not connected. A failure leaves it closed, so the
+  // next call tries again from the file.
+  void Open();
+  void Close();
+  bool Connected() const { return db_ != 0; }
+
+  const std::filesystem::path& Pasta() const { return pasta_; }
+  // The parameters loaded at the last connect (empty while closed).
+  const std::vector<std::pair<std::string, std::string>>& Params() const { return params_; }
+
+  // Runs a read-only query with positional "?" parameters in a transaction of its own and returns
+  // every row. Connects first when closed. Either all rows come back or an EBancoDados is thrown;
+  // when it says the connection was lost, the connection is closed for the next call to retry.
+  Tabela Executar(const std::string& comando, const std::vector<ValorParametro>& parametros);
+
+private:
+  void BeforeConnect();
+  void CarregarParametros(const std::filesystem::path& arquivo);
+  std::string Param(const std::string& chave, const std::string& padrao = "") const;
+  void Descartar();
+
+  std::filesystem::path pasta_;
+  std::string nomeConexao_;
+  std::vector<std::pair<std::string, std::string>> params_;
+  bool parametrosCarregados_ = false;
+  std::uint32_t db_ = 0;
+  int dialeto_ = 3;
+  std::string tpb_;
+};
+
+}  // namespace data

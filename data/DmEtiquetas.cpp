@@ -1,0 +1,109 @@
+#include "DmEtiquetas.h"
+
+#include "labels/Conversao.h"
+
+namespace data {
+
+TDm_Etiquetas::TDm_Etiquetas(ConexaoFirebird& dm) {
+  for (const auto& d : kDefinicoes)
+    fontes_[static_cast<std::size_t>(d.cds)] = std::make_unique<FonteSql>(
+        dm, std::string(d.stem) + "_CadCds", TextoComando(d.cds), d.declaraParametros);
+}
+
+void TDm_Etiquetas::DataModuleCreate() {
+  for (const auto cds : kOrdemAbertura) Cds(cds).Open();
+}
+
+labels::FonteRegistros& TDm_Etiquetas::Fonte(labels::IdFonte id) {
+  switch (id) {
+    case labels::IdFonte::ProdCod: return Cds(data::Cds::ProdCod);
+    case labels::IdFonte::ProdNota: return Cds(data::Cds::ProdNota);
+    case labels::IdFonte::GridProdAll: return Cds(data::Cds::GridProdAll);
+    case labels::IdFonte::ClienteCod: return Cds(data::Cds::ClienteCod);
+    case labels::IdFonte::GridClienteDtCad: return Cds(data::Cds::GridClienteDtCad);
+    case labels::IdFonte::GridClienteDiaMes: return Cds(data::Cds::GridClienteDiaMes);
+    case labels::IdFonte::GridClienteAll: return Cds(data::Cds::GridClienteAll);
+  }
+  throw std::invalid_argument("Unknown record source");
+}
+
+Vinculo TDm_Etiquetas::FiltrarPorNome(data::Cds cds, int vista, const char* campo,
+                                      const std::string& texto) {
+  auto& f = Cds(cds);
+  f.LerNovamente();
+  f.SetFiltered(false);
+  f.SetFilter(ExpressaoLike(campo, texto));
+  f.SetFiltered(true);
+  return {&f, vista};
+}
+
+Vinculo TDm_Etiquetas::PorData(data::Cds cds, const std::string& textoData) {
+  // Characters 1-2 are the day and 4-5 the month; neither is checked against a calendar.
+  const auto parte = [&](std::size_t inicio) {
+    return inicio < textoData.size() ? textoData.substr(inicio, 2) : std::string();
+  };
+  auto& f = Cds(cds);
+  f.Close();
+  f.FetchParams();
+  f.ParamByName("DIA").valor = ValorParametro::Int(labels::StrToInt(parte(0)));
+  f.ParamByName("MES").valor = ValorParametro::Int(labels::StrToInt(parte(3)));
+  f.Open();
+  return {&f, 2};
+}
+
+Vinculo TDm_Etiquetas::AplicarFiltro(int tela, int filtro, const std::string& textoFiltro,
+                                     const std::string& textoData) {
+  filtroCodigo_ = 0;
+  filtroNota_.clear();
+  if (tela == 0) {
+    switch (filtro) {
+      case 0: {  // Código: converted before the source is touched, so a typo keeps its rows
+        filtroCodigo_ = labels::StrToInt(textoFiltro);
+        auto& f = Cds(data::Cds::ProdCod);
+        f.Close();
+        f.FetchParams();
+        f.ParamByName("COD").valor = ValorParametro::Int(filtroCodigo_);
+        f.Open();
+        return {&f, 1};
+      }
+      case 1: {  // Nota: as typed
+        filtroNota_ = textoFiltro;
+        auto& f = Cds(data::Cds::ProdNota);
+        f.Close();
+        f.FetchParams();
+        f.ParamByName("NOTA").valor = ValorParametro::Str(filtroNota_);
+        f.Open();
+        return {&f, 3};
+      }
+      case 2: return FiltrarPorNome(data::Cds::GridProdAll, 1, "PRODUTO_NOME", textoFiltro);
+      case 3: return FiltrarPorNome(data::Cds::GridProdAll, 1, "CODIGO_BARRA", textoFiltro);
+      case 4: return FiltrarPorNome(data::Cds::GridProdAll, 1, "FORNECEDOR", textoFiltro);
+      case 5: return {&Cds(data::Cds::GridProdAll), 1};  // already read by the filter change
+    }
+  } else if (tela == 1) {
+    switch (filtro) {
+      case 0: {  // Código: closed first, so a typo leaves it closed
+        auto& f = Cds(data::Cds::ClienteCod);
+        f.Close();
+        f.FetchParams();
+        f.ParamByName("ID").valor = ValorParametro::Int(labels::StrToInt(textoFiltro));
+        f.Open();
+        return {&f, 2};
+      }
+      case 1: return PorData(data::Cds::GridClienteDtCad, textoData);
+      case 2: return PorData(data::Cds::GridClienteDiaMes, textoData);
+      case 3: return FiltrarPorNome(data::Cds::GridClienteAll, 2, "NOME", textoFiltro);
+      case 4: return {&Cds(data::Cds::GridClienteAll), 2};
+    }
+  }
+  return {};
+}
+
+Vinculo TDm_Etiquetas::LerTodos(int tela) {
+  if (tela != 0 && tela != 1) return {};
+  auto& f = Cds(tela == 0 ? data::Cds::GridProdAll : data::Cds::GridClienteAll);
+  f.LerNovamente();
+  return {&f, tela == 0 ? 1 : 2};
+}
+
+}  // namespace data

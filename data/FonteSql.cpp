@@ -1,0 +1,329 @@
+#include "FonteSql.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "labels/Conversao.h"
+
+namespace data {
+
+namespace {
+
+bool IguaisSemCaixa(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+bool LetraDeNome(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+
+std::string Decimal(std::int64_t valor, int escala) {
+  const bool negativo = valor < 0;
+  // Through unsigned so the most negative value does not overflow.
+  auto absoluto = negativo ? ~static_cast<std::uint64_t>(valor) + 1 : static_cast<std::uint64_t>(valor);
+  std::string digitos = std::to_string(absoluto);
+  if (escala > 0) {
+    if (digitos.size() <= static_cast<std::size_t>(escala))
+      digitos.insert(0, static_cast<std::size_t>(escala) + 1 - digitos.size(), '0');
+    digitos.insert(digitos.size() - static_cast<std::size_t>(escala), 1, '.');
+  }
+  return negativo ? "-" + digitos : digitos;
+}
+
+}  // namespace
+
+ComandoPreparado PrepararComando(const std::string& c) {
+  ComandoPreparado r;
+  r.texto.reserve(c.size());
+  std::size_t i = 0;
+  while (i < c.size()) {
+    const char ch = c[i];
+    if (ch == '\'' || ch == '"') {  // literal or quoted name, doubled quotes included
+      const auto fim = c.find(ch, i + 1);
+      const auto ate = fim == std::string::npos ? c.size() : fim + 1;
+      r.texto.append(c, i, ate - i);
+      i = ate;
+    } else if (ch == '-' && i + 1 < c.size() && c[i + 1] == '-') {
+      const auto fim = c.find('\n', i);
+      const auto ate = fim == std::string::npos ? c.size() : fim;
+      r.texto.append(c, i, ate - i);
+      i = ate;
+    } else if (ch == '/' && i + 1 < c.size() && c[i + 1] == '*') {
+      const auto fim = c.find("*/", i + 2);
+      const auto ate = fim == std::string::npos ? c.size() : fim + 2;
+      r.texto.append(c, i, ate - i);
+      i = ate;
+    } else if (ch == ':' && i + 1 < c.size() &&
+               (std::isalpha(static_cast<unsigned char>(c[i + 1])) || c[i + 1] == '_')) {
+      auto fim = i + 1;
+      while (fim < c.size() && LetraDeNome(c[fim])) ++fim;
+      std::string nome = c.substr(i + 1, fim - i - 1);
+      r.texto += '?';
+      if (std::none_of(r.nomes.begin(), r.nomes.end(), [&](const auto& n) { return IguaisSemCaixa(n, nome); }))
+        r.nomes.push_back(nome);
+      r.ordem.push_back(std::move(nome));
+      i = fim;
+    } else {
+      r.texto += ch;
+      ++i;
+    }
+  }
+  return r;
+}
+
+FonteSql::FonteSql(ConexaoFirebird& conexao, std::string nome, const std::string& comando,
+                   bool declaraParametros)
+    : conexao_(conexao), nome_(std::move(nome)), comando_(PrepararComando(comando)),
+      declaraParametros_(declaraParametros) {
+  FetchParams();
+}
+
+std::string FonteSql::Stem() const {
+  const auto p = nome_.rfind("_Cad");
+  return p == std::string::npos ? nome_ : nome_.substr(0, p);
+}
+
+void FonteSql::FetchParams() {
+  params_.clear();
+  if (!declaraParametros_) return;
+  for (const auto& n : comando_.nomes) params_.push_back({n, {}});
+}
+
+Parametro& FonteSql::ParamByName(const std::string& nome) {
+  for (auto& p : params_)
+    if (IguaisSemCaixa(p.nome, nome)) return p;
+  throw std::invalid_argument(nome_ + ": Parameter '" + nome + "' not found");
+}
+
+void FonteSql::Open() {
+  if (Active()) return;
+  std::vector<ValorParametro> valores;
+  for (const auto& n : comando_.ordem) {
+    const auto p = std::find_if(params_.begin(), params_.end(),
+                                [&](const Parametro& x) { return IguaisSemCaixa(x.nome, n); });
+    valores.push_back(p == params_.end() ? ValorParametro{} : p->valor);
+  }
+  // Nothing is kept until every row has arrived: a failure leaves the source closed, not short.
+  Tabela t = conexao_.Executar(comando_.texto, valores);
+  if (t.Linhas() > 0xFFFFFFFFu) throw std::length_error(nome_ + ": too many rows");
+  tabela_ = std::move(t);
+  AplicarFiltro();
+}
+
+void FonteSql::Close() {
+  tabela_.reset();
+  visiveis_.clear();
+  cursor_ = 0;
+}
+
+void FonteSql::LerNovamente() {
+  Close();
+  Open();
+  SetFiltered(false);
+}
+
+void FonteSql::SetFilter(const std::string& expressao) {
+  std::optional<FiltroLike> f;
+  if (expressao.find_first_not_of(" \t") != std::string::npos) f = AnalisarFiltro(expressao);
+  expressaoFiltro_ = expressao;
+  filtro_ = std::move(f);
+  AplicarFiltro();
+}
+
+void FonteSql::SetFiltered(bool ligado) {
+  filtrado_ = ligado;
+  AplicarFiltro();
+}
+
+void FonteSql::AplicarFiltro() {
+  visiveis_.clear();
+  cursor_ = 0;
+  if (!tabela_) return;
+  const auto n = tabela_->Linhas();
+  visiveis_.reserve(n);
+  if (!filtrado_ || !filtro_) {
+    for (std::size_t i = 0; i < n; ++i) visiveis_.push_back(static_cast<std::uint32_t>(i));
+    return;
+  }
+  const int col = tabela_->IndiceCampo(filtro_->campo);
+  if (col < 0) throw std::invalid_argument(nome_ + ": Field '" + filtro_->campo + "' not found");
+  const auto c = static_cast<std::size_t>(col);
+  const auto tipo = tabela_->Campos()[c].tipo;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (tabela_->Nulo(i, c)) continue;  // NULL is LIKE nothing
+    const bool passa = (tipo == TipoCampo::Texto || tipo == TipoCampo::TextoFixo)
+                           ? Like(tabela_->Texto(i, c), filtro_->padrao)
+                           : Like(Texto(i, c), filtro_->padrao);
+    if (passa) visiveis_.push_back(static_cast<std::uint32_t>(i));
+  }
+}
+
+void FonteSql::ExigirAberta() const {
+  if (!tabela_) throw std::logic_error(nome_ + ": Cannot perform this operation on a closed dataset");
+}
+
+const std::vector<Campo>& FonteSql::Campos() const {
+  ExigirAberta();
+  return tabela_->Campos();
+}
+
+const Tabela& FonteSql::Dados() const {
+  ExigirAberta();
+  return *tabela_;
+}
+
+std::size_t FonteSql::Coluna(const std::string& campo) const {
+  ExigirAberta();
+  const int c = tabela_->IndiceCampo(campo);
+  if (c < 0) throw std::invalid_argument(nome_ + ": Field '" + campo + "' not found");
+  return static_cast<std::size_t>(c);
+}
+
+bool FonteSql::Nulo(std::size_t linha, std::size_t coluna) const {
+  ExigirAberta();
+  return tabela_->Nulo(visiveis_.at(linha), coluna);
+}
+
+std::string FonteSql::Texto(std::size_t linha, std::size_t coluna) const {
+  ExigirAberta();
+  const auto r = visiveis_.at(linha);
+  if (tabela_->Nulo(r, coluna)) return {};
+  const auto& c = tabela_->Campos().at(coluna);
+  switch (c.tipo) {
+    case TipoCampo::Inteiro: return std::to_string(tabela_->Numero(r, coluna));
+    case TipoCampo::Decimal: return Decimal(tabela_->Numero(r, coluna), c.escala);
+    default: return std::string(tabela_->Texto(r, coluna));
+  }
+}
+
+std::int64_t FonteSql::Numero(std::size_t linha, std::size_t coluna) const {
+  ExigirAberta();
+  return tabela_->Numero(visiveis_.at(linha), coluna);
+}
+
+void FonteSql::DefinirTexto(std::size_t linha, std::size_t coluna, const std::string& valor) {
+  ExigirAberta();
+  tabela_->DefinirTexto(visiveis_.at(linha), coluna, valor);
+}
+
+void FonteSql::DefinirNumero(std::size_t linha, std::size_t coluna, std::int64_t valor) {
+  ExigirAberta();
+  tabela_->DefinirNumero(visiveis_.at(linha), coluna, valor);
+}
+
+void FonteSql::DefinirNulo(std::size_t linha, std::size_t coluna) {
+  ExigirAberta();
+  tabela_->DefinirNulo(visiveis_.at(linha), coluna);
+}
+
+void FonteSql::InserirLinha(std::size_t linha) {
+  ExigirAberta();
+  if (linha > visiveis_.size()) throw std::out_of_range("Row out of range");
+  const auto r = linha < visiveis_.size() ? visiveis_[linha] : static_cast<std::uint32_t>(tabela_->Linhas());
+  tabela_->InserirLinha(r);
+  for (auto& v : visiveis_)
+    if (v >= r) ++v;
+  // A new row stays in view until the filter is set again, whatever it holds.
+  visiveis_.insert(visiveis_.begin() + static_cast<std::ptrdiff_t>(linha), r);
+}
+
+void FonteSql::ExcluirLinha(std::size_t linha) {
+  ExigirAberta();
+  const auto r = visiveis_.at(linha);
+  tabela_->ExcluirLinha(r);
+  visiveis_.erase(visiveis_.begin() + static_cast<std::ptrdiff_t>(linha));
+  for (auto& v : visiveis_)
+    if (v > r) --v;
+  if (cursor_ > visiveis_.size()) cursor_ = visiveis_.size();
+}
+
+bool FonteSql::TemMarca() const { return tabela_ && tabela_->IndiceCampo(kCampoMarca) >= 0; }
+
+bool FonteSql::Marcado(std::size_t linha) const {
+  const auto c = Coluna(kCampoMarca);
+  return !Nulo(linha, c) && tabela_->Texto(visiveis_.at(linha), c) == "T";
+}
+
+void FonteSql::Marcar(std::size_t linha, bool marcado) {
+  DefinirTexto(linha, Coluna(kCampoMarca), marcado ? "T" : "F");
+}
+
+void FonteSql::First() {
+  ExigirAberta();
+  cursor_ = 0;
+}
+
+void FonteSql::Next() {
+  ExigirAberta();
+  if (cursor_ < visiveis_.size()) ++cursor_;
+}
+
+bool FonteSql::Eof() const { return !tabela_ || cursor_ >= visiveis_.size(); }
+
+std::size_t FonteSql::LinhaAtual() const { return cursor_; }
+
+std::string FonteSql::AsString(const std::string& campo) const {
+  const auto c = Coluna(campo);
+  if (Eof()) return {};
+  return Texto(LinhaAtual(), c);
+}
+
+std::int32_t FonteSql::AsInteger(const std::string& campo) const {
+  const auto c = Coluna(campo);
+  if (Eof() || Nulo(LinhaAtual(), c)) return 0;
+  const auto& f = tabela_->Campos()[c];
+  std::int64_t v;
+  switch (f.tipo) {
+    case TipoCampo::Inteiro: v = Numero(LinhaAtual(), c); break;
+    case TipoCampo::Decimal: {
+      v = Numero(LinhaAtual(), c);
+      for (int i = 0; i < f.escala; ++i) v /= 10;  // toward zero
+      break;
+    }
+    default: return labels::StrToInt(Texto(LinhaAtual(), c));
+  }
+  if (v < INT32_MIN || v > INT32_MAX)
+    throw labels::EConversao("'" + std::to_string(v) + "' is not a valid integer value");
+  return static_cast<std::int32_t>(v);
+}
+
+labels::Moeda FonteSql::AsCurrency(const std::string& campo) const {
+  const auto c = Coluna(campo);
+  if (Eof() || Nulo(LinhaAtual(), c)) return {};
+  const auto& f = tabela_->Campos()[c];
+  std::int64_t v = Numero(LinhaAtual(), c);  // a text field throws here
+  if (f.tipo == TipoCampo::Inteiro) return {v * 10000};
+  int escala = f.escala;
+  for (; escala < 4; ++escala) v *= 10;
+  if (escala > 4) {  // more than four decimals: round once, half away from zero
+    std::int64_t divisor = 1;
+    for (; escala > 4; --escala) divisor *= 10;
+    const auto resto = v % divisor;
+    v /= divisor;
+    if (2 * resto >= divisor) ++v;
+    else if (2 * resto <= -divisor) --v;
+  }
+  return {v};
+}
+
+void FonteSql::Reabrir() {
+  Close();
+  Open();
+}
+
+void FonteSql::Reabrir(std::int32_t primeiroParametro) {
+  Close();
+  FetchParams();
+  if (!params_.empty()) params_[0].valor = ValorParametro::Int(primeiroParametro);
+  Open();
+}
+
+void FonteSql::Reabrir(const std::string& primeiroParametro) {
+  Close();
+  FetchParams();
+  if (!params_.empty()) params_[0].valor = ValorParametro::Str(primeiroParametro);
+  Open();
+}
+
+}  // namespace data

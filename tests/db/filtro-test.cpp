@@ -1,0 +1,74 @@
+// The in-memory LIKE filter and the parameter markers of command texts: no database needed.
+#include <gtest/gtest.h>
+
+#include "data/Filtro.h"
+#include "data/FonteSql.h"
+
+using namespace data;
+
+namespace {
+
+TEST(Like, MatchesAsTheGridFilterDoes) {
+  struct Caso { const char* valor; const char* padrao; bool casa; };
+  const Caso casos[] = {
+      /* 0*/ {"CAFÉ TORRADO", "CAFÉ%", true},
+      /* 1*/ {"CAFÉ TORRADO", "CAFE%", false},        // accents count
+      /* 2*/ {"Sabão em pó", "SAB%", false},          // case-sensitive
+      /* 3*/ {"Sabão em pó", "Sab%", true},
+      /* 4*/ {"", "%", true},
+      /* 5*/ {"ARROZ", "", false},
+      /* 6*/ {"D'AGUA COCO", "D'AGUA%", true},
+      /* 7*/ {"CAFÉ", "CAF_", true},                  // "_" is one character, not one byte
+      /* 8*/ {"CAFÉ", "CAF__", false},
+      /* 9*/ {"ÁGUA", "_GUA", true},
+      /*10*/ {"ARROZ TIPO 1", "%TIPO%", true},
+      /*11*/ {"ARROZ TIPO 1", "A%O%1", true},
+      /*12*/ {"ARROZ TIPO 1", "A%O%2", false},
+      /*13*/ {"AAAB", "%AAB", true},                  // needs backtracking
+      /*14*/ {"ARROZ", "ARROZ", true},
+      /*15*/ {"ARROZ 5KG", "ARROZ", false},           // without "%" the whole value must match
+      /*16*/ {"100%", "100%", true},
+  };
+  for (std::size_t i = 0; i < std::size(casos); ++i)
+    EXPECT_EQ(Like(casos[i].valor, casos[i].padrao), casos[i].casa) << i;
+}
+
+TEST(Filtro, ExpressionFromTypedTextRoundTrips) {
+  EXPECT_EQ(ExpressaoLike("PRODUTO_NOME", "CAFE"), "PRODUTO_NOME LIKE'CAFE%'");
+  EXPECT_EQ(ExpressaoLike("NOME", "D'AGUA"), "NOME LIKE'D''AGUA%'");
+  EXPECT_EQ(ExpressaoLike("NOME", ""), "NOME LIKE'%'");
+
+  struct Caso { const char* expressao; const char* campo; const char* padrao; };
+  const Caso validas[] = {
+      {"PRODUTO_NOME LIKE'CAFE%'", "PRODUTO_NOME", "CAFE%"},
+      {"NOME LIKE'D''AGUA%'", "NOME", "D'AGUA%"},
+      {"  fornecedor like 'X''''Y' ", "fornecedor", "X''Y"},
+      {"NOME LIKE''", "NOME", ""},
+  };
+  for (const auto& c : validas) {
+    const auto f = AnalisarFiltro(c.expressao);
+    EXPECT_EQ(f.campo, c.campo) << c.expressao;
+    EXPECT_EQ(f.padrao, c.padrao) << c.expressao;
+  }
+  for (const char* invalida : {"NOME LIKE'D'AGUA%'", "NOME LIKE'ABERTA", "NOME = 'X'", "LIKE'X'", "NOME LIKE X"}) {
+    try {
+      AnalisarFiltro(invalida);
+      ADD_FAILURE() << invalida;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Invalid filter expression: ") + invalida);
+    }
+  }
+}
+
+TEST(Comando, NamedParametersBecomePositionalOutsideLiteralsAndComments) {
+  const auto c = PrepararComando(
+      "select ':NAO', \":TAMPOUCO\" from t -- :COMENTARIO\r\n"
+      "where a =:COD and b = :Nota /* :BLOCO */ and c = :cod and d = 'it''s :X'");
+  EXPECT_EQ(c.texto,
+            "select ':NAO', \":TAMPOUCO\" from t -- :COMENTARIO\r\n"
+            "where a =? and b = ? /* :BLOCO */ and c = ? and d = 'it''s :X'");
+  EXPECT_EQ(c.ordem, (std::vector<std::string>{"COD", "Nota", "cod"}));
+  EXPECT_EQ(c.nomes, (std::vector<std::string>{"COD", "Nota"}));
+}
+
+}  // namespace

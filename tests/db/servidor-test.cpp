@@ -1,0 +1,205 @@
+// The connection against the real Firebird server that scripts/services.sh starts on 127.0.0.1:
+// a wrong password, a server that cannot be reached, one that goes away while connected, and
+// the reconnect once it is back. "Down" is a loopback relay in front of the server being
+// stopped: to the client that is the same refused or broken TCP connection, and the shared
+// server stays up for everyone else.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "PastaTeste.h"
+#include "data/DmEtiquetas.h"
+
+using namespace data;
+using teste::Erro;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Ambiente(const char* nome) {
+  const char* v = std::getenv(nome);
+  return v ? v : "";
+}
+
+// Forwards every connection made to its loopback port to the server's port.
+class Rele {
+public:
+  explicit Rele(int portaServidor) : portaServidor_(portaServidor) {}
+  ~Rele() { Parar(); }
+
+  int Porta() const { return porta_; }
+
+  void Iniciar() {
+    ouvinte_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int um = 1;
+    ::setsockopt(ouvinte_, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<std::uint16_t>(porta_));
+    if (::bind(ouvinte_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(ouvinte_, 8) != 0)
+      throw std::runtime_error("relay: cannot listen");
+    socklen_t n = sizeof a;
+    ::getsockname(ouvinte_, reinterpret_cast<sockaddr*>(&a), &n);
+    porta_ = ntohs(a.sin_port);
+    if (::pipe(sinal_) != 0) throw std::runtime_error("relay: pipe");
+    fio_ = std::thread([this] { Laco(); });
+  }
+
+  // Closes the listener and cuts every connection, as a server that dies would.
+  void Parar() {
+    if (!fio_.joinable()) return;
+    const char c = 0;
+    (void)!::write(sinal_[1], &c, 1);
+    fio_.join();
+    for (int fd : {ouvinte_, sinal_[0], sinal_[1]}) ::close(fd);
+  }
+
+private:
+  void Laco() {
+    std::vector<std::pair<int, int>> pares;  // client, server
+    for (;;) {
+      std::vector<pollfd> fds{{sinal_[0], POLLIN, 0}, {ouvinte_, POLLIN, 0}};
+      for (auto [c, s] : pares) {
+        fds.push_back({c, POLLIN, 0});
+        fds.push_back({s, POLLIN, 0});
+      }
+      if (::poll(fds.data(), fds.size(), 10000) < 0) break;
+      if (fds[0].revents) break;
+      if (fds[1].revents & POLLIN) {
+        const int c = ::accept(ouvinte_, nullptr, nullptr);
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<std::uint16_t>(portaServidor_));
+        if (c >= 0 && ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+          pares.emplace_back(c, s);
+        } else {
+          ::close(c);
+          ::close(s);
+        }
+      }
+      // Only the pairs polled this round; one accepted just now waits for the next.
+      const std::size_t polados = (fds.size() - 2) / 2;
+      std::vector<std::pair<int, int>> vivos(pares.begin() + static_cast<std::ptrdiff_t>(polados), pares.end());
+      for (std::size_t i = 0; i < polados; ++i) {
+        bool vivo = true;
+        for (int lado = 0; lado < 2 && vivo; ++lado) {
+          const auto& p = fds[2 + 2 * i + static_cast<std::size_t>(lado)];
+          if (!p.revents) continue;
+          char buf[65536];
+          const auto n = ::read(p.fd, buf, sizeof buf);
+          const int destino = lado == 0 ? pares[i].second : pares[i].first;
+          vivo = n > 0 && ::send(destino, buf, static_cast<std::size_t>(n), MSG_NOSIGNAL) == n;
+        }
+        if (vivo) vivos.push_back(pares[i]);
+        else { ::close(pares[i].first); ::close(pares[i].second); }
+      }
+      pares = vivos;
+    }
+    for (auto [c, s] : pares) {
+      ::close(c);
+      ::close(s);
+    }
+  }
+
+  int portaServidor_;
+  int porta_ = 0;
+  int ouvinte_ = -1;
+  int sinal_[2] = {-1, -1};
+  std::thread fio_;
+};
+
+class Servidor : public ::testing::Test {
+protected:
+  void SetUp() override {
+    senha_ = Ambiente("ETQ_FB_SENHA");
+    banco_ = Ambiente("ETQ_TESTE_FB_BANCO");
+    porta_ = std::atoi(Ambiente("ETQ_TESTE_FB_PORTA").c_str());
+    ASSERT_TRUE(!senha_.empty() && !banco_.empty() && porta_ > 0)
+        << "the Firebird test server is not set up: source scripts/services.sh first";
+    pasta_ = teste::NovaPasta("etq-servidor");
+  }
+  void TearDown() override { fs::remove_all(pasta_); }
+
+  void Conexoes(const std::string& database, const std::string& senha) {
+    teste::EscreverConexoes(pasta_, "Database=" + database + "\r\nUser_Name=sysdba\r\nPassword=" + senha +
+                                        "\r\nRole=RoleName\r\nSQLDialect=3\r\n");
+  }
+
+  std::string senha_, banco_;
+  int porta_ = 0;
+  fs::path pasta_;
+};
+
+TEST_F(Servidor, WrongPasswordGivesTheClientTextAndNoLogin) {
+  ConexaoFirebird con(pasta_);
+  TDm_Etiquetas dm(con);
+  Conexoes("127.0.0.1/" + std::to_string(porta_) + ":" + banco_, senha_ + "x");
+  EXPECT_EQ(Erro([&] { dm.DataModuleCreate(); }),
+            "Your user name and password are not defined. Ask your database administrator to set up a "
+            "Firebird login.");
+  EXPECT_FALSE(con.Connected());
+  EXPECT_FALSE(dm.Cds(Cds::GridProdAll).Active());
+
+  Conexoes("127.0.0.1:" + banco_, senha_);
+  dm.DataModuleCreate();
+  EXPECT_TRUE(con.Connected());
+  EXPECT_EQ(dm.Cds(Cds::GridProdAll).RecordCount(), 18u);
+  EXPECT_EQ(dm.AplicarFiltro(0, 1, "000123", "").fonte->RecordCount(), 5u);
+}
+
+TEST_F(Servidor, ServerDownFailsWithTheClientTextAndReconnectsWhenBack) {
+  Rele rele(porta_);
+  rele.Iniciar();
+  rele.Parar();  // the port is known and nothing listens on it
+  ConexaoFirebird con(pasta_);
+  TDm_Etiquetas dm(con);
+  Conexoes("127.0.0.1/" + std::to_string(rele.Porta()) + ":" + banco_, senha_);
+  const auto erro = Erro([&] { dm.DataModuleCreate(); });
+  EXPECT_EQ(erro.rfind("Unable to complete network request to host \"127.0.0.1\".\nFailed to establish a connection.", 0), 0u)
+      << erro;
+  EXPECT_FALSE(con.Connected());
+
+  rele.Iniciar();
+  dm.DataModuleCreate();
+  EXPECT_TRUE(con.Connected());
+  EXPECT_EQ(dm.Cds(Cds::GridClienteAll).RecordCount(), 10u);
+}
+
+TEST_F(Servidor, ALostConnectionClosesAndTheNextOpenConnectsAgain) {
+  Rele rele(porta_);
+  rele.Iniciar();
+  ConexaoFirebird con(pasta_);
+  TDm_Etiquetas dm(con);
+  Conexoes("127.0.0.1/" + std::to_string(rele.Porta()) + ":" + banco_, senha_);
+  dm.DataModuleCreate();
+  auto& f = dm.Cds(Cds::GridProdAll);
+  ASSERT_EQ(f.RecordCount(), 18u);
+
+  rele.Parar();
+  const auto erro = Erro([&] { f.Reabrir(); });
+  EXPECT_NE(erro.find("connection"), std::string::npos) << erro;
+  EXPECT_FALSE(f.Active());
+  EXPECT_FALSE(con.Connected());
+  // Still down: the next try fails the same way, nothing half-open.
+  EXPECT_NE(Erro([&] { f.Open(); }).find("Unable to complete network request"), std::string::npos);
+
+  rele.Iniciar();
+  f.Reabrir();
+  EXPECT_TRUE(con.Connected());
+  EXPECT_EQ(f.RecordCount(), 18u);
+}
+
+}  // namespace

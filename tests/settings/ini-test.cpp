@@ -1,0 +1,112 @@
+// INI reading and writing with Windows profile semantics, on real files.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "settings/IniFile.h"
+
+namespace fs = std::filesystem;
+using settings::IniFile;
+
+namespace {
+
+class Ini : public ::testing::Test {
+protected:
+  void SetUp() override {
+    pasta_ = fs::temp_directory_path() /
+             ("etq-ini-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(pasta_);
+    fs::create_directories(pasta_);
+  }
+  void TearDown() override {
+    fs::permissions(pasta_, fs::perms::owner_all);
+    fs::remove_all(pasta_);
+  }
+  fs::path Gravar(const std::string& texto) {
+    const auto p = pasta_ / "teste.ini";
+    std::ofstream(p, std::ios::binary) << texto;
+    return p;
+  }
+  static std::string Ler(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  fs::path pasta_;
+};
+
+TEST_F(Ini, ReadsNamesWithoutCaseAndValuesAsWritten) {
+  IniFile ini(Gravar("\xEF\xBB\xBF; comentario\r\n"
+                     "[Outra]\r\nDatabase=errado\r\n"
+                     "[ MorvekEmpresarial ]\r\n"
+                     "  Database = host/3051:/dados/MORVEK.FDB  \r\n"
+                     "user_name=SYSDBA\r\n"
+                     "Password=\"Ab C\"\r\n"
+                     "password=segunda\r\n"
+                     "sem igual\r\n"
+                     "Vazio=\r\n"
+                     "[MORVEKEMPRESARIAL]\r\nDatabase=duplicada\r\n"));
+  struct Caso { const char* secao; const char* chave; const char* esperado; };
+  const Caso casos[] = {
+      /*0*/ {"MORVEKEMPRESARIAL", "DATABASE", "host/3051:/dados/MORVEK.FDB"},
+      /*1*/ {"morvekempresarial", "User_Name", "SYSDBA"},
+      /*2*/ {"MORVEKEMPRESARIAL", "Password", "Ab C"},  // quotes dropped, first key wins
+      /*3*/ {"MORVEKEMPRESARIAL", "Vazio", ""},
+      /*4*/ {"MORVEKEMPRESARIAL", "Falta", "<padrao>"},
+      /*5*/ {"Nenhuma", "Database", "<padrao>"},
+      /*6*/ {"outra", "database", "errado"},
+  };
+  for (std::size_t i = 0; i < std::size(casos); ++i)
+    EXPECT_EQ(ini.LerString(casos[i].secao, casos[i].chave, "<padrao>"), casos[i].esperado) << i;
+  EXPECT_EQ(ini.LerSecao("MORVEKEMPRESARIAL").size(), 4u);
+  EXPECT_FALSE(IniFile(pasta_ / "nao-existe.ini").ExisteSecao("X"));
+  EXPECT_EQ(IniFile(pasta_ / "nao-existe.ini").LerString("X", "Y", "p"), "p");
+}
+
+TEST_F(Ini, WritingOneKeyKeepsTheRestOfTheFile) {
+  const auto p = Gravar("; topo\r\n[Configuracao]\r\nPorta=LPT1\r\nDpi=1\r\n\r\n[Outra]\r\nX=1\r\n");
+  IniFile ini(p);
+  ini.EscreverString("CONFIGURACAO", "porta", "COM2");   // replaced in place
+  ini.EscreverString("configuracao", "Avanco", "0600");  // added at the end of its section
+  ini.EscreverString("Nova", "Chave", "Valor com = e ;");
+  EXPECT_EQ(Ler(p),
+            "; topo\r\n[Configuracao]\r\nporta=COM2\r\nDpi=1\r\nAvanco=0600\r\n\r\n[Outra]\r\nX=1\r\n"
+            "\r\n[Nova]\r\nChave=Valor com = e ;\r\n");
+  EXPECT_EQ(ini.LerString("nova", "chave"), "Valor com = e ;");
+}
+
+TEST_F(Ini, WritingCreatesTheFile) {
+  IniFile ini(pasta_ / "novo.ini");
+  ini.EscreverString("Configuracao", "Modelo", "0");
+  EXPECT_EQ(Ler(pasta_ / "novo.ini"), "[Configuracao]\nModelo=0\n");
+}
+
+TEST_F(Ini, WriteFailureNamesTheFileAndKeepsItsContents) {
+  const auto p = Gravar("[Configuracao]\nPorta=LPT1\n");
+  IniFile ini(p);
+  const auto falha = [&](const std::string& valor, const fs::path& caminho) {
+    try {
+      IniFile(caminho).EscreverString("Configuracao", "Porta", valor);
+    } catch (const settings::EEscritaIni& e) {
+      return std::string(e.what());
+    }
+    return std::string("nenhum erro");
+  };
+  EXPECT_EQ(falha("a\nb", p), "Unable to write to " + p.string());
+  EXPECT_EQ(falha("COM1", pasta_ / "nao" / "existe.ini"),
+            "Unable to write to " + (pasta_ / "nao" / "existe.ini").string());
+  if (::geteuid() != 0) {  // root writes through missing permissions
+    fs::permissions(pasta_, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(falha("COM1", p), "Unable to write to " + p.string());
+  }
+  EXPECT_EQ(Ler(p), "[Configuracao]\nPorta=LPT1\n");
+}
+
+}  // namespace
