@@ -1,16 +1,16 @@
-#include <QApplication>
+#include <filesystem>
 
+#include "app/Aplicacao.h"
 #include "app/Avisos.h"
 #include "app/U_MorvekEtiquetas.h"
 #include "settings/Configuracao.h"
 
 int main(int argc, char** argv) {
-  QApplication aplicacao(argc, argv);
   app::AvisosCaixa avisos;
+  app::AplicacaoQt aplicacao(argc, argv, avisos);
   const std::filesystem::path exe = QCoreApplication::applicationFilePath().toStdString();
-  app::TF_MorvekEtiquetas janela(avisos, nullptr,
-                                 {exe.parent_path(), settings::CaminhoConfiguracao(exe)});
-  app::Executar(avisos, [&] { janela.FormCreate(); });
-  janela.show();
+  app::Aplicacao programa(avisos, exe.parent_path(), settings::CaminhoConfiguracao(exe));
+  programa.Iniciar();
+  programa.Janela().show();
   return aplicacao.exec();
 }

@@ -1,0 +1,56 @@
+#pragma once
+// The program as a whole: the data modules and the windows it owns for the whole run, created in
+// start-up order, and the application object that keeps exceptions out of the event loop.
+
+#include <QApplication>
+
+#include <filesystem>
+#include <memory>
+
+#include "DadosEtiquetas.h"
+#include "data/ConexaoFirebird.h"
+#include "data/DmEtiquetas.h"
+
+namespace app {
+
+class Avisos;
+class TF_EtqVisualizacao;
+class TF_MorvekEtiquetas;
+
+// A handler's exception that reached the event loop is shown in the error box, and the loop
+// goes on: the window stays usable.
+class AplicacaoQt final : public QApplication {
+public:
+  AplicacaoQt(int& argc, char** argv, Avisos& avisos) : QApplication(argc, argv), avisos_(avisos) {}
+  bool notify(QObject* alvo, QEvent* evento) override;
+
+private:
+  Avisos& avisos_;
+};
+
+class Aplicacao {
+public:
+  // `pasta` is the executable's folder: the connection file, the pictures and (by default)
+  // the settings file are there.
+  Aplicacao(Avisos& avisos, std::filesystem::path pasta, std::filesystem::path arquivoConfiguracao);
+  ~Aplicacao();
+
+  // Opens the record sources, creates the main window (reading the settings) and the hidden
+  // preview window. An error in one step is shown and start-up goes on with the next.
+  void Iniciar();
+
+  TF_MorvekEtiquetas& Janela() { return *F_MorvekEtiquetas; }
+  data::TDm_Etiquetas& Dados() { return Dm_Etiquetas; }
+
+private:
+  Avisos& avisos_;
+  std::filesystem::path pasta_;
+  std::filesystem::path arquivoConfiguracao_;
+  data::ConexaoFirebird Dm;
+  data::TDm_Etiquetas Dm_Etiquetas;
+  DadosEtiquetas dados_;
+  std::unique_ptr<TF_MorvekEtiquetas> F_MorvekEtiquetas;
+  std::unique_ptr<TF_EtqVisualizacao> F_EtqVisualizacao;
+};
+
+}  // namespace app

@@ -1,0 +1,86 @@
+#include "DadosEtiquetas.h"
+
+#include <cctype>
+
+namespace app {
+
+namespace {
+
+bool MesmoNome(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (std::tolower(x) != std::tolower(y)) return false;
+  }
+  return true;
+}
+
+// Character count of UTF-8 text, and its first `n` characters.
+std::string Cortar(const std::string& s, int n) {
+  int contados = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+      if (contados == n) return s.substr(0, i);
+      ++contados;
+    }
+  }
+  return s;
+}
+
+}  // namespace
+
+FonteGradeSql::FonteGradeSql(data::FonteSql& fonte)
+    // The price is money in the all-products and invoice sources, a plain number by code.
+    : f_(fonte), precoMoeda_(fonte.Stem() == "GridProdAll" || fonte.Stem() == "ProdNota" ||
+                             fonte.Stem() == "Prod") {}
+
+int FonteGradeSql::Coluna(std::string_view campo) const {
+  if (!f_.Active()) return -1;
+  const auto& campos = f_.Campos();
+  for (std::size_t i = 0; i < campos.size(); ++i)
+    if (MesmoNome(campos[i].nome, campo)) return static_cast<int>(i);
+  return -1;
+}
+
+InfoColuna FonteGradeSql::Info(int coluna) const {
+  const data::Campo& c = f_.Campos()[Col(coluna)];
+  InfoColuna i;
+  i.tamanho = c.tamanho;
+  i.escala = c.escala;
+  switch (c.tipo) {
+    case data::TipoCampo::Inteiro: i.tipo = TipoColuna::Inteiro; break;
+    case data::TipoCampo::Decimal: i.tipo = TipoColuna::Decimal; break;
+    case data::TipoCampo::Texto:
+    case data::TipoCampo::TextoFixo: i.tipo = TipoColuna::Texto; break;
+  }
+  return i;
+}
+
+bool FonteGradeSql::Moeda(std::string_view campo) const { return precoMoeda_ && MesmoNome(campo, "PRECO"); }
+
+void FonteGradeSql::DefinirTexto(std::size_t linha, int coluna, const std::string& valor) {
+  // A field holds what its size allows, as a field always kept it.
+  const int tamanho = f_.Campos()[Col(coluna)].tamanho;
+  f_.DefinirTexto(linha, Col(coluna), tamanho > 0 ? Cortar(valor, tamanho) : valor);
+}
+
+DadosEtiquetas::DadosEtiquetas(data::TDm_Etiquetas& dm) : dm_(dm) {
+  for (const auto& d : data::kDefinicoes)
+    grades_[static_cast<std::size_t>(d.cds)] = std::make_unique<FonteGradeSql>(dm_.Cds(d.cds));
+}
+
+VinculoGrade DadosEtiquetas::Converter(const data::Vinculo& v) {
+  if (!v.fonte) return {};
+  for (const auto& d : data::kDefinicoes)
+    if (&dm_.Cds(d.cds) == v.fonte) return {&Grade(d.cds), v.vista};
+  return {};
+}
+
+VinculoGrade DadosEtiquetas::AplicarFiltro(int tela, int filtro, const std::string& textoFiltro,
+                                           const std::string& textoData) {
+  return Converter(dm_.AplicarFiltro(tela, filtro, textoFiltro, textoData));
+}
+
+VinculoGrade DadosEtiquetas::LerTodos(int tela) { return Converter(dm_.LerTodos(tela)); }
+
+}  // namespace app

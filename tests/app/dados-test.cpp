@@ -1,0 +1,293 @@
+// The whole program over the demo database: start-up with and without the database, the grid
+// over the record sources, in-memory editing, errors of the apply action, and a print job into
+// a file port compared with the stream worked out from the layout tables.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <clocale>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "Janela.h"
+#include "app/AbaConfiguracao.h"
+#include "app/AbaImpressao.h"
+#include "app/Aplicacao.h"
+#include "app/GradeRegistros.h"
+#include "app/ModeloGrade.h"
+#include "app/U_MorvekEtiquetas.h"
+#include "settings/Configuracao.h"
+
+using namespace app;
+using namespace teste;
+
+namespace {
+
+std::string Ler(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void Conexoes(const fs::path& pasta, const fs::path& banco) {
+  std::ofstream(pasta / "dbxconnections.ini", std::ios::binary)
+      << "[MORVEKEMPRESARIAL]\r\nDriverName=Firebird\r\nDatabase=" << banco.string()
+      << "\r\nUser_Name=sysdba\r\nPassword=plumfrost\r\nRole=RoleName\r\nSQLDialect=3\r\n"
+         "IsolationLevel=ReadCommitted\r\nWaitOnLocks=True\r\n";
+}
+
+}  // namespace
+
+class TesteDados : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<Pasta> pasta;
+  std::unique_ptr<AvisosGravados> avisos;
+  std::unique_ptr<Aplicacao> programa;
+  fs::path banco;
+  AbaImpressao* aba = nullptr;
+
+  void Iniciar(bool comBanco = true) {
+    banco = pasta->caminho / "MORVEK.FDB";
+    if (comBanco) fs::copy_file(ETQ_BANCO_DEMO, banco);
+    Conexoes(pasta->caminho, banco);
+    programa = std::make_unique<Aplicacao>(*avisos, pasta->caminho,
+                                           settings::CaminhoConfiguracao(pasta->caminho / "morvek-etiquetas"));
+    programa->Iniciar();
+    programa->Janela().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&programa->Janela()));
+    aba = programa->Janela().TabImpressao;
+  }
+
+  QTableView* Visao(int n) const { return aba->GridProdClientes->Visao(n); }
+
+  // The row of the shown view whose column `coluna` reads `texto`, or -1.
+  int Linha(int vista, int coluna, const QString& texto) const {
+    auto* m = Visao(vista)->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+      if (m->index(r, coluna).data().toString() == texto) return r;
+    return -1;
+  }
+
+  void Marcar(int vista, int linha) {
+    QTableView* v = Visao(vista);
+    v->scrollTo(v->model()->index(linha, 0));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(linha, 0)).center());
+  }
+
+  bool Marcado(int vista, int linha) const {
+    return Visao(vista)->model()->index(linha, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+  }
+
+private slots:
+  void init() {
+    pasta = std::make_unique<Pasta>(QTest::currentTestFunction());
+    avisos = std::make_unique<AvisosGravados>();
+  }
+  void cleanup() {
+    programa.reset();
+    avisos.reset();
+    pasta.reset();
+  }
+
+  void bancoForaDoArNaPartida() {
+    Iniciar(false);
+    QCOMPARE(avisos->erros.size(), std::size_t(1));
+    QVERIFY(avisos->erros[0].find(banco.string()) != std::string::npos);
+    QVERIFY(programa->Janela().isVisible());
+    QCOMPARE(aba->GridProdClientes->VisaoMostrada(), 1);
+    QCOMPARE(Visao(1)->model()->rowCount(), 0);
+    QCOMPARE(Visao(1)->model()->columnCount(), 7);  // the product view's titles
+
+    // The database is back: the next filter connects.
+    fs::copy_file(ETQ_BANCO_DEMO, banco);
+    Escolher(aba->cbxTela, 0);
+    Escolher(aba->cbxFiltro, 5);
+    QCOMPARE(avisos->erros.size(), std::size_t(1));
+    QVERIFY(Visao(1)->model()->rowCount() > 0);
+    QCOMPARE(aba->eCopias->text(), QString("1"));
+  }
+
+  void todosMostraTudoSemAplicar() {
+    Iniciar();
+    Escolher(aba->cbxTela, 1);
+    Escolher(aba->cbxFiltro, 4);
+    QCOMPARE(aba->GridProdClientes->VisaoMostrada(), 2);
+    QVERIFY(Linha(2, 2, "MARIA APARECIDA DA SILVA") >= 0);
+    QCOMPARE(Linha(2, 2, "CLÍNICA VETERINÁRIA SÃO FRANCISCO"), -1);  // not a customer
+    QVERIFY(avisos->erros.empty());
+
+    Escolher(aba->cbxTela, 0);
+    QCOMPARE(aba->GridProdClientes->VisaoMostrada(), 0);
+    Escolher(aba->cbxFiltro, 5);
+    QVERIFY(Linha(1, 3, "ARROZ TIPO 1 CAMIL 5KG") >= 0);
+  }
+
+  void precoEmMoedaOuNumero() {
+    Iniciar();
+    Escolher(aba->cbxTela, 0);
+    Escolher(aba->cbxFiltro, 5);
+    const int cafe = Linha(1, 1, "3");
+    QVERIFY(cafe >= 0);
+    QCOMPARE(Visao(1)->model()->index(cafe, 4).data().toString(), FormatarMoeda(123450, 4));
+    QCOMPARE(FormatarMoeda(123450, 4), QLocale().toCurrencyString(12.35));
+    // By code the price is a plain number.
+    Escolher(aba->cbxFiltro, 0);
+    QTest::keyClicks(aba->edtfiltro, "3");
+    QTest::keyClick(aba->edtfiltro, Qt::Key_Return);
+    QCOMPARE(Visao(1)->model()->rowCount(), 1);
+    QCOMPARE(Visao(1)->model()->index(0, 4).data().toString(), QString("12") + QLocale().decimalPoint() + "345");
+  }
+
+  void marcaEEdicaoSoNaMemoria() {
+    Iniciar();
+    Escolher(aba->cbxTela, 0);
+    Escolher(aba->cbxFiltro, 5);
+    auto* m = Visao(1)->model();
+    const int n = m->rowCount();
+    Marcar(1, 0);
+    QVERIFY(Marcado(1, 0));
+    Marcar(1, 0);
+    QVERIFY(!Marcado(1, 0));
+
+    // A code that is no number is refused with the usual message; the cell keeps its value.
+    const QString antes = m->index(0, 1).data().toString();
+    QVERIFY(!m->setData(m->index(0, 1), "1x", Qt::EditRole));
+    QCOMPARE(avisos->erros, std::vector<std::string>{"'1x' is not a valid integer value"});
+    QCOMPARE(m->index(0, 1).data().toString(), antes);
+    QVERIFY(m->setData(m->index(0, 3), "NOME NOVO", Qt::EditRole));
+    QCOMPARE(m->index(0, 3).data().toString(), QString("NOME NOVO"));
+
+    // Insert adds a row; deleting asks first.
+    Visao(1)->setFocus();
+    Visao(1)->setCurrentIndex(m->index(1, 1));
+    QTest::keyClick(Visao(1), Qt::Key_Insert);
+    QCOMPARE(m->rowCount(), n + 1);
+    avisos->resposta = false;
+    QTest::keyClick(Visao(1), Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(avisos->perguntas, std::vector<std::string>{"Excluir registro?"});
+    QCOMPARE(m->rowCount(), n + 1);
+    avisos->resposta = true;
+    QTest::keyClick(Visao(1), Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(m->rowCount(), n);
+
+    // Reading the source again forgets every change.
+    Escolher(aba->cbxFiltro, 5);
+    QCOMPARE(m->index(0, 3).data().toString(), QString("ARROZ TIPO 1 CAMIL 5KG"));
+  }
+
+  void codigoQueNaoENumero() {
+    Iniciar();
+    Escolher(aba->cbxTela, 1);
+    Escolher(aba->cbxFiltro, 0);
+    QTest::keyClicks(aba->edtfiltro, "abc");
+    QTest::mouseClick(aba->btnAplicarFiltro, Qt::LeftButton);
+    QCOMPARE(avisos->erros, std::vector<std::string>{"'ABC' is not a valid integer value"});
+    // The selector part had run: copies and format are on, the grid shows nothing.
+    QCOMPARE(aba->eCopias->text(), QString("1"));
+    QVERIFY(aba->cbxEtq->isEnabled());
+    QCOMPARE(Visao(2)->model()->rowCount(), 0);
+    // Fixed, it works.
+    aba->edtfiltro->clear();
+    QTest::keyClicks(aba->edtfiltro, "101");
+    QTest::keyClick(aba->edtfiltro, Qt::Key_Return);
+    QCOMPARE(Visao(2)->model()->rowCount(), 1);
+  }
+
+  void imprimirSemTelaNaoImprimeNada() {
+    Iniciar();
+    const auto saida = pasta->caminho / "saida.prn";
+    programa->Janela().TabConfig->cbPorta->setEditText(QString::fromStdString(saida.string()));
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    QVERIFY(avisos->erros.empty());
+    QCOMPARE(Ler(saida), std::string());
+    QVERIFY(!programa->Janela().MvkETQ.Ativo());
+  }
+
+  // Products, all of them; two ticked; 2 columns 52 x 25, "Código | Preço | Produto | Cód.
+  // Barras", first label, one copy, Argox: two rows, each with its one label in column 1.
+  void imprimirDoisProdutosNumArquivo() {
+    Iniciar();
+    auto& janela = programa->Janela();
+    const auto saida = pasta->caminho / "saida.prn";
+    auto* cfg = janela.TabConfig;
+    cfg->cbPorta->setEditText(QString::fromStdString("FILE:" + saida.string()));
+    Escolher(cfg->cbxImpressora, 0);
+    cfg->eAvanco->setText("600");
+    cfg->ckMemoria->setChecked(true);
+
+    Escolher(aba->cbxTela, 0);
+    Escolher(aba->cbxFiltro, 5);
+    const int arroz = Linha(1, 1, "1"), cafe = Linha(1, 1, "3");
+    QVERIFY(arroz >= 0 && cafe >= 0);
+    Marcar(1, arroz);
+    Marcar(1, cafe);
+    Escolher(aba->cbxEtq, 0);
+    Escolher(aba->cbxCampos, 0);
+    Escolher(aba->cbxIgnorar, 0);
+    QCOMPARE(aba->eCopias->text(), QString("1"));
+
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    QVERIFY2(avisos->erros.empty(), avisos->erros.empty() ? "" : avisos->erros[0].c_str());
+
+    // From the layout: Cod.+COD font 2 at 180/50, "R$ "+PRECO font 2 at 180/250, the name
+    // without accents font 1 at 130/50, the bar code F 3 3 height 70 at 20/70; the PPLA driver
+    // feeds 220 more than the advance of 600, and the memory is cleared after each row.
+    const std::string stx = "\x02";
+    const auto linha = [&](const std::string& cod, const std::string& preco, const std::string& nome,
+                           const std::string& barras) {
+      return stx + "L\r" + stx + "V0\r" + stx + "m\r" + stx + "Q\rH10\rD11\r" +
+             "121200001800050Cod." + cod + "\r" +
+             "121200001800250R$ " + preco + "\r" +
+             "111200001300050" + nome + "\r" +
+             "1F3307000200070" + barras + "\r" +
+             "Q0001\rE\r" + stx + "f820\r" + stx + "Q\r";
+    };
+    const std::string dec(std::localeconv()->decimal_point);
+    const std::string esperado =
+        linha("1", "27" + dec + "90", "ARROZ TIPO 1 CAMIL 5KG", "7896006716112") +
+        linha("3", "12" + dec + "35", "CAFE TORRADO E MOIDO CONCEICAO 500G", "78912342");
+    QCOMPARE(QString::fromLatin1(Ler(saida)).replace('\r', "\\r\n"),
+             QString::fromLatin1(esperado).replace('\r', "\\r\n"));
+
+    // Afterwards: the source was read again (ticks back to "F"), the component is off and the
+    // window takes input again.
+    QVERIFY(!Marcado(1, Linha(1, 1, "1")));
+    QVERIFY(!janela.MvkETQ.Ativo());
+    QVERIFY(janela.PageControl1->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(fs::exists(pasta->caminho / "etq.txt"));
+  }
+
+  void erroDoTrabalhoNaoPrendeAJanela() {
+    Iniciar();
+    auto& janela = programa->Janela();
+    janela.TabConfig->cbPorta->setEditText(QString::fromStdString("FILE:" + (pasta->caminho / "s.prn").string()));
+    Escolher(janela.TabConfig->cbxImpressora, 0);
+    janela.TabConfig->eAvanco->clear();  // no advance: the first print stops the job
+    Escolher(aba->cbxTela, 2);
+    Escolher(aba->cbxEtq, 0);
+    QTest::keyClicks(aba->edtCampo[0], "OFERTA");
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    QCOMPARE(avisos->erros, std::vector<std::string>{"'' is not a valid integer value"});
+    QVERIFY(janela.PageControl1->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(aba->edtCampo[0]->text(), QString("OFERTA"));
+  }
+};
+
+int main(int argc, char** argv) {
+  // Prices as a Brazilian shop sees them.
+  setenv("LC_ALL", "pt_BR.UTF-8", 1);
+  QApplication aplicacao(argc, argv);
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  TesteDados t;
+  return QTest::qExec(&t, argc, argv);
+}
+#include "dados-test.moc"
