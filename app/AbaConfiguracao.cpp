@@ -11,30 +11,11 @@
 #include <QStyle>
 
 #include "Avisos.h"
+#include "Controles.h"
 #include "Teclado.h"
 #include "etq/MvkDevice.h"
 
 namespace app {
-
-namespace {
-
-QLabel* Rotulo(QWidget* pai, const char* nome, const char* texto, int x, int y) {
-  auto* l = new QLabel(QString::fromUtf8(texto), pai);
-  l->setObjectName(nome);
-  l->move(x, y);
-  l->adjustSize();
-  return l;
-}
-
-template <class W>
-W* Controle(QWidget* pai, const char* nome, int x, int y, int w, int h) {
-  auto* c = new W(pai);
-  c->setObjectName(nome);
-  c->setGeometry(x, y, w, h);
-  return c;
-}
-
-}  // namespace
 
 AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, QWidget* pai)
     : QWidget(pai), avisos_(avisos), arquivo_(std::move(arquivo)) {

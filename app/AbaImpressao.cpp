@@ -9,6 +9,7 @@
 #include <QValidator>
 
 #include "Avisos.h"
+#include "Controles.h"
 #include "DadosJanela.h"
 #include "GradeRegistros.h"
 #include "Listas.h"
@@ -31,22 +32,6 @@ public:
     return Acceptable;
   }
 };
-
-QLabel* Rotulo(QWidget* pai, const char* nome, const char* texto, int x, int y) {
-  auto* l = new QLabel(QString::fromUtf8(texto), pai);
-  l->setObjectName(nome);
-  l->move(x, y);
-  l->adjustSize();
-  return l;
-}
-
-template <class W>
-W* Controle(QWidget* pai, const char* nome, int x, int y, int w, int h) {
-  auto* c = new W(pai);
-  c->setObjectName(nome);
-  c->setGeometry(x, y, w, h);
-  return c;
-}
 
 void Preencher(QComboBox* cbx, Lista itens) {
   cbx->clear();

@@ -31,7 +31,7 @@ GradeRegistros::GradeRegistros(Avisos& avisos, QWidget* pai) : QStackedWidget(pa
     v->setSortingEnabled(false);
     v->setWordWrap(false);
     v->verticalHeader()->setDefaultSectionSize(20);
-    v->verticalHeader()->setFixedWidth(12);
+    v->verticalHeader()->hide();  // the selected row shows itself; row numbers mean nothing here
     v->horizontalHeader()->setHighlightSections(false);
     v->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                        QAbstractItemView::AnyKeyPressed);

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,13 @@ struct AvisosGravados final : app::Avisos {
     return resposta;
   }
 };
+
+inline std::string Ler(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
 
 // A fresh folder with the preview pictures, and the program's log written inside it.
 struct Pasta {

@@ -1,17 +1,19 @@
-// Pictures of the window for a look by eye: capturas <folder>. Not a test.
+// Pictures of the window over the demo database, for a look by eye: capturas <folder>. Not a test.
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <filesystem>
 
 #include "Janela.h"
 #include "app/AbaImpressao.h"
+#include "app/Aplicacao.h"
+#include "app/GradeRegistros.h"
 #include "app/U_EtqVisualizacao.h"
 #include "app/U_MorvekEtiquetas.h"
-#include "settings/Configuracao.h"
 
 int main(int argc, char** argv) {
   QApplication aplicacao(argc, argv);
@@ -21,17 +23,23 @@ int main(int argc, char** argv) {
     w->grab().save(QString::fromStdString((saida / nome).string()));
   };
   teste::AvisosGravados avisos;
-  app::TF_MorvekEtiquetas janela(avisos, nullptr,
-                                 {ETQ_BIN_DIR, settings::CaminhoConfiguracao(std::filesystem::path(ETQ_BIN_DIR) / "x")});
-  janela.FormCreate();
+  app::Aplicacao programa(avisos, ETQ_BIN_DIR, saida / "capturas.ini");
+  programa.Iniciar();
+  auto& janela = programa.Janela();
   janela.show();
   if (!QTest::qWaitForWindowExposed(&janela)) return 1;
   salvar(&janela, "inicio.png");
   auto* aba = janela.TabImpressao;
   teste::Escolher(aba->cbxTela, 0);
   teste::Escolher(aba->cbxFiltro, 5);
+  auto* v = aba->GridProdClientes->Visao(1);
+  for (int r : {0, 3}) QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(r, 0)).center());
   teste::Escolher(aba->cbxEtq, 2);
+  teste::Escolher(aba->cbxCampos, 0);
   salvar(&janela, "produtos.png");
+  teste::Escolher(aba->cbxTela, 1);
+  teste::Escolher(aba->cbxFiltro, 4);
+  salvar(&janela, "clientes.png");
   teste::Escolher(aba->cbxTela, 2);
   teste::Escolher(aba->cbxEtq, 3);
   QTest::keyClicks(aba->edtCampo[0], "PROMOCAO DE INVERNO");
@@ -41,5 +49,6 @@ int main(int argc, char** argv) {
     if (p->isVisible()) salvar(p, "previa.png");
   janela.PageControl1->setCurrentIndex(1);
   salvar(&janela, "configuracao.png");
+  for (const auto& e : avisos.erros) std::fprintf(stderr, "error box: %s\n", e.c_str());
   return 0;
 }

@@ -21,17 +21,6 @@
 using namespace app;
 using namespace teste;
 
-namespace {
-
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-}  // namespace
-
 class TesteConfiguracaoPrevia : public QObject {
   Q_OBJECT
 

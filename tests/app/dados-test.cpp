@@ -28,13 +28,6 @@ using namespace teste;
 
 namespace {
 
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 void Conexoes(const fs::path& pasta, const fs::path& banco) {
   std::ofstream(pasta / "dbxconnections.ini", std::ios::binary)
       << "[MORVEKEMPRESARIAL]\r\nDriverName=Firebird\r\nDatabase=" << banco.string()
