@@ -53,6 +53,7 @@ TrabalhoEtiquetas::TrabalhoEtiquetas(EntradasTrabalho& entradas, ProvedorFontes&
     : fEntradas(entradas), fFontes(fontes), fEtq(etq), fPausa(std::move(pausa)) {}
 
 void TrabalhoEtiquetas::bEtqCarreirasClick() {
+  fResumo = {};
   try {
     fEntradas.AtivarImpressora();
     if (fEntradas.IndiceImpressora() == 0) ImprimirPerfil(Perfil::Argox);
@@ -91,7 +92,10 @@ void TrabalhoEtiquetas::Percorrer(Perfil perfil, IdFonte id) {
   FonteRegistros& r = fFontes.Fonte(id);
   r.First();
   while (!r.Eof()) {
-    if (r.AsString(kMarca) == "T") {
+    if (r.AsString(kMarca) != "T") {
+      ++fResumo.naoMarcados;
+    } else {
+      ++fResumo.registros;
       if (EhProduto(id)) EtiquetasProduto(perfil, id, r);
       else EtiquetasCliente(perfil, id, r);
     }
@@ -131,6 +135,8 @@ void TrabalhoEtiquetas::EtiquetasGondola(Perfil perfil, IdFonte id, int formato,
       Colocar(etiqueta, 0, 0, &r, id, etq::TMvkTipoCodBarra::barEAN8);
       ImprimirUnica(CopiasDigitadas());
     }
+    const std::size_t tamanho = Comprimento(r.AsString(kCodigoBarra));
+    if (tamanho != 13 && tamanho != 8) ++fResumo.codigoBarrasInvalido;
     return;
   }
   Colocar(etiqueta, 0, 0, &r, id);
@@ -188,6 +194,7 @@ void TrabalhoEtiquetas::Colunas(int colunas, const FCopias& copias, const FColoc
   std::int64_t k = 1;
   std::int64_t a = 0;
   const std::int32_t n = copias();
+  if (n <= 0) ++fResumo.semCopias;
   for (std::int32_t vez = 0; vez < n; ++vez) {
     for (int c = s; c < colunas; ++c) {
       if (copias() >= k) {
@@ -212,12 +219,14 @@ void TrabalhoEtiquetas::Colunas(int colunas, const FCopias& copias, const FColoc
 
 void TrabalhoEtiquetas::ImprimirLinha() {
   fEtq.Imprimir(1, StrToInt(fEntradas.TextoAvanco()));
+  ++fResumo.carreiras;
   fPausa(kPausaMs);
 }
 
 void TrabalhoEtiquetas::ImprimirUnica(int copias) {
   // The copies are converted by the caller, before the advance, as the user expects the errors.
   fEtq.Imprimir(copias, StrToInt(fEntradas.TextoAvanco()));
+  ++fResumo.carreiras;
   fPausa(kPausaMs);
 }
 
@@ -240,6 +249,7 @@ void TrabalhoEtiquetas::Colocar(Etiqueta etiqueta, int coluna, int inicio, const
                           e.barras.exibe);
     }
   }
+  ++fResumo.etiquetas;
 }
 
 std::string TrabalhoEtiquetas::Montar(const Conteudo& c, int coluna, int inicio,

@@ -9,6 +9,16 @@
 
 namespace labels {
 
+// What the last job did, for a front end that reports it.
+struct ResumoTrabalho {
+  int carreiras = 0;              // rows sent to the printer
+  std::int64_t etiquetas = 0;     // labels placed in those rows
+  int registros = 0;              // ticked records walked
+  int naoMarcados = 0;            // records skipped: not ticked
+  int semCopias = 0;              // ticked records that yield no label: copies or quantity <= 0
+  int codigoBarrasInvalido = 0;   // shelf labels skipped: bar code neither 13 nor 8 characters
+};
+
 class TrabalhoEtiquetas {
 public:
   TrabalhoEtiquetas(EntradasTrabalho& entradas, ProvedorFontes& fontes, etq::TMvkETQ& etq,
@@ -18,6 +28,9 @@ public:
   // arises and propagates unchanged; rows already printed stay printed and the source keeps
   // its ticks, so the user can fix the cause and print again.
   void bEtqCarreirasClick();
+
+  // Counts of the last job, also when it stopped with an error.
+  const ResumoTrabalho& Resumo() const { return fResumo; }
 
 private:
   void ImprimirPerfil(Perfil perfil);
@@ -43,6 +56,7 @@ private:
   ProvedorFontes& fFontes;
   etq::TMvkETQ& fEtq;
   Pausa fPausa;
+  ResumoTrabalho fResumo;
 };
 
 }  // namespace labels

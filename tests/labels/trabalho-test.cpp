@@ -115,6 +115,41 @@ TEST(Trabalho, InvoiceQuantityIsTheCopies) {
   EXPECT_EQ(Linhas(b, 20, 350), "1@1 1@2 1@3 | 1@1 1@2");
 }
 
+TEST(Trabalho, SummaryCountsRowsLabelsAndSkippedRecords) {
+  Bancada b;
+  b.entradas.filtro = 5;
+  b.entradas.formato = 0;
+  b.entradas.copias = "3";
+  b.Fonte(IdFonte::GridProdAll).registros = {Produto(1), Produto(2, "t"), Produto(3, "")};
+  ASSERT_EQ(b.Rodar(), "");
+  const ResumoTrabalho& r = b.trabalho.Resumo();
+  EXPECT_EQ(r.carreiras, 2);
+  EXPECT_EQ(r.etiquetas, 3);
+  EXPECT_EQ(r.registros, 1);
+  EXPECT_EQ(r.naoMarcados, 2);
+
+  // Invoice items with no quantity, and Elgin shelf labels whose code is no EAN.
+  Bancada c;
+  c.entradas.filtro = 1;
+  c.entradas.formato = 2;
+  c.Fonte(IdFonte::ProdNota).registros = {Produto(1, "T", "0"), Produto(2, "T", "")};
+  ASSERT_EQ(c.Rodar(), "");
+  EXPECT_EQ(c.trabalho.Resumo().semCopias, 2);
+  EXPECT_EQ(c.trabalho.Resumo().carreiras, 0);
+
+  Bancada d;
+  d.entradas.impressora = 1;
+  d.entradas.filtro = 5;
+  d.entradas.formato = 3;
+  Registro doze = Produto(2);
+  doze["CODIGO_BARRA"] = "789123456789";
+  d.Fonte(IdFonte::GridProdAll).registros = {Produto(1), doze};
+  ASSERT_EQ(d.Rodar(), "");
+  EXPECT_EQ(d.trabalho.Resumo().codigoBarrasInvalido, 1);
+  EXPECT_EQ(d.trabalho.Resumo().carreiras, 1);
+  EXPECT_EQ(d.trabalho.Resumo().etiquetas, 1);
+}
+
 TEST(Trabalho, SingleLabelCopies) {
   struct Caso {
     const char* nome;

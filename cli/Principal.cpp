@@ -1,0 +1,257 @@
+#include "cli/Principal.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cwctype>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <locale.h>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "cli/Opcoes.h"
+#include "data/ConexaoFirebird.h"
+#include "data/DmEtiquetas.h"
+#include "etq/MvkETQ.h"
+#include "labels/Textos.h"
+#include "labels/TrabalhoEtiquetas.h"
+#include "render/ImpressoraVirtual.h"
+#include "render/Renderizador.h"
+#include "settings/Configuracao.h"
+
+namespace cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The name the window's settings file takes from the window's executable.
+constexpr const char* kJanela = "morvek-etiquetas";
+
+fs::path PastaDoPrograma() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::current_path() : exe.parent_path();
+}
+
+// What the filter edit does to typed letters: capitals, accented ones included.
+std::string Maiusculas(const std::string& utf8) {
+  static const locale_t utf = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+  if (utf == nullptr) return utf8;
+  const locale_t antes = ::uselocale(utf);
+  std::mbstate_t estado{};
+  std::wstring largo(utf8.size(), L'\0');
+  const char* p = utf8.c_str();
+  const std::size_t n = std::mbsrtowcs(largo.data(), &p, largo.size(), &estado);
+  std::string r = utf8;
+  if (n != static_cast<std::size_t>(-1)) {
+    largo.resize(n);
+    for (auto& c : largo) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    std::string volta(largo.size() * 4 + 1, '\0');
+    const wchar_t* q = largo.c_str();
+    estado = {};
+    const std::size_t m = std::wcsrtombs(volta.data(), &q, volta.size(), &estado);
+    if (m != static_cast<std::size_t>(-1)) r = volta.substr(0, m);
+  }
+  ::uselocale(antes);
+  return r;
+}
+
+// The free-text lines are limited by the format, as the window's edits are.
+int LimiteLinha(int formato) { return formato == 0 ? 64 : formato == 3 ? 28 : 42; }
+
+class Entradas : public labels::EntradasTrabalho {
+public:
+  Entradas(const Opcoes& o, settings::Configuracao& cfg, etq::TMvkETQ& etq,
+           std::vector<std::string> linhas)
+      : o_(o), cfg_(cfg), etq_(etq), linhas_(std::move(linhas)) {}
+
+  int IndiceImpressora() const override { return cfg_.modelo; }
+  int IndiceTela() const override { return static_cast<int>(*o_.tela); }
+  int IndiceFiltro() const override { return o_.filtro.value_or(-1); }
+  int IndiceEtq() const override { return o_.formato; }
+  int IndiceCampos() const override { return o_.campos; }
+  int IndiceIgnorar() const override { return o_.inicio; }
+  std::string TextoCopias() const override { return o_.copias.value_or("1"); }
+  std::string TextoAvanco() const override { return o_.avanco.value_or(cfg_.avanco); }
+  std::string TextoCampo(int linha) const override {
+    const auto i = static_cast<std::size_t>(linha - 1);
+    return i < linhas_.size() ? linhas_[i] : std::string();
+  }
+  void AtivarImpressora() override { settings::AtivarImpressora(etq_, cfg_); }
+
+private:
+  const Opcoes& o_;
+  settings::Configuracao& cfg_;
+  etq::TMvkETQ& etq_;
+  std::vector<std::string> linhas_;
+};
+
+// Ticks the rows the command line asks for; returns the listed codes that no row has.
+std::vector<std::int64_t> Marcar(data::FonteSql& fonte, const Opcoes& o) {
+  if (o.marcar == Marcar::Nenhum || !fonte.TemMarca()) return {};
+  int coluna = -1;
+  const auto& campos = fonte.Campos();
+  for (std::size_t c = 0; c < campos.size(); ++c)
+    if (campos[c].nome == "COD" || campos[c].nome == "ENT_ID") coluna = static_cast<int>(c);
+  const std::set<std::int64_t> listados(o.codigos.begin(), o.codigos.end());
+  std::set<std::int64_t> faltam = listados;
+  for (std::size_t l = 0; l < fonte.RecordCount(); ++l) {
+    if (o.marcar == Marcar::Todos) {
+      fonte.Marcar(l, true);
+      continue;
+    }
+    const auto c = static_cast<std::size_t>(coluna);
+    const bool listado = coluna >= 0 && !fonte.Nulo(l, c) && listados.count(fonte.Numero(l, c));
+    if (listado) faltam.erase(fonte.Numero(l, c));
+    fonte.Marcar(l, listado);
+  }
+  return {faltam.begin(), faltam.end()};
+}
+
+void Listar(const data::FonteSql& fonte, std::ostream& saida) {
+  const auto& campos = fonte.Campos();
+  for (std::size_t c = 0; c < campos.size(); ++c) saida << (c ? "\t" : "") << campos[c].nome;
+  saida << '\n';
+  for (std::size_t l = 0; l < fonte.RecordCount(); ++l) {
+    for (std::size_t c = 0; c < campos.size(); ++c) saida << (c ? "\t" : "") << fonte.Texto(l, c);
+    saida << '\n';
+  }
+}
+
+std::string Plural(std::int64_t n, const char* um, const char* varios) {
+  return std::to_string(n) + " " + (n == 1 ? um : varios);
+}
+
+std::string Resumo(const labels::ResumoTrabalho& r, bool texto) {
+  std::string s = Plural(r.carreiras, "carreira impressa", "carreiras impressas") + ", " +
+                  Plural(r.etiquetas, "etiqueta", "etiquetas");
+  if (texto) return s;
+  s += "; " + Plural(r.registros, "registro marcado", "registros marcados");
+  std::vector<std::string> motivos;
+  if (r.naoMarcados) motivos.push_back(Plural(r.naoMarcados, "não marcado", "não marcados"));
+  if (r.semCopias)
+    motivos.push_back(Plural(r.semCopias, "sem cópias (quantidade 0 ou menos)",
+                             "sem cópias (quantidade 0 ou menos)"));
+  if (r.codigoBarrasInvalido)
+    motivos.push_back(Plural(r.codigoBarrasInvalido,
+                             "com código de barras sem 13 ou 8 caracteres",
+                             "com código de barras sem 13 ou 8 caracteres"));
+  if (!motivos.empty()) {
+    s += "; ignorados: ";
+    for (std::size_t i = 0; i < motivos.size(); ++i) s += (i ? ", " : "") + motivos[i];
+  }
+  return s;
+}
+
+int Ver(const Opcoes& o, std::ostream& saida, std::ostream& erros) {
+  std::ifstream f(o.arquivo, std::ios::binary);
+  if (!f) {
+    erros << "Cannot open file \"" << o.arquivo << "\". " << std::strerror(errno) << '\n';
+    return 1;
+  }
+  std::stringstream bytes;
+  bytes << f.rdbuf();
+  render::AmbienteGrafico ambiente;
+  render::OpcoesRender opcoes;
+  render::Resultado r = render::Renderizar(bytes.str(), opcoes);
+  int proximo = 1;
+  const auto arquivos = render::GravarPng(r, o.saida, proximo);
+  for (const auto& a : arquivos) saida << a.string() << '\n';
+  for (const auto& p : r.problemas) erros << p.linha << ": " << p.mensagem << '\n';
+  return 0;
+}
+
+}  // namespace
+
+int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ostream& erros) {
+  Opcoes o;
+  try {
+    o = Interpretar(args);
+  } catch (const ErroUso& e) {
+    erros << "morvek-etiquetas-cli: " << e.what() << "\n\n" << kUso;
+    return 2;
+  }
+  if (o.comando == Comando::Ajuda) {
+    saida << kUso;
+    return 0;
+  }
+
+  try {
+    if (o.comando == Comando::Ver) return Ver(o, saida, erros);
+
+    const fs::path pasta = o.pasta.empty() ? PastaDoPrograma() : fs::path(o.pasta);
+    settings::Configuracao cfg;
+    settings::LerConfiguracao(settings::CaminhoConfiguracao(pasta / kJanela), cfg);
+    if (o.impressora) cfg.modelo = *o.impressora;
+    if (o.porta) cfg.porta = *o.porta;
+    if (o.comando == Comando::Imprimir && cfg.modelo < 0) {
+      erros << "morvek-etiquetas-cli: nenhum modelo de impressora: use --impressora argox|elgin "
+               "ou salve o Modelo nas configurações\n\n"
+            << kUso;
+      return 2;
+    }
+
+    data::ConexaoFirebird conexao(pasta);
+    data::TDm_Etiquetas dm(conexao);
+    if (*o.tela != Tela::Texto) {
+      const int tela = static_cast<int>(*o.tela);
+      const bool porData = *o.tela == Tela::Clientes && (*o.filtro == 1 || *o.filtro == 2);
+      const bool todos = (*o.tela == Tela::Produtos && *o.filtro == 5) ||
+                         (*o.tela == Tela::Clientes && *o.filtro == 4);
+      if (todos) dm.LerTodos(tela);
+      const data::Vinculo v = dm.AplicarFiltro(tela, *o.filtro, porData ? "" : Maiusculas(o.valor),
+                                               porData ? o.valor : "");
+      if (v.fonte == nullptr) throw std::runtime_error("nenhuma fonte de registros para o filtro");
+      if (o.comando == Comando::Listar) {
+        Listar(*v.fonte, saida);
+        return 0;
+      }
+      for (const auto c : Marcar(*v.fonte, o))
+        erros << "morvek-etiquetas-cli: código " << c << " não encontrado no filtro\n";
+    }
+
+    std::vector<std::string> linhas;
+    for (const auto& l : o.linhas) {
+      const int limite = LimiteLinha(o.formato);
+      if (labels::Comprimento(l) > static_cast<std::size_t>(limite))
+        erros << "morvek-etiquetas-cli: linha cortada em " << limite << " caracteres: " << l << '\n';
+      linhas.push_back(labels::Copy(l, 1, limite));
+    }
+
+    etq::TMvkETQ etq;
+    etq.SetArqLOG("etq.txt");
+    std::unique_ptr<render::AmbienteGrafico> ambiente;
+    if (render::EhPortaVirtual(cfg.porta)) {
+      ambiente = std::make_unique<render::AmbienteGrafico>();
+      render::OpcoesRender opcoes;
+      opcoes.origem = render::OrigemDoPerfil(cfg.modelo == 1 ? render::Perfil::Elgin
+                                                             : render::Perfil::Argox);
+      render::InstalarImpressoraVirtual(etq.Device(), opcoes);
+    }
+    Entradas entradas(o, cfg, etq, std::move(linhas));
+    const int pausa = o.pausaMs;
+    labels::TrabalhoEtiquetas trabalho(entradas, dm, etq, [pausa](int) {
+      if (pausa > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pausa));
+    });
+    try {
+      trabalho.bEtqCarreirasClick();
+    } catch (const std::exception& e) {
+      erros << e.what() << '\n';
+      erros << "(" << Resumo(trabalho.Resumo(), *o.tela == Tela::Texto) << " antes do erro)\n";
+      return 1;
+    }
+    saida << Resumo(trabalho.Resumo(), *o.tela == Tela::Texto) << '\n';
+    return 0;
+  } catch (const std::exception& e) {
+    erros << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace cli
