@@ -62,6 +62,19 @@ std::string Maiusculas(const std::string& utf8) {
   return r;
 }
 
+// The sheet a format prints on, for pictures of the virtual printer.
+const char* NomeGeometria(Tela tela, int formato) {
+  static const char* const produtos[] = {"2x52x25", "2x50x30", "3x33x22"};
+  static const char* const clientes[] = {"100x40", "2x50x30"};
+  static const char* const texto[] = {"100x40", "2x52x25", "2x50x30", "3x33x22"};
+  switch (tela) {
+    case Tela::Produtos: return formato >= 0 && formato < 3 ? produtos[formato] : nullptr;
+    case Tela::Clientes: return formato >= 0 && formato < 2 ? clientes[formato] : nullptr;
+    case Tela::Texto: return formato >= 0 && formato < 4 ? texto[formato] : nullptr;
+  }
+  return nullptr;
+}
+
 // The free-text lines are limited by the format, as the window's edits are.
 int LimiteLinha(int formato) { return formato == 0 ? 64 : formato == 3 ? 28 : 42; }
 
@@ -93,7 +106,7 @@ private:
 };
 
 // Ticks the rows the command line asks for; returns the listed codes that no row has.
-std::vector<std::int64_t> Marcar(data::FonteSql& fonte, const Opcoes& o) {
+std::vector<std::int64_t> MarcarRegistros(data::FonteSql& fonte, const Opcoes& o) {
   if (o.marcar == Marcar::Nenhum || !fonte.TemMarca()) return {};
   int coluna = -1;
   const auto& campos = fonte.Campos();
@@ -161,6 +174,7 @@ int Ver(const Opcoes& o, std::ostream& saida, std::ostream& erros) {
   render::OpcoesRender opcoes;
   render::Resultado r = render::Renderizar(bytes.str(), opcoes);
   int proximo = 1;
+  fs::create_directories(o.saida);
   const auto arquivos = render::GravarPng(r, o.saida, proximo);
   for (const auto& a : arquivos) saida << a.string() << '\n';
   for (const auto& p : r.problemas) erros << p.linha << ": " << p.mensagem << '\n';
@@ -185,7 +199,8 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
   try {
     if (o.comando == Comando::Ver) return Ver(o, saida, erros);
 
-    const fs::path pasta = o.pasta.empty() ? PastaDoPrograma() : fs::path(o.pasta);
+    const fs::path pasta =
+        o.pasta.empty() ? PastaDoPrograma() : fs::weakly_canonical(fs::absolute(o.pasta));
     settings::Configuracao cfg;
     settings::LerConfiguracao(settings::CaminhoConfiguracao(pasta / kJanela), cfg);
     if (o.impressora) cfg.modelo = *o.impressora;
@@ -212,7 +227,7 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
         Listar(*v.fonte, saida);
         return 0;
       }
-      for (const auto c : Marcar(*v.fonte, o))
+      for (const auto c : MarcarRegistros(*v.fonte, o))
         erros << "morvek-etiquetas-cli: código " << c << " não encontrado no filtro\n";
     }
 
@@ -232,6 +247,8 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
       render::OpcoesRender opcoes;
       opcoes.origem = render::OrigemDoPerfil(cfg.modelo == 1 ? render::Perfil::Elgin
                                                              : render::Perfil::Argox);
+      if (const char* nome = NomeGeometria(*o.tela, o.formato))
+        if (const auto g = render::GeometriaPorNome(nome)) opcoes.geometria = *g;
       render::InstalarImpressoraVirtual(etq.Device(), opcoes);
     }
     Entradas entradas(o, cfg, etq, std::move(linhas));

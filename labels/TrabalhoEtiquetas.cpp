@@ -199,6 +199,7 @@ void TrabalhoEtiquetas::Colunas(int colunas, const FCopias& copias, const FColoc
     for (int c = s; c < colunas; ++c) {
       if (copias() >= k) {
         colocar(c, s);
+        ++fResumo.etiquetas;
         ++k;
       }
     }
@@ -211,6 +212,7 @@ void TrabalhoEtiquetas::Colunas(int colunas, const FCopias& copias, const FColoc
     for (int c = 0; c < s; ++c) {
       if (copias() >= k) {
         colocar(c, s);
+        ++fResumo.etiquetas;
         ++k;
       }
     }
@@ -227,6 +229,7 @@ void TrabalhoEtiquetas::ImprimirUnica(int copias) {
   // The copies are converted by the caller, before the advance, as the user expects the errors.
   fEtq.Imprimir(copias, StrToInt(fEntradas.TextoAvanco()));
   ++fResumo.carreiras;
+  ++fResumo.etiquetas;  // the one label placed for this print
   fPausa(kPausaMs);
 }
 
@@ -249,7 +252,6 @@ void TrabalhoEtiquetas::Colocar(Etiqueta etiqueta, int coluna, int inicio, const
                           e.barras.exibe);
     }
   }
-  ++fResumo.etiquetas;
 }
 
 std::string TrabalhoEtiquetas::Montar(const Conteudo& c, int coluna, int inicio,

@@ -1,5 +1,8 @@
 #include "Renderizador.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -320,6 +323,14 @@ AmbienteGrafico::AmbienteGrafico() {
   if (QCoreApplication::instance()) return;
   // Pictures only: never ask for a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Without a login session Qt warns about the runtime folder on every start: give it one.
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    const std::string pasta = "/tmp/runtime-" + std::to_string(::getuid());
+    ::mkdir(pasta.c_str(), 0700);
+    struct stat st {};
+    if (::stat(pasta.c_str(), &st) == 0 && st.st_uid == ::getuid() && (st.st_mode & 0777) == 0700)
+      qputenv("XDG_RUNTIME_DIR", pasta.c_str());
+  }
   app_ = std::make_unique<QGuiApplication>(argc_, argv_);
 }
 

@@ -148,6 +148,17 @@ TEST(Trabalho, SummaryCountsRowsLabelsAndSkippedRecords) {
   EXPECT_EQ(d.trabalho.Resumo().codigoBarrasInvalido, 1);
   EXPECT_EQ(d.trabalho.Resumo().carreiras, 1);
   EXPECT_EQ(d.trabalho.Resumo().etiquetas, 1);
+
+  // A two-column customer label is two placements (common lines, then its form) but one label.
+  Bancada e;
+  e.entradas.tela = 1;
+  e.entradas.filtro = 0;
+  e.entradas.formato = 1;
+  e.entradas.copias = "3";
+  e.Fonte(IdFonte::ClienteCod).registros = {{{"NOME", "ANA"}, {"TARCALC_STATUSINSERCAO", "T"}}};
+  ASSERT_EQ(e.Rodar(), "");
+  EXPECT_EQ(e.trabalho.Resumo().etiquetas, 3);
+  EXPECT_EQ(e.trabalho.Resumo().carreiras, 2);
 }
 
 TEST(Trabalho, SingleLabelCopies) {

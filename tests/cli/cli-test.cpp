@@ -1,0 +1,215 @@
+// morvek-etiquetas-cli run as a user runs it: a folder with the connection and settings files and
+// its own copy of the demo database, the program started there, its output, status and stream.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Ler(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::string Aspas(const std::string& s) {
+  std::string r = "'";
+  for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return r + "'";
+}
+
+struct Saida {
+  int status = -1;
+  std::string out, err;
+};
+
+// A folder as an installed tool has it beside its executables.
+struct Instalacao {
+  fs::path pasta;
+
+  explicit Instalacao(const std::string& modelo = "Argox OS-214 Plus ppla") {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    pasta = fs::temp_directory_path() /
+            ("cli-" + std::to_string(::getpid()) + "-" + info->name());
+    fs::remove_all(pasta);
+    fs::create_directories(pasta);
+    fs::copy_file(ETQ_BANCO_DEMO, pasta / "MORVEK.FDB");
+    const std::string conexoes = std::regex_replace(
+        Ler(fs::path(ETQ_BIN) / "dbxconnections.ini"), std::regex("Database=[^\r\n]*"),
+        "Database=" + (pasta / "MORVEK.FDB").string());
+    std::ofstream(pasta / "dbxconnections.ini", std::ios::binary) << conexoes;
+    std::ofstream(pasta / "morvek-etiquetas.ini", std::ios::binary)
+        << "[Configuracao]\r\nPorta=LPT1\r\nTemperatura=10\r\nModelo=" << modelo
+        << "\r\nDpi=dpi203\r\nAvanco=600\r\nLimparMemoria=marcado\r\n";
+  }
+  ~Instalacao() { fs::remove_all(pasta); }
+
+  Saida Rodar(const std::string& args) const {
+    const std::string cmd = "cd " + Aspas(pasta.string()) + " && " + Aspas(ETQ_CLI) + " " + args +
+                            " --pasta . >out.txt 2>err.txt";
+    const int r = std::system(cmd.c_str());
+    Saida s;
+    s.status = WIFEXITED(r) ? WEXITSTATUS(r) : -1;
+    s.out = Ler(pasta / "out.txt");
+    s.err = Ler(pasta / "err.txt");
+    return s;
+  }
+
+  // The stream sent to the file port "saida.prn", one command a line, STX as <STX>.
+  std::string Fluxo() const {
+    std::string r;
+    for (char c : Ler(pasta / "saida.prn")) r += c == '\r' ? std::string("\n") : c == 2 ? "<STX>" : std::string(1, c);
+    return r;
+  }
+};
+
+const std::string kPorta = "--porta FILE:saida.prn --pausa 0";
+
+}  // namespace
+
+TEST(Cli, CustomerLabelByCode) {
+  Instalacao i;
+  const Saida s = i.Rodar("imprimir --tela clientes --filtro codigo --valor 101 --formato 1 "
+                          "--copias 2 " + kPorta);
+  EXPECT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(s.out, "1 carreira impressa, 1 etiqueta; 1 registro marcado\n");
+  // The single 100 x 40 customer label of the Argox profile, worked out from its table.
+  EXPECT_EQ(i.Fluxo(),
+            "<STX>L\n<STX>V0\n<STX>m\n<STX>Q\nH10\nD11\n"
+            "121200003150050MARIA APARECIDA DA SILVA\n"
+            "121200002450050RUA DAS FLORES\n"
+            "121200002450600APTO 42 BLOCO B\n"
+            "121200001750050N.: 120\n"
+            "121200001750400BAIRRO: JARDIM PAULISTA\n"
+            "121200001050050CEP: 01415000\n"
+            "121200000350050SAO PAULO - SP\n"
+            "Q0002\nE\n<STX>f820\n<STX>Q\n");
+  EXPECT_NE(Ler(i.pasta / "etq.txt").find("ATIVAR"), std::string::npos);  // logged as the window
+}
+
+TEST(Cli, FreeTextLinesAreCutToTheFormat) {
+  Instalacao i("Elgin L42");
+  const Saida s = i.Rodar("imprimir --tela texto --formato 4 --linha 'PROMOÇÃO DE NATAL EM TODA A LOJA' "
+                          "--linha 'LEVE 3' --copias 1 --inicio 3 " + kPorta);
+  EXPECT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(s.out, "1 carreira impressa, 1 etiqueta\n");
+  EXPECT_NE(s.err.find("linha cortada em 28 caracteres"), std::string::npos);
+  EXPECT_NE(i.Fluxo().find("PROMOCAO DE NATAL EM TODA A \n"), std::string::npos) << i.Fluxo();
+}
+
+// One job per filter of each screen, with what the demo database holds for it.
+TEST(Cli, EveryFilterOfEveryScreen) {
+  struct Caso {
+    std::string args, resumo;
+  };
+  const std::string produtos = "imprimir --tela produtos --formato 3 --campos 1 --filtro ";
+  const std::string clientes = "imprimir --tela clientes --formato 2 --copias 3 --inicio 2 --filtro ";
+  const Caso casos[] = {
+      {produtos + "codigo --valor 3", "1 carreira impressa, 1 etiqueta; 1 registro marcado"},
+      // QTD 10 gives rows of 3+3+3+1; 0 and NULL give nothing; two items of 3 a row each
+      {produtos + "nota --valor 000123",
+       "6 carreiras impressas, 16 etiquetas; 5 registros marcados; ignorados: 2 sem cópias "
+       "(quantidade 0 ou menos)"},
+      {produtos + "descricao --valor café", "1 carreira impressa, 1 etiqueta; 1 registro marcado"},
+      {produtos + "barras --valor 7891234567895", "1 carreira impressa, 1 etiqueta; 1 registro marcado"},
+      {produtos + "fornecedor --valor YPÊ", "4 carreiras impressas, 4 etiquetas; 4 registros marcados"},
+      {produtos + "todos --marcar 3,7,999",
+       "2 carreiras impressas, 2 etiquetas; 2 registros marcados; ignorados: 16 não marcados"},
+      // copies 3 from the second column: a row of 1 and a row of 2 per customer line
+      {clientes + "codigo --valor 103", "4 carreiras impressas, 6 etiquetas; 2 registros marcados"},
+      {clientes + "cadastro --valor 10/05", "6 carreiras impressas, 9 etiquetas; 3 registros marcados"},
+      {clientes + "nascimento --valor 29/02", "4 carreiras impressas, 6 etiquetas; 2 registros marcados"},
+      {clientes + "nome --valor \"d'agua\"", "2 carreiras impressas, 3 etiquetas; 1 registro marcado"},
+      {clientes + "todos --marcar nenhum", "0 carreiras impressas, 0 etiquetas; 0 registros marcados; "
+                                           "ignorados: 10 não marcados"},
+  };
+  Instalacao i;
+  for (const auto& c : casos) {
+    const Saida s = i.Rodar(c.args + " --porta NULL --pausa 0");
+    EXPECT_EQ(s.status, 0) << c.args << "\n" << s.err;
+    EXPECT_EQ(s.out, c.resumo + "\n") << c.args;
+  }
+  EXPECT_NE(i.Rodar(produtos + "todos --marcar 3,7,999 --porta NULL --pausa 0").err.find(
+                "código 999 não encontrado"),
+            std::string::npos);
+}
+
+TEST(Cli, ElginShelfLabelsSkipCodesThatAreNoEan) {
+  Instalacao i("Elgin L42");
+  const Saida s = i.Rodar("imprimir --tela produtos --filtro todos --formato 4 --porta NULL --pausa 0");
+  EXPECT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(s.out, "14 carreiras impressas, 14 etiquetas; 18 registros marcados; ignorados: 4 com "
+                   "código de barras sem 13 ou 8 caracteres\n");
+}
+
+TEST(Cli, ExitStatuses) {
+  Instalacao i;
+  // The job stops with the system's message; rows printed before stay printed.
+  Saida s = i.Rodar("imprimir --tela produtos --filtro todos --formato 1 --campos 1 --copias abc " + kPorta);
+  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.out, "");
+  EXPECT_EQ(s.err.substr(0, s.err.find('\n')), "'abc' is not a valid integer value");
+
+  s = i.Rodar("imprimir --tela clientes --filtro todos --formato 2 --copias 1 --avanco 900 " + kPorta);
+  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.err.substr(0, s.err.find('\n')), "Avanço de Etiquetas deve ser de 0 a 779");
+
+  s = i.Rodar("imprimir --tela texto --formato 1 --porta RAW:fila-que-nao-existe");
+  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.err.rfind("ECupsError: Print queue \"fila-que-nao-existe\" not found", 0), 0u) << s.err;
+
+  s = i.Rodar("imprimir --tela clientes --filtro nascimento --valor 31/2x --formato 1 " + kPorta);
+  EXPECT_EQ(s.status, 1);
+  EXPECT_NE(s.err.find("is not a valid integer value"), std::string::npos) << s.err;
+
+  s = i.Rodar("imprimir --tela produtos --formato 9");
+  EXPECT_EQ(s.status, 2);
+  EXPECT_NE(s.err.find("--formato: valor inválido '9' (de 1 a 5)"), std::string::npos);
+  EXPECT_NE(s.err.find("Uso:"), std::string::npos);
+
+  fs::remove(i.pasta / "morvek-etiquetas.ini");
+  s = i.Rodar("imprimir --tela texto --formato 1 " + kPorta);
+  EXPECT_EQ(s.status, 2);
+  EXPECT_NE(s.err.find("nenhum modelo de impressora"), std::string::npos);
+
+  fs::remove(i.pasta / "dbxconnections.ini");
+  s = i.Rodar("listar --tela clientes --filtro todos");
+  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.err, "Driver/Connection Registry File '" + (i.pasta / "dbxconnections.ini").string() +
+                       "' not found\n");
+}
+
+TEST(Cli, ListsRowsAsTheSourceHoldsThem) {
+  Instalacao i;
+  const Saida s = i.Rodar("listar --tela produtos --filtro codigo --valor 7");
+  EXPECT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(s.out,
+            "COD\tPRODUTO_NOME\tPRECO\tCODIGO_BARRA\tREFERENCIA\tFORNECEDOR\tTARCALC_STATUSINSERCAO\n"
+            "7\tJOGO DE PANELAS ANTIADERENTE 10 PEÇAS\t1234.5000\t012345678905\t"
+            "PANELA-10PÇ-ANTIADER\tTRAMONTINA UTILIDADES DOMÉSTICAS LTDA\tF\n");
+}
+
+TEST(Cli, PicturesInsteadOfPaper) {
+  Instalacao i;
+  Saida s = i.Rodar("imprimir --tela texto --formato 2 --linha OFERTA --copias 3 --porta VER:fotos --pausa 0");
+  EXPECT_EQ(s.status, 0) << s.err;
+  EXPECT_TRUE(fs::exists(i.pasta / "fotos" / "etiqueta-0001.png"));
+  EXPECT_TRUE(fs::exists(i.pasta / "fotos" / "etiqueta-0002.png"));
+
+  std::ofstream(i.pasta / "arroz.prn", std::ios::binary)
+      << "\x02L\r\x02V0\r\x02m\r\x02Q\rH10\rD11\r121200001800050ARROZ\r"
+         "1F33070002000707891234567895\rQ0001\rE\r\x02" "f820\r\x02Q\r";
+  s = i.Rodar("ver arroz.prn --saida pasta-ver");
+  EXPECT_EQ(s.status, 0) << s.err;
+  EXPECT_TRUE(fs::exists(i.pasta / "pasta-ver" / "etiqueta-0001.png"));
+  EXPECT_EQ(i.Rodar("ver nada.prn --saida x").status, 1);
+}
