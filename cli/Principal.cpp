@@ -62,19 +62,6 @@ std::string Maiusculas(const std::string& utf8) {
   return r;
 }
 
-// The sheet a format prints on, for pictures of the virtual printer.
-const char* NomeGeometria(Tela tela, int formato) {
-  static const char* const produtos[] = {"2x52x25", "2x50x30", "3x33x22"};
-  static const char* const clientes[] = {"100x40", "2x50x30"};
-  static const char* const texto[] = {"100x40", "2x52x25", "2x50x30", "3x33x22"};
-  switch (tela) {
-    case Tela::Produtos: return formato >= 0 && formato < 3 ? produtos[formato] : nullptr;
-    case Tela::Clientes: return formato >= 0 && formato < 2 ? clientes[formato] : nullptr;
-    case Tela::Texto: return formato >= 0 && formato < 4 ? texto[formato] : nullptr;
-  }
-  return nullptr;
-}
-
 // The free-text lines are limited by the format, as the window's edits are.
 int LimiteLinha(int formato) { return formato == 0 ? 64 : formato == 3 ? 28 : 42; }
 
@@ -247,8 +234,8 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
       render::OpcoesRender opcoes;
       opcoes.origem = render::OrigemDoPerfil(cfg.modelo == 1 ? render::Perfil::Elgin
                                                              : render::Perfil::Argox);
-      if (const char* nome = NomeGeometria(*o.tela, o.formato))
-        if (const auto g = render::GeometriaPorNome(nome)) opcoes.geometria = *g;
+      if (const auto g = render::GeometriaDoTrabalho(static_cast<int>(*o.tela), o.formato))
+        opcoes.geometria = *g;
       render::InstalarImpressoraVirtual(etq.Device(), opcoes);
     }
     Entradas entradas(o, cfg, etq, std::move(linhas));

@@ -72,4 +72,15 @@ Caixa CaixaDaEtiqueta(const Geometria& g, int coluna, int dpi) {
   return c;
 }
 
+std::optional<Geometria> GeometriaDoTrabalho(int tela, int formato) {
+  static constexpr Formato produtos[] = {Formato::Duas52x25, Formato::Duas50x30, Formato::Tres33x22};
+  static constexpr Formato clientes[] = {Formato::Simples100x40, Formato::Duas50x30};
+  static constexpr Formato texto[] = {Formato::Simples100x40, Formato::Duas52x25,
+                                      Formato::Duas50x30, Formato::Tres33x22};
+  if (tela == 0 && formato >= 0 && formato < 3) return GeometriaDoFormato(produtos[formato]);
+  if (tela == 1 && formato >= 0 && formato < 2) return GeometriaDoFormato(clientes[formato]);
+  if (tela == 2 && formato >= 0 && formato < 4) return GeometriaDoFormato(texto[formato]);
+  return std::nullopt;
+}
+
 }  // namespace render

@@ -25,6 +25,10 @@ Geometria GeometriaUnica(double larguraMm, double alturaMm);
 // "100x40", "2x52x25", "2x50x30", "3x33x22", or "LxA" in millimetres for one label.
 std::optional<Geometria> GeometriaPorNome(std::string_view nome);
 
+// The sheet of a print job's format, by the window's screen (0 products, 1 customers, 2 free
+// text) and format index; nothing for the shelf formats, whose size the layout gives.
+std::optional<Geometria> GeometriaDoTrabalho(int tela, int formato);
+
 // A rectangle in dots: x to the right, y down from the top edge of the row picture.
 struct Caixa {
   int x = 0, y = 0, largura = 0, altura = 0;

@@ -364,6 +364,16 @@ TEST(Formatos, GeometriaDosFormatosDoTrabalho) {
   EXPECT_FALSE(GeometriaPorNome("90x35x"));
   EXPECT_EQ(OrigemDoPerfil(Perfil::Argox), Origem::Baixo);
   EXPECT_EQ(OrigemDoPerfil(Perfil::Elgin), Origem::Cima);
+
+  // The window's format lists: one index names different sheets on different screens.
+  const auto folha = [](int tela, int formato) {
+    const auto g = GeometriaDoTrabalho(tela, formato);
+    return g ? std::to_string(g->colunas) + "x" + std::to_string(int(g->alturaEtiquetaMm)) : "-";
+  };
+  EXPECT_EQ(folha(0, 0) + folha(0, 1) + folha(0, 2) + folha(0, 3) + folha(0, 4), "2x252x303x22--");
+  EXPECT_EQ(folha(1, 0) + folha(1, 1) + folha(1, 2), "1x402x30-");
+  EXPECT_EQ(folha(2, 0) + folha(2, 1) + folha(2, 2) + folha(2, 3), "1x402x252x303x22");
+  EXPECT_EQ(folha(2, -1), "-");
 }
 
 }  // namespace
