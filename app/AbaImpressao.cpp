@@ -139,6 +139,9 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
     f.setPixelSize(15);
     Button1->setFont(f);
   }
+  // Under "Imprimir": the same job drawn from the bytes it would send, nothing printed.
+  btnPreVisualizar = Controle<QPushButton>(this, "btnPreVisualizar", 7, 502, 688, 26);
+  btnPreVisualizar->setText(QString::fromUtf8("Pré-visualizar impressão"));
 
   connect(btnAplicarFiltro, &QPushButton::clicked, this, acao(&AbaImpressao::btnAplicarFiltroClick));
   new EnterExecuta(edtfiltro, acao(&AbaImpressao::btnAplicarFiltroClick));
@@ -146,7 +149,7 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
 
   // Tab order as the window has always had it; the free-text lines follow their group.
   QWidget* ordem[] = {cbxTela, cbxFiltro, edtfiltro, btnAplicarFiltro, cbxCampos, cbxEtq,
-                      btnVisualizar, eCopias, cbxIgnorar, Button1, edtCampo[0], edtCampo[1],
+                      btnVisualizar, eCopias, cbxIgnorar, Button1, btnPreVisualizar, edtCampo[0], edtCampo[1],
                       edtCampo[2], edtCampo[3], edtCampo[4], edtdata, GridProdClientes->Visao(1),
                       GridProdClientes->Visao(2), GridProdClientes->Visao(3)};
   for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);

@@ -54,6 +54,7 @@ public:
   QLabel* lblCampos; QComboBox* cbxCampos;
   QLabel* Label8; QComboBox* cbxIgnorar;
   QPushButton* Button1;
+  QPushButton* btnPreVisualizar;
 
 private:
   void FiltroEditLigado();

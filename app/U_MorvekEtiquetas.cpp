@@ -20,6 +20,7 @@
 #include "DadosJanela.h"
 #include "GradeRegistros.h"
 #include "Teclado.h"
+#include "PreVisualizacaoImpressao.h"
 #include "U_EtqVisualizacao.h"
 #include "labels/TrabalhoEtiquetas.h"
 
@@ -111,6 +112,8 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
           [this] { Executar(avisos_, [this] { bEtqCarreirasClick(); }); });
   connect(TabImpressao->btnVisualizar, &QPushButton::clicked, this,
           [this] { Executar(avisos_, [this] { btnVisualizarClick(); }); });
+  connect(TabImpressao->btnPreVisualizar, &QPushButton::clicked, this,
+          [this] { Executar(avisos_, [this] { btnPreVisualizarClick(); }); });
 
   new EscFecha(this);
 }
@@ -190,6 +193,17 @@ void TF_MorvekEtiquetas::btnVisualizarClick() {
   if (!arquivo) return;
   previa->Carregar(ambiente_.pasta.string() + *arquivo);
   previa->Mostrar();
+}
+
+void TF_MorvekEtiquetas::btnPreVisualizarClick() {
+  if (!dados_ || ocupado_) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  struct Cursor {
+    ~Cursor() { QApplication::restoreOverrideCursor(); }
+  } cursor;
+  auto linhas = SimularImpressao(*this, dados_->Provedor(), TabConfig->DaTela());
+  auto* janela = new TF_PreVisualizacaoImpressao(std::move(linhas), this);
+  janela->show();
 }
 
 // ---- the job's inputs, read when the job asks ----

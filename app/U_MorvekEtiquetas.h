@@ -41,6 +41,8 @@ public:
   void Button1Click();
   void bEtqCarreirasClick();
   void btnVisualizarClick();
+  // The print job run dry, its rows shown as pictures in a new window.
+  void btnPreVisualizarClick();
 
   // The pause after every printed row: the window keeps painting, takes no input.
   static void PausaVisivel(int milissegundos);

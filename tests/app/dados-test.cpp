@@ -20,6 +20,7 @@
 #include "app/Aplicacao.h"
 #include "app/GradeRegistros.h"
 #include "app/ModeloGrade.h"
+#include "app/PreVisualizacaoImpressao.h"
 #include "app/U_MorvekEtiquetas.h"
 #include "settings/Configuracao.h"
 
@@ -256,6 +257,56 @@ private slots:
     QVERIFY(janela.PageControl1->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(fs::exists(pasta->caminho / "etq.txt"));
+  }
+
+  // The same choices as a real print, run dry: one picture per row, nothing at the port, the
+  // ticks and the window's component as they were, and "Imprimir" afterwards still prints.
+  void previaDaImpressaoNaoImprime() {
+    Iniciar();
+    auto& janela = programa->Janela();
+    const auto saida = pasta->caminho / "saida.prn";
+    auto* cfg = janela.TabConfig;
+    cfg->cbPorta->setEditText(QString::fromStdString("FILE:" + saida.string()));
+    Escolher(cfg->cbxImpressora, 0);
+    cfg->eAvanco->setText("600");
+    Escolher(aba->cbxTela, 0);
+    Escolher(aba->cbxFiltro, 5);
+    Marcar(1, Linha(1, 1, "1"));
+    Marcar(1, Linha(1, 1, "3"));
+    Escolher(aba->cbxEtq, 2);
+    Escolher(aba->cbxCampos, 0);
+    Escolher(aba->cbxIgnorar, 1);
+    aba->eCopias->setText("4");  // per record: a row of 2 from the 2nd column, then a row of 2
+
+    QTest::mouseClick(aba->btnPreVisualizar, Qt::LeftButton);
+    QVERIFY2(avisos->erros.empty(), avisos->erros.empty() ? "" : avisos->erros[0].c_str());
+    auto previas = janela.findChildren<TF_PreVisualizacaoImpressao*>();
+    QCOMPARE(previas.size(), qsizetype(1));
+    auto* previa = previas[0];
+    QVERIFY(previa->isVisible());
+    QCOMPARE(previa->Linhas().size(), std::size_t(4));
+    // A row of three 33 x 22 labels at 203 dpi: 103 mm by 22 mm.
+    QCOMPARE(previa->Linhas()[0].imagem.width(), 823);
+    QCOMPARE(previa->Linhas()[0].imagem.height(), 176);
+    QVERIFY(previa->Linhas()[0].fluxo.find("Cod.1\r") != std::string::npos);
+    QVERIFY(!fs::exists(saida));
+    QVERIFY(Marcado(1, Linha(1, 1, "1")) && Marcado(1, Linha(1, 1, "3")));
+    QVERIFY(!janela.MvkETQ.Ativo());
+    QCOMPARE(janela.MvkETQ.ListaCmd().Count(), 0);
+    QVERIFY(!fs::exists(pasta->caminho / "etq.txt"));
+
+    // Zoom scales the shown picture, not the rows.
+    auto* figura = previa->findChildren<QLabel*>().last();
+    const int largura = figura->width();
+    previa->DefinirZoom(200);
+    QCOMPARE(figura->width(), largura * 2);
+
+    // Printing for real gives the rows the preview showed.
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    QVERIFY(avisos->erros.empty());
+    std::string previstos;
+    for (const auto& l : previa->Linhas()) previstos += l.fluxo;
+    QCOMPARE(Ler(saida), previstos);
   }
 
   void erroDoTrabalhoNaoPrendeAJanela() {
