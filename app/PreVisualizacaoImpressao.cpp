@@ -151,7 +151,7 @@ TF_PreVisualizacaoImpressao::TF_PreVisualizacaoImpressao(std::vector<LinhaSimula
   for (const auto& l : linhas_) copias += l.quantidade;
   lblResumo->setText(linhas_.empty()
                          ? QString::fromUtf8("Nada a imprimir: nenhum registro marcado gera etiquetas.")
-                         : QString::fromUtf8("%1 carreira(s), %2 impressão(ões) com as cópias. "
+                         : QString::fromUtf8("%1 carreira(s) (%2 com as cópias). "
                                              "Nada foi enviado à impressora.")
                                .arg(linhas_.size())
                                .arg(copias));

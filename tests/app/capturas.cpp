@@ -1,6 +1,7 @@
 // Pictures of the window over the demo database, for a look by eye: capturas <folder>. Not a test.
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -9,9 +10,11 @@
 #include <filesystem>
 
 #include "Janela.h"
+#include "app/AbaConfiguracao.h"
 #include "app/AbaImpressao.h"
 #include "app/Aplicacao.h"
 #include "app/GradeRegistros.h"
+#include "app/PreVisualizacaoImpressao.h"
 #include "app/U_EtqVisualizacao.h"
 #include "app/U_MorvekEtiquetas.h"
 
@@ -36,7 +39,14 @@ int main(int argc, char** argv) {
   for (int r : {0, 3}) QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(r, 0)).center());
   teste::Escolher(aba->cbxEtq, 2);
   teste::Escolher(aba->cbxCampos, 0);
+  teste::Escolher(aba->cbxIgnorar, 0);
   salvar(&janela, "produtos.png");
+  // The print preview of those choices, on the Argox profile.
+  teste::Escolher(janela.TabConfig->cbxImpressora, 0);
+  janela.TabConfig->eAvanco->setText("600");
+  aba->eCopias->setText("3");
+  QTest::mouseClick(aba->btnPreVisualizar, Qt::LeftButton);
+  for (auto* p : janela.findChildren<app::TF_PreVisualizacaoImpressao*>()) salvar(p, "previa-impressao.png");
   teste::Escolher(aba->cbxTela, 1);
   teste::Escolher(aba->cbxFiltro, 4);
   salvar(&janela, "clientes.png");
