@@ -245,8 +245,7 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
     if (render::EhPortaVirtual(cfg.porta)) {
       ambiente = std::make_unique<render::AmbienteGrafico>();
       render::OpcoesRender opcoes;
-      opcoes.origem = render::OrigemDoPerfil(cfg.modelo == 1 ? render::Perfil::Elgin
-                                                             : render::Perfil::Argox);
+      render::AplicarPerfil(opcoes, cfg.modelo == 1 ? render::Perfil::Elgin : render::Perfil::Argox);
       if (const char* nome = NomeGeometria(*o.tela, o.formato))
         if (const auto g = render::GeometriaPorNome(nome)) opcoes.geometria = *g;
       render::InstalarImpressoraVirtual(etq.Device(), opcoes);
