@@ -111,8 +111,8 @@ std::vector<LinhaSimulada> SimularImpressao(labels::EntradasTrabalho& entradas,
 
   render::OpcoesRender opcoes;
   opcoes.dpi = Dpi(configuracao.dpi);
-  opcoes.origem = render::OrigemDoPerfil(entradas.IndiceImpressora() == 1 ? render::Perfil::Elgin
-                                                                         : render::Perfil::Argox);
+  render::AplicarPerfil(opcoes, entradas.IndiceImpressora() == 1 ? render::Perfil::Elgin
+                                                                  : render::Perfil::Argox);
   if (const auto g = render::GeometriaDoTrabalho(entradas.IndiceTela(), entradas.IndiceEtq()))
     opcoes.geometria = *g;
   else

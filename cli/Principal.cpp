@@ -232,8 +232,7 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
     if (render::EhPortaVirtual(cfg.porta)) {
       ambiente = std::make_unique<render::AmbienteGrafico>();
       render::OpcoesRender opcoes;
-      opcoes.origem = render::OrigemDoPerfil(cfg.modelo == 1 ? render::Perfil::Elgin
-                                                             : render::Perfil::Argox);
+      render::AplicarPerfil(opcoes, cfg.modelo == 1 ? render::Perfil::Elgin : render::Perfil::Argox);
       if (const auto g = render::GeometriaDoTrabalho(static_cast<int>(*o.tela), o.formato))
         opcoes.geometria = *g;
       render::InstalarImpressoraVirtual(etq.Device(), opcoes);

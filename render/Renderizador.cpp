@@ -128,11 +128,15 @@ public:
 private:
   void Problema(int linha, std::string msg) { problemas_.push_back({linha, std::move(msg)}); }
 
+  int Pontos(int valor, UnidadePpla unidade) const {
+    return o_.campoEmPontos ? valor : ParaPontos(valor, unidade, o_.dpi);
+  }
+
   // Sets the painter to the element's coordinates and fills in its box and label.
   void Posicionar(QPainter& p, const Registro& reg, int rotacao, const Peca& peca,
                   ElementoDesenhado& e) const {
-    const double ax = ParaPontos(reg.horizontal, reg.unidade, o_.dpi);
-    const int linha = ParaPontos(reg.vertical, reg.unidade, o_.dpi);
+    const double ax = Pontos(reg.horizontal, reg.unidade);
+    const int linha = Pontos(reg.vertical, reg.unidade);
     const bool baixo = o_.origem == Origem::Baixo;
     const double ay = baixo ? altura_ - linha : linha;
     QTransform t;
@@ -175,7 +179,7 @@ private:
 
   void Barras(QPainter& p, const Registro& reg, const RegistroBarras& b, ElementoDesenhado& e) {
     const bool digitos = std::isupper(static_cast<unsigned char>(b.tipo));
-    const int alturaBarras = ParaPontos(b.altura, reg.unidade, o_.dpi);
+    const int alturaBarras = Pontos(b.altura, reg.unidade);
     SimboloBarras s = CodificarBarras(b.tipo, b.larga, b.fina, reg.dados);
     if (s.erro.empty() && alturaBarras == 0) s.erro = s.nome + ": altura das barras 0";
     if (!s.erro.empty()) return ErroBarras(p, reg, b, s, alturaBarras, digitos, e);
@@ -295,6 +299,11 @@ private:
 }  // namespace
 
 Origem OrigemDoPerfil(Perfil p) { return p == Perfil::Elgin ? Origem::Cima : Origem::Baixo; }
+
+void AplicarPerfil(OpcoesRender& o, Perfil p) {
+  o.origem = OrigemDoPerfil(p);
+  o.campoEmPontos = p == Perfil::Elgin;
+}
 
 Resultado Renderizar(std::string_view fluxo, const OpcoesRender& opcoes) {
   if (opcoes.dpi != 203 && opcoes.dpi != 300 && opcoes.dpi != 600)

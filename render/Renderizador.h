@@ -31,8 +31,15 @@ struct OpcoesRender {
   Origem origem = Origem::Baixo;
   Geometria geometria = GeometriaDoFormato(Formato::Simples100x40);
   UnidadePpla unidadeInicial = UnidadePpla::Metrica;  // until the stream sends STX m or n
+  // The printer reads row, column and bar height fields as its own dots, whatever STX m or n
+  // says: the Elgin does (its tables step the columns by 440, 425 and 280 for 55, 53 and 35 mm
+  // of label and gap, which are those numbers of dots at 203 dpi).
+  bool campoEmPontos = false;
   bool contornos = true;  // each label's outline
 };
+
+// The origin and the unit of fields of a profile's printer.
+void AplicarPerfil(OpcoesRender& o, Perfil p);
 
 enum class TipoElemento { Texto, Barras, Erro };
 

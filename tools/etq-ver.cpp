@@ -57,9 +57,9 @@ int main(int argc, char** argv) {
     } else if (a == "--perfil") {
       const std::string v = valor();
       if (v != "argox" && v != "elgin") return Falha("--perfil deve ser argox ou elgin");
-      if (!origemDada)
-        opcoes.origem = render::OrigemDoPerfil(v == "elgin" ? render::Perfil::Elgin
-                                                            : render::Perfil::Argox);
+      const render::Origem origem = opcoes.origem;
+      render::AplicarPerfil(opcoes, v == "elgin" ? render::Perfil::Elgin : render::Perfil::Argox);
+      if (origemDada) opcoes.origem = origem;
     } else if (a == "--formato") {
       const std::string v = valor();
       const auto g = render::GeometriaPorNome(v);

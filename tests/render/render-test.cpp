@@ -3,8 +3,10 @@
 // boxes for data a symbology refuses, and problems (never a crash) for malformed streams.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "Apoio.h"
 #include "render/Barras.h"
@@ -145,6 +147,7 @@ TEST(Renderizador, CaixasDosElementos) {
     Origem origem;
     Caixa esperada;
     const char* unidade = "\x02m";
+    bool pontos = false;  // the Elgin's fields in dots
   };
   const Caso casos[] = {
       {"baixo: o registro sobe da linha", "121100001000050AB", 203, Origem::Baixo,
@@ -175,10 +178,18 @@ TEST(Renderizador, CaixasDosElementos) {
        Origem::Cima, {40 - 14, 80, 204, 100}},
       {"Code 39 *AB*: 3 largas de 5 e 6 finas de 2 por caractere, fina entre eles",
        "1a5210001000050AB", 203, Origem::Baixo, {40, 160, 4 * 27 + 3 * 2, 80}},
+      {"campos em pontos apesar do STX m: linha 100, coluna 50", "121100001000050AB", 203,
+       Origem::Cima, {50, 100, 22, 18}, "\x02m", true},
+      {"campos em pontos a 300 dpi", "121100001000050AB", 300, Origem::Cima, {50, 100, 33, 27},
+       "\x02m", true},
+      {"altura das barras em pontos", "1f22100010000507891234567895", 203, Origem::Cima,
+       {50, 100, 190, 100}, "\x02m", true},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    const auto r = Renderizar(Formulario(c.linha, c.unidade), Opcoes(c.dpi, c.origem));
+    auto o = Opcoes(c.dpi, c.origem);
+    o.campoEmPontos = c.pontos;
+    const auto r = Renderizar(Formulario(c.linha, c.unidade), o);
     EXPECT_TRUE(r.problemas.empty()) << r.problemas[0].mensagem;
     ASSERT_EQ(r.formularios.size(), 1u);
     ASSERT_EQ(r.formularios[0].elementos.size(), 1u);
@@ -374,6 +385,46 @@ TEST(Formatos, GeometriaDosFormatosDoTrabalho) {
   EXPECT_EQ(folha(1, 0) + folha(1, 1) + folha(1, 2), "1x402x30-");
   EXPECT_EQ(folha(2, 0) + folha(2, 1) + folha(2, 2) + folha(2, 3), "1x402x252x303x22");
   EXPECT_EQ(folha(2, -1), "-");
+}
+
+TEST(Formatos, ColunasDasTabelasDeCadaPerfilCaemNasSuasEtiquetas) {
+  // The first element column of each profile's tables, one text per column of a row: on the
+  // profile's printer each one starts on its own label, as far into it as the first one.
+  struct Caso {
+    Perfil perfil;
+    Formato formato;
+    std::vector<int> colunas;
+  };
+  const Caso casos[] = {
+      {Perfil::Argox, Formato::Duas52x25, {50, 600}},
+      {Perfil::Argox, Formato::Duas50x30, {30, 560}},
+      {Perfil::Argox, Formato::Tres33x22, {20, 370, 720}},
+      {Perfil::Elgin, Formato::Duas52x25, {10, 450}},
+      {Perfil::Elgin, Formato::Duas50x30, {25, 450}},
+      {Perfil::Elgin, Formato::Tres33x22, {20, 300, 580}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(static_cast<int>(c.formato) + (c.perfil == Perfil::Elgin ? 10 : 0));
+    std::string linhas;
+    for (const int col : c.colunas) {
+      char r[32];
+      std::snprintf(r, sizeof r, "10110000050%04dX\r", col);  // row 50, one cell of font 0
+      linhas += r;
+    }
+    OpcoesRender o = Opcoes(203, Origem::Baixo, GeometriaDoFormato(c.formato));
+    AplicarPerfil(o, c.perfil);
+    const auto r = Renderizar(Formulario(linhas.substr(0, linhas.size() - 1)), o);
+    ASSERT_EQ(r.formularios.size(), 1u);
+    const auto& e = r.formularios[0].elementos;
+    ASSERT_EQ(e.size(), c.colunas.size());
+    const int recuo = e[0].caixa.x;
+    for (std::size_t i = 0; i < e.size(); ++i) {
+      EXPECT_EQ(e[i].etiqueta, static_cast<int>(i));
+      EXPECT_TRUE(e[i].dentro);
+      EXPECT_NEAR(e[i].caixa.x - CaixaDaEtiqueta(o.geometria, static_cast<int>(i), 203).x, recuo,
+                  2);
+    }
+  }
 }
 
 }  // namespace
