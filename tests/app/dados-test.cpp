@@ -257,6 +257,20 @@ private slots:
     QVERIFY(janela.PageControl1->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(fs::exists(pasta->caminho / "etq.txt"));
+
+    // The command line, given the same choices, sends the same bytes. It reads its own copy of
+    // the database: the embedded engine lets one process have a file at a time.
+    const fs::path outra = pasta->caminho / "cli";
+    fs::create_directories(outra);
+    fs::copy_file(ETQ_BANCO_DEMO, outra / "MORVEK.FDB");
+    Conexoes(outra, outra / "MORVEK.FDB");
+    std::ofstream(outra / "morvek-etiquetas.ini") << "[Configuracao]\nLimparMemoria=marcado\n";
+    const std::string comando = std::string("'") + ETQ_CLI + "' imprimir --pasta '" + outra.string() +
+                                "' --tela produtos --filtro todos --marcar 1,3 --formato 1 "
+                                "--campos 1 --inicio 1 --copias 1 --avanco 600 --impressora argox "
+                                "--porta 'FILE:" + (outra / "cli.prn").string() + "' --pausa 0 >/dev/null";
+    QCOMPARE(std::system(comando.c_str()), 0);
+    QCOMPARE(Ler(outra / "cli.prn"), Ler(saida));
   }
 
   // The same choices as a real print, run dry: one picture per row, nothing at the port, the
