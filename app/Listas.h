@@ -4,6 +4,8 @@
 
 #include <span>
 
+#include "labels/Formatos.h"
+
 namespace app {
 
 using Lista = std::span<const char* const>;
@@ -43,11 +45,8 @@ inline constexpr int kFiltroCliNascimento = 2;
 inline constexpr int kFiltroCliNome = 3;
 inline constexpr int kFiltroCliTodos = 4;
 
-// Free-text formats: the longest line each one prints, and how many columns it has (1: single).
-struct FormatoTexto {
-  int maximo;
-  int colunas;
-};
-inline constexpr FormatoTexto kFormatosTextoLimites[] = {{64, 1}, {42, 2}, {42, 2}, {28, 3}};
+// Free-text formats: the longest line each one prints, and how many columns it has.
+using labels::FormatoTexto;
+using labels::kFormatosTextoLimites;
 
 }  // namespace app

@@ -1,13 +1,10 @@
 #include "cli/Principal.h"
 
-#include <unistd.h>
-
 #include <chrono>
-#include <clocale>
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <ostream>
 #include <locale.h>
 #include <memory>
 #include <set>
@@ -18,6 +15,7 @@
 #include "data/ConexaoFirebird.h"
 #include "data/DmEtiquetas.h"
 #include "etq/MvkETQ.h"
+#include "labels/Formatos.h"
 #include "labels/Textos.h"
 #include "labels/TrabalhoEtiquetas.h"
 #include "render/ImpressoraVirtual.h"
@@ -63,7 +61,11 @@ std::string Maiusculas(const std::string& utf8) {
 }
 
 // The free-text lines are limited by the format, as the window's edits are.
-int LimiteLinha(int formato) { return formato == 0 ? 64 : formato == 3 ? 28 : 42; }
+int LimiteLinha(int formato) {
+  const auto& limites = labels::kFormatosTextoLimites;
+  return formato >= 0 && formato < static_cast<int>(std::size(limites)) ? limites[formato].maximo
+                                                                          : limites[0].maximo;
+}
 
 class Entradas : public labels::EntradasTrabalho {
 public:

@@ -59,6 +59,17 @@ class TesteDados : public QObject {
     aba = programa->Janela().TabImpressao;
   }
 
+  // The settings tab pointed at a file port, Argox profile, advance 600, memory clearing on.
+  fs::path ArgoxNumArquivo() {
+    const auto saida = pasta->caminho / "saida.prn";
+    auto* cfg = programa->Janela().TabConfig;
+    cfg->cbPorta->setEditText(QString::fromStdString("FILE:" + saida.string()));
+    Escolher(cfg->cbxImpressora, 0);
+    cfg->eAvanco->setText("600");
+    cfg->ckMemoria->setChecked(true);
+    return saida;
+  }
+
   QTableView* Visao(int n) const { return aba->GridProdClientes->Visao(n); }
 
   // The row of the shown view whose column `coluna` reads `texto`, or -1.
@@ -209,12 +220,7 @@ private slots:
   void imprimirDoisProdutosNumArquivo() {
     Iniciar();
     auto& janela = programa->Janela();
-    const auto saida = pasta->caminho / "saida.prn";
-    auto* cfg = janela.TabConfig;
-    cfg->cbPorta->setEditText(QString::fromStdString("FILE:" + saida.string()));
-    Escolher(cfg->cbxImpressora, 0);
-    cfg->eAvanco->setText("600");
-    cfg->ckMemoria->setChecked(true);
+    const auto saida = ArgoxNumArquivo();
 
     Escolher(aba->cbxTela, 0);
     Escolher(aba->cbxFiltro, 5);
@@ -278,11 +284,7 @@ private slots:
   void previaDaImpressaoNaoImprime() {
     Iniciar();
     auto& janela = programa->Janela();
-    const auto saida = pasta->caminho / "saida.prn";
-    auto* cfg = janela.TabConfig;
-    cfg->cbPorta->setEditText(QString::fromStdString("FILE:" + saida.string()));
-    Escolher(cfg->cbxImpressora, 0);
-    cfg->eAvanco->setText("600");
+    const auto saida = ArgoxNumArquivo();
     Escolher(aba->cbxTela, 0);
     Escolher(aba->cbxFiltro, 5);
     Marcar(1, Linha(1, 1, "1"));
