@@ -49,11 +49,16 @@ bool EhProduto(IdFonte id) {
 }  // namespace
 
 TrabalhoEtiquetas::TrabalhoEtiquetas(EntradasTrabalho& entradas, ProvedorFontes& fontes,
-                                     etq::TMvkETQ& etq, Pausa pausa)
-    : fEntradas(entradas), fFontes(fontes), fEtq(etq), fPausa(std::move(pausa)) {}
+                                     etq::TMvkETQ& etq, Pausa pausa,
+                                     AcompanhamentoTrabalho* acompanhamento)
+    : fEntradas(entradas), fFontes(fontes), fEtq(etq), fPausa(std::move(pausa)),
+      fAcompanhamento(acompanhamento) {}
 
 void TrabalhoEtiquetas::bEtqCarreirasClick() {
   fResumo = {};
+  fPosicao = -1;
+  fNaCarreira.clear();
+  fColocados.clear();
   try {
     fEntradas.AtivarImpressora();
     if (fEntradas.IndiceImpressora() == 0) ImprimirPerfil(Perfil::Argox);
@@ -67,9 +72,30 @@ void TrabalhoEtiquetas::bEtqCarreirasClick() {
     } catch (...) {
       // The first error is the one the user has to see.
     }
+    fResumo.cancelado = fAcompanhamento != nullptr && fAcompanhamento->Cancelado();
     throw;
   }
   fEtq.Desativar();
+}
+
+ResumoTrabalho TrabalhoEtiquetas::Contar() {
+  fResumo = {};
+  fPosicao = -1;
+  fNaCarreira.clear();
+  fColocados.clear();
+  fApenasContar = true;
+  struct Volta {
+    bool& b;
+    ~Volta() { b = false; }
+  } volta{fApenasContar};
+  if (fEntradas.IndiceImpressora() == 0) ImprimirPerfil(Perfil::Argox);
+  if (fEntradas.IndiceImpressora() == 1) ImprimirPerfil(Perfil::Elgin);
+  return fResumo;
+}
+
+ResumoTrabalho ContarTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes) {
+  etq::TMvkETQ semImpressora;
+  return TrabalhoEtiquetas(entradas, fontes, semImpressora, [](int) {}).Contar();
 }
 
 void TrabalhoEtiquetas::ImprimirPerfil(Perfil perfil) {
@@ -92,16 +118,20 @@ void TrabalhoEtiquetas::Percorrer(Perfil perfil, IdFonte id) {
   FonteRegistros& r = fFontes.Fonte(id);
   r.First();
   while (!r.Eof()) {
+    ++fPosicao;
     if (r.AsString(kMarca) != "T") {
       ++fResumo.naoMarcados;
     } else {
       ++fResumo.registros;
+      fColocouAlgo = false;
       if (EhProduto(id)) EtiquetasProduto(perfil, id, r);
       else EtiquetasCliente(perfil, id, r);
+      RegistroColocado();
     }
     r.Next();
   }
   // Reading the source again shows current data and clears the ticks just printed.
+  if (fApenasContar) return;
   if (id == IdFonte::ProdNota) r.Reabrir(fFontes.FiltroNota());
   else if (id == IdFonte::ProdCod && perfil == Perfil::Argox) r.Reabrir(fFontes.FiltroCodigo());
   else r.Reabrir();
@@ -219,24 +249,53 @@ void TrabalhoEtiquetas::Colunas(int colunas, const FCopias& copias, const FColoc
   }
 }
 
-void TrabalhoEtiquetas::ImprimirLinha() {
-  fEtq.Imprimir(1, StrToInt(fEntradas.TextoAvanco()));
-  ++fResumo.carreiras;
-  fPausa(kPausaMs);
-}
+void TrabalhoEtiquetas::ImprimirLinha() { Enviar(1, 0); }
 
 void TrabalhoEtiquetas::ImprimirUnica(int copias) {
   // The copies are converted by the caller, before the advance, as the user expects the errors.
+  Enviar(copias, 1);  // the one label placed for this print
+}
+
+void TrabalhoEtiquetas::Enviar(int copias, int etiquetasDaCarreira) {
+  // The row boundary: a stop asked for now leaves this row unsent, discarded with the buffer.
+  if (fApenasContar) {
+    ++fResumo.carreiras;
+    fResumo.etiquetas += etiquetasDaCarreira;
+    return;
+  }
+  if (fAcompanhamento != nullptr && fAcompanhamento->Cancelado()) throw etq::Cancelado();
   fEtq.Imprimir(copias, StrToInt(fEntradas.TextoAvanco()));
   ++fResumo.carreiras;
-  ++fResumo.etiquetas;  // the one label placed for this print
+  fResumo.etiquetas += etiquetasDaCarreira;
+  fNaCarreira.clear();
+  if (fAcompanhamento != nullptr) {
+    for (const int p : fColocados) fAcompanhamento->RegistroConcluido(p);
+    fAcompanhamento->CarreiraImpressa(fResumo);
+  }
+  fColocados.clear();
   fPausa(kPausaMs);
+}
+
+void TrabalhoEtiquetas::RegistroColocado() {
+  // A record that yielded no label (no copies, a bar code the format cannot print) is not done:
+  // it keeps its tick. One with nothing left in the unsent row is done already.
+  if (!fColocouAlgo) return;
+  if (fNaCarreira.count(fPosicao) != 0) {
+    fColocados.push_back(fPosicao);
+  } else if (fAcompanhamento != nullptr) {
+    fAcompanhamento->RegistroConcluido(fPosicao);
+  }
 }
 
 std::int32_t TrabalhoEtiquetas::CopiasDigitadas() const { return StrToInt(fEntradas.TextoCopias()); }
 
 void TrabalhoEtiquetas::Colocar(Etiqueta etiqueta, int coluna, int inicio, const FonteRegistros* r,
                                 IdFonte id, etq::TMvkTipoCodBarra ean) {
+  if (r != nullptr) {
+    fNaCarreira.insert(fPosicao);
+    fColocouAlgo = true;
+  }
+  if (fApenasContar) return;
   for (const Elemento& e : etiqueta) {
     const int h = e.horizontal[static_cast<std::size_t>(coluna)];
     const std::string texto = Montar(e.conteudo, coluna, inicio, r, id);

@@ -3,8 +3,12 @@
 // five free-text lines), places every label of the chosen layout into the label component and
 // prints the labels row by row.
 
+#include <set>
+#include <vector>
+
 #include "FonteRegistros.h"
 #include "Layouts.h"
+#include "etq/Cancelamento.h"
 #include "etq/MvkETQ.h"
 
 namespace labels {
@@ -17,12 +21,27 @@ struct ResumoTrabalho {
   int naoMarcados = 0;            // records skipped: not ticked
   int semCopias = 0;              // ticked records that yield no label: copies or quantity <= 0
   int codigoBarrasInvalido = 0;   // shelf labels skipped: bar code neither 13 nor 8 characters
+  bool cancelado = false;         // stopped at a row boundary because it was asked to
+};
+
+// Follows a job row by row, for a front end that shows progress or lets the user stop it.
+class AcompanhamentoTrabalho {
+public:
+  virtual ~AcompanhamentoTrabalho() = default;
+  // Asked before every row is sent: true stops the job there, the row unsent. The job then
+  // ends as after an error, with etq::Cancelado.
+  virtual bool Cancelado() const { return false; }
+  // A row reached the port; the counts include it.
+  virtual void CarreiraImpressa(const ResumoTrabalho& ateAgora) { (void)ateAgora; }
+  // Every label of a ticked record reached the port. `posicao` counts the records of the source
+  // from 0 in the order the job walks them (First to Eof), ticked or not.
+  virtual void RegistroConcluido(int posicao) { (void)posicao; }
 };
 
 class TrabalhoEtiquetas {
 public:
   TrabalhoEtiquetas(EntradasTrabalho& entradas, ProvedorFontes& fontes, etq::TMvkETQ& etq,
-                    Pausa pausa);
+                    Pausa pausa, AcompanhamentoTrabalho* acompanhamento = nullptr);
 
   // One job, from the printer's activation to its deactivation. An error stops the job where it
   // arises and propagates unchanged; rows already printed stay printed and the source keeps
@@ -31,6 +50,10 @@ public:
 
   // Counts of the last job, also when it stopped with an error.
   const ResumoTrabalho& Resumo() const { return fResumo; }
+
+  // Walks the job as bEtqCarreirasClick would, without the printer: no activation, no element
+  // sent, no pause, no refresh of the source. The counts are those a real job would reach.
+  ResumoTrabalho Contar();
 
 private:
   void ImprimirPerfil(Perfil perfil);
@@ -44,6 +67,8 @@ private:
   void Colunas(int colunas, const FCopias& copias, const FColocar& colocar);
   void ImprimirLinha();
   void ImprimirUnica(int copias);
+  void Enviar(int copias, int etiquetasDaCarreira);
+  void RegistroColocado();
 
   void Colocar(Etiqueta etiqueta, int coluna, int inicio, const FonteRegistros* r, IdFonte id,
                etq::TMvkTipoCodBarra ean = etq::TMvkTipoCodBarra::barEAN13);
@@ -56,7 +81,19 @@ private:
   ProvedorFontes& fFontes;
   etq::TMvkETQ& fEtq;
   Pausa fPausa;
+  AcompanhamentoTrabalho* fAcompanhamento;
+  bool fApenasContar = false;
   ResumoTrabalho fResumo;
+  // Which records have labels in the row being built, and which of them have placed their last
+  // label: a record is done when the row holding its last label reaches the port.
+  int fPosicao = -1;
+  bool fColocouAlgo = false;
+  std::set<int> fNaCarreira;
+  std::vector<int> fColocados;
 };
+
+// What "Imprimir" would print now with these inputs: rows, labels and skipped records. Errors of
+// the inputs (a copies text that is not a number) propagate as in the job.
+ResumoTrabalho ContarTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes);
 
 }  // namespace labels

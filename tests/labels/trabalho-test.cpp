@@ -365,3 +365,98 @@ TEST(Trabalho, FailedJobLeavesThePrinterInactive) {
   EXPECT_EQ(b.Linhas().size(), 2 * Linha({"", "", "", ""}).size());
   EXPECT_EQ(b.Fonte(IdFonte::ProdCod).reaberturas, std::vector<std::string>{"(0)"});
 }
+
+// A front end that stops the job after a given number of rows and notes what it was told.
+struct Parar : AcompanhamentoTrabalho {
+  int depoisDe = 0;
+  int carreiras = 0;
+  std::vector<int> concluidos;
+  bool Cancelado() const override { return carreiras >= depoisDe; }
+  void CarreiraImpressa(const ResumoTrabalho& r) override { carreiras = r.carreiras; }
+  void RegistroConcluido(int posicao) override { concluidos.push_back(posicao); }
+};
+
+TEST(Trabalho, CancelStopsAtARowBoundaryAndNamesTheRecordsDone) {
+  struct Caso {
+    int depoisDe;
+    int carreiras;
+    std::vector<int> concluidos;
+  };
+  // Invoice items of quantity 3 on two columns: two rows a record. Record 1 is not ticked,
+  // record 3 has quantity 0.
+  const Caso casos[] = {
+      /* 0*/ {0, 0, {}},
+      /* 1*/ {1, 1, {}},
+      /* 2*/ {2, 2, {0}},
+      /* 3*/ {3, 3, {0}},
+      /* 4*/ {99, 4, {0, 2}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.depoisDe);
+    Bancada b;
+    Parar parar;
+    parar.depoisDe = c.depoisDe;
+    TrabalhoEtiquetas trabalho{b.entradas, b.fontes, b.etq, [](int) {}, &parar};
+    b.entradas.filtro = 1;
+    b.entradas.formato = 0;
+    b.Fonte(IdFonte::ProdNota).registros = {Produto(1, "T", "3"), Produto(2, "F", "3"),
+                                            Produto(3, "T", "3"), Produto(4, "T", "0")};
+    std::string erro;
+    try {
+      trabalho.bEtqCarreirasClick();
+    } catch (const std::exception& e) {
+      erro = e.what();
+    }
+    const bool cancelado = c.depoisDe < 4;
+    EXPECT_EQ(erro, cancelado ? "Impressão cancelada" : "");
+    EXPECT_EQ(trabalho.Resumo().cancelado, cancelado);
+    EXPECT_EQ(trabalho.Resumo().carreiras, c.carreiras);
+    EXPECT_EQ(parar.concluidos, c.concluidos);
+    EXPECT_FALSE(b.etq.Ativo());
+    // Only whole rows reached the port: every start block has its end block.
+    const auto linhas = b.Linhas();
+    EXPECT_EQ(std::count(linhas.begin(), linhas.end(), "[STX]L"), c.carreiras);
+    EXPECT_EQ(std::count(linhas.begin(), linhas.end(), "E"), c.carreiras);
+  }
+}
+
+TEST(Trabalho, CountingWalksTheJobWithoutThePrinter) {
+  struct Caso {
+    int impressora, tela, filtro, formato, ignorar;
+    std::string copias;
+  };
+  const Caso casos[] = {
+      /* 0*/ {0, 0, 0, 0, 1, "5"},   // two columns from the 2nd
+      /* 1*/ {0, 0, 1, 2, 2, "4"},   // invoice quantities, three columns from the 3rd
+      /* 2*/ {1, 0, 2, 4, 0, "2"},   // Elgin shelf labels from the grid: EAN-8/13 only
+      /* 3*/ {0, 1, 3, 1, 0, "3"},   // customers, two columns
+      /* 4*/ {1, 2, 0, 3, 1, "7"},   // free text, three columns
+      /* 5*/ {0, 0, 0, 0, 0, "0"},   // no copies
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(&c - casos);
+    Bancada b;
+    b.entradas.impressora = c.impressora;
+    b.entradas.tela = c.tela;
+    b.entradas.filtro = c.filtro;
+    b.entradas.formato = c.formato;
+    b.entradas.ignorar = c.ignorar;
+    b.entradas.copias = c.copias;
+    Registro curto = ProdutoPadrao("12345");
+    for (auto id : {IdFonte::ProdCod, IdFonte::ProdNota, IdFonte::GridProdAll,
+                    IdFonte::GridClienteAll})
+      b.Fonte(id).registros = {Produto(1, "T", "3"), Produto(2, "F", "1"), curto,
+                               ProdutoPadrao("12345678")};
+    const ResumoTrabalho contado = ContarTrabalho(b.entradas, b.fontes);
+    EXPECT_EQ(b.entradas.ativacoes, 0);
+    EXPECT_TRUE(b.log.empty());
+    for (auto& [id, f] : b.fontes.fontes) EXPECT_TRUE(f.reaberturas.empty());
+    ASSERT_EQ(b.Rodar(), "");
+    const ResumoTrabalho& feito = b.trabalho.Resumo();
+    EXPECT_EQ(contado.carreiras, feito.carreiras);
+    EXPECT_EQ(contado.etiquetas, feito.etiquetas);
+    EXPECT_EQ(contado.registros, feito.registros);
+    EXPECT_EQ(contado.semCopias, feito.semCopias);
+    EXPECT_EQ(contado.codigoBarrasInvalido, feito.codigoBarrasInvalido);
+  }
+}
