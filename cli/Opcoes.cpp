@@ -26,7 +26,16 @@ const char* const kUso =
     "  --linha TEXTO              linha de texto livre (até cinco vezes, --tela texto)\n"
     "  --porta PORTA              substitui a \"Porta\" do arquivo de configuração\n"
     "  --pausa MS                 pausa após cada carreira (padrão: 1000; 0 para nenhuma)\n"
-    "  --pasta DIR                pasta de dbxconnections.ini e morvek-etiquetas.ini\n";
+    "  --pasta DIR                pasta de dbxconnections.ini e morvek-etiquetas.ini\n"
+    "  --limite N                 recusa, sem enviar nada, um trabalho de mais de N etiquetas\n"
+    "                             (padrão: 10000; 0 para nenhum limite)\n"
+    "\n"
+    "Saída:\n"
+    "  0    tudo enviado à porta; se só a releitura dos registros falhou depois, um aviso\n"
+    "  1    erro; o resumo em stderr diz o que chegou à porta antes dele\n"
+    "  2    opção ou valor errado, ou trabalho acima do --limite: nada foi enviado\n"
+    "  130  interrompido por SIGINT (Ctrl+C), 143 por SIGTERM: pára entre carreiras, o resumo\n"
+    "       diz o que chegou à porta\n";
 
 namespace {
 
@@ -139,6 +148,8 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
       o.porta = v;
     } else if (a == "--pausa") {
       o.pausaMs = Inteiro(a, v, 0, 60000);
+    } else if (a == "--limite") {
+      o.limite = Inteiro(a, v, 0, 2147483647);
     } else if (a == "--pasta") {
       o.pasta = v;
     } else if (a == "--saida" && o.comando == Comando::Ver) {
