@@ -15,12 +15,14 @@ namespace settings {
 
 namespace {
 
-std::string Aparar(std::string_view s) {
+std::string_view AparadoV(std::string_view s) {
   const auto branco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (!s.empty() && branco(s.front())) s.remove_prefix(1);
   while (!s.empty() && branco(s.back())) s.remove_suffix(1);
-  return std::string(s);
+  return s;
 }
+
+std::string Aparar(std::string_view s) { return std::string(AparadoV(s)); }
 
 bool IguaisSemCaixa(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
@@ -112,13 +114,6 @@ std::string Minusculas(std::string_view s) {
 
 namespace {
 
-std::string_view AparadoV(std::string_view s) {
-  const auto branco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && branco(s.front())) s.remove_prefix(1);
-  while (!s.empty() && branco(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 std::string LerTexto(const std::filesystem::path& caminho) {
   std::string texto;
   std::FILE* f = std::fopen(caminho.c_str(), "rb");
@@ -148,7 +143,8 @@ IniLido IniFile::Ler() const {
     if (t.empty() || t.front() == ';') continue;
     if (t.front() == '[') {
       const auto fecha = t.find(']');
-      const auto nome = AparadoV(t.substr(1, (fecha == std::string_view::npos ? t.size() : fecha) - 1));
+      const auto nome =
+          AparadoV(t.substr(1, (fecha == std::string_view::npos ? t.size() : fecha) - 1));
       const auto [it, nova] = lido.secoes_.try_emplace(Minusculas(nome));
       atual = nova ? &it->second : nullptr;
       continue;
