@@ -24,8 +24,10 @@ std::vector<std::string_view> Linhas(std::string_view s) {
   return linhas;
 }
 
+// Every numeric field is at most four digits wide; longer digit runs are not fields, and are
+// refused before they could overflow.
 std::optional<int> Numero(std::string_view s) {
-  if (s.empty()) return std::nullopt;
+  if (s.empty() || s.size() > 9) return std::nullopt;
   int v = 0;
   for (char c : s) {
     if (c < '0' || c > '9') return std::nullopt;

@@ -188,6 +188,30 @@ TEST(Cli, ExitStatuses) {
                        "' not found\n");
 }
 
+TEST(Cli, NumbersAreDecimalOnly) {
+  Instalacao i;
+  struct Caso {
+    std::string args, texto;
+  };
+  const std::string texto = "imprimir --tela texto --formato 2 --linha OFERTA ";
+  const Caso casos[] = {
+      /* 0*/ {texto + "--copias '$10' " + kPorta, "$10"},
+      /* 1*/ {texto + "--copias 0x10 " + kPorta, "0x10"},
+      /* 2*/ {texto + "--copias 1 --avanco '$1F' " + kPorta, "$1F"},
+      /* 3*/ {texto + "--copias -2147483649 " + kPorta, "-2147483649"},
+      /* 4*/ {"listar --tela produtos --filtro codigo --valor 0x0E", "0x0E"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.args);
+    fs::remove(i.pasta / "saida.prn");
+    const Saida s = i.Rodar(c.args);
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.out, "");
+    EXPECT_EQ(s.err.substr(0, s.err.find('\n')), "'" + c.texto + "' is not a valid integer value");
+    EXPECT_EQ(i.Fluxo(), "");  // nothing reached the port
+  }
+}
+
 TEST(Cli, ListsRowsAsTheSourceHoldsThem) {
   Instalacao i;
   const Saida s = i.Rodar("listar --tela produtos --filtro codigo --valor 7");

@@ -304,6 +304,8 @@ TEST(Renderizador, FluxoMalFormadoDaProblemaSemQuebrar) {
       /*13*/ {Formulario("121100009999999900000"), 1, ""},  // far off the label: drawn nowhere
       /*14*/ {"\x02L\rQ00\rE\r", 1, "desconhecida"},
       /*15*/ {Formulario("191100001000050SUB0"), 1, "subfonte 000"},
+      /*16*/ {Formulario("Q99999999999"), 1, "desconhecida"},  // no overflow on the way
+      /*17*/ {Formulario("H12345678901234567890"), 1, "desconhecida"},
   };
   for (std::size_t i = 0; i < std::size(casos); ++i) {
     SCOPED_TRACE(i);
