@@ -16,6 +16,9 @@ namespace render {
 // quantity in the PNG text "Quantidade". Throws std::runtime_error when a file cannot be written.
 std::vector<std::filesystem::path> GravarPng(Resultado& r, const std::filesystem::path& pasta,
                                              int& proximo);
+// One form, at the first free number from `proximo`.
+std::filesystem::path GravarPng(FormularioDesenhado& f, const std::filesystem::path& pasta,
+                                int& proximo);
 
 class PortaVirtual : public etq::Porta {
 public:
@@ -23,8 +26,8 @@ public:
       : nome_(std::move(nome)), pasta_(std::move(pasta)), opcoes_(std::move(opcoes)) {}
   // Creates the folder.
   void Abrir() override;
-  // Writes etiqueta-NNNN.png for each form, at the first free numbers, and appends the
-  // stream's problems to problemas.txt. Throws etq::EMvkETQ when a file cannot be written.
+  // Writes etiqueta-NNNN.png for each form as soon as it is drawn, at the first free numbers,
+  // and appends the stream's problems to problemas.txt. Throws etq::EMvkETQ when a file cannot be written.
   void Escrever(const std::string& bytes) override;
   void Fechar() override {}
 
