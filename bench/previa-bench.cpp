@@ -83,14 +83,19 @@ void RolarAteOFim(benchmark::State& state) {
     auto* janela = new app::TF_PreVisualizacaoImpressao(
         app::SimularImpressao(entradas, fontes, Configuracao()), nullptr);
     janela->show();
+    QApplication::processEvents();
     QScrollBar* barra = janela->Rolagem->verticalScrollBar();
     state.ResumeTiming();
     std::size_t guardadas = 0;
-    for (int v = 0; v <= barra->maximum(); v += barra->pageStep()) {
+    int telas = 0;
+    for (int v = 0;; v += barra->pageStep()) {
       barra->setValue(v);
-      janela->Rolagem->viewport()->repaint();
+      benchmark::DoNotOptimize(janela->Rolagem->viewport()->grab().cacheKey());
       guardadas = std::max(guardadas, janela->FigurasGuardadas());
+      ++telas;
+      if (v >= barra->maximum()) break;
     }
+    state.counters["telas"] = telas;
     state.counters["figuras_guardadas_max"] = static_cast<double>(guardadas);
     state.PauseTiming();
     delete janela;
