@@ -27,12 +27,15 @@ const char* const kUso =
     "  --porta PORTA              substitui a \"Porta\" do arquivo de configuração\n"
     "  --pausa MS                 pausa após cada carreira (padrão: 1000; 0 para nenhuma)\n"
     "  --pasta DIR                pasta de dbxconnections.ini e morvek-etiquetas.ini\n"
+    "  --estrito                  com avisos (códigos de barras recusados, textos fora da\n"
+    "                             etiqueta) não imprime nada e sai com status 1\n"
     "  --limite N                 recusa, sem enviar nada, um trabalho de mais de N etiquetas\n"
     "                             (padrão: 10000; 0 para nenhum limite)\n"
     "\n"
     "Saída:\n"
     "  0    tudo enviado à porta; se só a releitura dos registros falhou depois, um aviso\n"
-    "  1    erro; o resumo em stderr diz o que chegou à porta antes dele\n"
+    "  1    erro (o resumo em stderr diz o que chegou à porta antes dele), ou avisos com\n"
+    "       --estrito (nada enviado)\n"
     "  2    opção ou valor errado, ou trabalho acima do --limite: nada foi enviado\n"
     "  130  interrompido por SIGINT (Ctrl+C), 143 por SIGTERM: pára entre carreiras, o resumo\n"
     "       diz o que chegou à porta\n";
@@ -97,6 +100,10 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
       return o;
     }
     if (a.rfind("--", 0) != 0) throw ErroUso("argumento inesperado '" + a + "'");
+    if (a == "--estrito" && o.comando == Comando::Imprimir) {
+      o.estrito = true;
+      continue;
+    }
     if (i + 1 >= args.size()) throw ErroUso(a + ": falta o valor");
     const std::string& v = args[++i];
     if (a == "--tela") {
