@@ -35,6 +35,7 @@ private slots:
     if (const char* instalado = std::getenv("ETQ_PROGRAMA_INSTALADO")) {
       executavel = instalado;
       locais = settings::LocaisDoAmbiente(executavel.parent_path());
+      settings::PrepararTravasFirebird(locais);  // as the program's start does
       return;
     }
     raiz = fs::temp_directory_path() / ("etq-app-instalado-" + std::to_string(::getpid()));
@@ -68,7 +69,8 @@ private slots:
     auto& janela = programa->Janela();
     janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&janela));
-    QCOMPARE(avisos.erros, std::vector<std::string>{});  // the connection came from the user's folder
+    // The connection came from the user's folder.
+    QVERIFY2(avisos.erros.empty(), avisos.erros.empty() ? "" : avisos.erros.front().c_str());
 
     auto* aba = janela.TabImpressao;
     Escolher(aba->cbxTela, 2);
@@ -84,7 +86,7 @@ private slots:
     auto* c = janela.TabConfig;
     c->cbPorta->setEditText("FILE:/tmp/etiquetas.prn");
     QTest::mouseClick(c->btnSalvarConfig, Qt::LeftButton);
-    QCOMPARE(avisos.erros, std::vector<std::string>{});
+    QVERIFY2(avisos.erros.empty(), avisos.erros.empty() ? "" : avisos.erros.front().c_str());
     const fs::path salvo = locais.config / "morvek-etiquetas.ini";
     QVERIFY2(Ler(salvo).find("Porta=FILE:/tmp/etiquetas.prn\n") != std::string::npos, salvo.c_str());
     QVERIFY(!fs::exists(executavel.parent_path() / "morvek-etiquetas.ini"));
