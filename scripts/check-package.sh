@@ -96,9 +96,11 @@ status=0
 wait "$janela" || status=$?
 echo "window closed, status $status"
 
-# "Salvar Configurações" through the window's own code, over the installed files.
+# "Salvar Configurações" through the window's own code, over the installed files. The test is
+# copied where the user can run it, whatever the clone's folder allows.
+install -m 755 "$build/bin/app-instalacao-test" "$temp/"
 como env QT_QPA_PLATFORM=offscreen ETQ_PROGRAMA_INSTALADO=/usr/bin/morvek-etiquetas \
-  "$build/bin/app-instalacao-test" -silent
+  "$temp/app-instalacao-test" -silent
 grep -q '^Porta=FILE:/tmp/etiquetas.prn' "$casa/config/morvek-etiquetas/morvek-etiquetas.ini" ||
   falha "the settings were not saved in the XDG folder"
 
