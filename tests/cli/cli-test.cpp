@@ -239,3 +239,27 @@ TEST(Cli, LineBreaksInDataNeverReachThePrinterAsCommands) {
     EXPECT_EQ(fluxo.find("\nQ9999"), std::string::npos) << c << fluxo;
   }
 }
+
+// A port naming the program's own log or settings is refused before anything is written, and
+// the file stays whole.
+TEST(Cli, PortNamingTheProgramsOwnFilesIsRefused) {
+  Instalacao i;
+  std::ofstream(i.pasta / "etq.txt", std::ios::binary) << "log de ontem\r\n";
+  const std::string ini = Ler(i.pasta / "morvek-etiquetas.ini");
+  struct Caso {
+    std::string porta, mensagem;
+  };
+  const Caso casos[] = {
+      {"etq.txt", "Porta etq.txt: \"etq.txt\" é o log de impressão do programa"},
+      {"FILE:morvek-etiquetas.ini",
+       "Porta FILE:morvek-etiquetas.ini: \"morvek-etiquetas.ini\" é o arquivo de configurações do "
+       "programa"},
+  };
+  for (const auto& c : casos) {
+    const Saida s = i.Rodar("imprimir --tela texto --formato 1 --linha A --pausa 0 --porta " + c.porta);
+    EXPECT_EQ(s.status, 1) << c.porta;
+    EXPECT_EQ(s.err.rfind(c.mensagem, 0), 0u) << s.err;
+  }
+  EXPECT_EQ(Ler(i.pasta / "etq.txt").rfind("log de ontem\r\n", 0), 0u);
+  EXPECT_EQ(Ler(i.pasta / "morvek-etiquetas.ini"), ini);
+}
