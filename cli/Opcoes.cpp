@@ -27,7 +27,9 @@ const char* const kUso =
     "  --linha TEXTO              linha de texto livre (até cinco vezes, --tela texto)\n"
     "  --porta PORTA              substitui a \"Porta\" do arquivo de configuração\n"
     "  --pausa MS                 pausa após cada carreira (padrão: 1000; 0 para nenhuma)\n"
-    "  --pasta DIR                pasta de dbxconnections.ini e morvek-etiquetas.ini\n";
+    "  --pasta DIR                pasta de dbxconnections.ini e morvek-etiquetas.ini\n"
+    "  --estrito                  com avisos (códigos de barras recusados, textos fora da\n"
+    "                             etiqueta) não imprime nada e sai com status 1\n";
 
 namespace {
 
@@ -95,6 +97,10 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
     }
     if (a.rfind("--", 0) != 0) throw ErroUso("argumento inesperado '" + a + "'");
     if (o.comando == Comando::Demo && a != "--pasta") throw ErroUso("demo: só aceita --pasta");
+    if (a == "--estrito" && o.comando == Comando::Imprimir) {
+      o.estrito = true;
+      continue;
+    }
     if (i + 1 >= args.size()) throw ErroUso(a + ": falta o valor");
     const std::string& v = args[++i];
     if (a == "--tela") {

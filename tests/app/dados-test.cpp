@@ -302,8 +302,9 @@ private slots:
     QVERIFY(previa->isVisible());
     QCOMPARE(previa->Linhas().size(), std::size_t(4));
     // A row of three 33 x 22 labels at 203 dpi: 103 mm by 22 mm.
-    QCOMPARE(previa->Linhas()[0].imagem.width(), 823);
-    QCOMPARE(previa->Linhas()[0].imagem.height(), 176);
+    QCOMPARE(previa->Imagem(0).width(), 823);
+    QCOMPARE(previa->Imagem(0).height(), 176);
+    QCOMPARE(previa->Linhas()[0].registros, (std::vector<std::string>{"", "Produto 1", "Produto 1"}));
     QVERIFY(previa->Linhas()[0].fluxo.find("Cod.1\r") != std::string::npos);
     QVERIFY(!fs::exists(saida));
     QVERIFY(Marcado(1, Linha(1, 1, "1")) && Marcado(1, Linha(1, 1, "3")));
@@ -312,10 +313,9 @@ private slots:
     QVERIFY(!fs::exists(pasta->caminho / "etq.txt"));
 
     // Zoom scales the shown picture, not the rows.
-    auto* figura = previa->findChildren<QLabel*>().last();
-    const int largura = figura->width();
+    const int largura = previa->TamanhoFigura().width();
     previa->DefinirZoom(200);
-    QCOMPARE(figura->width(), largura * 2);
+    QCOMPARE(previa->TamanhoFigura().width(), largura * 2);
 
     // Printing for real gives the rows the preview showed.
     QTest::mouseClick(aba->Button1, Qt::LeftButton);
@@ -323,6 +323,52 @@ private slots:
     std::string previstos;
     for (const auto& l : previa->Linhas()) previstos += l.fluxo;
     QCOMPARE(Ler(saida), previstos);
+  }
+
+  // Before anything is sent, the job is checked: a bar code the printer refuses and a name
+  // running into the next label are listed by record, and "Imprimir assim mesmo?" decides.
+  void avisosAntesDeImprimir() {
+    Iniciar();
+    const auto saida = ArgoxNumArquivo();
+    Escolher(aba->cbxTela, 0);
+    Escolher(aba->cbxFiltro, 5);
+    Escolher(aba->cbxEtq, 0);  // 2 columns 52 x 25
+    Escolher(aba->cbxIgnorar, 0);
+    aba->eCopias->setText("1");
+    struct Caso {
+      const char* produto;
+      int campos;
+      const char* aviso;  // "" for no question
+      bool resposta;
+    };
+    const Caso casos[] = {
+        {"1", 0, "", true},
+        {"3", 0, "Produto 3: código de barras 78912342 não é EAN-13 (precisa de 12 ou 13 dígitos)\n", false},
+        {"6", 1, "Produto 6: texto \"ACHOCOLATADO EM PO NESCAU 2.0 LATA 400 G\" invade a etiqueta vizinha", false},
+        {"6", 1, "Produto 6: texto \"ACHOCOLATADO EM PO NESCAU 2.0 LATA 400 G\" invade a etiqueta vizinha", true},
+    };
+    for (const auto& c : casos) {
+      const QByteArray nome = QByteArray("produto ") + c.produto;
+      avisos->perguntas.clear();
+      avisos->resposta = c.resposta;
+      fs::remove(saida);
+      Escolher(aba->cbxCampos, c.campos);
+      Marcar(1, Linha(1, 1, c.produto));
+      QTest::mouseClick(aba->Button1, Qt::LeftButton);
+      QVERIFY2(avisos->erros.empty(), nome.constData());
+      if (*c.aviso == '\0') {
+        QVERIFY2(avisos->perguntas.empty(), nome.constData());
+      } else {
+        QCOMPARE(avisos->perguntas.size(), std::size_t(1));
+        const std::string& pergunta = avisos->perguntas[0];
+        QVERIFY2(pergunta.find(c.aviso) != std::string::npos, pergunta.c_str());
+        QVERIFY2(pergunta.ends_with("Imprimir assim mesmo?"), pergunta.c_str());
+      }
+      // "No" sends nothing and keeps the tick for another try; otherwise the job ran.
+      QCOMPARE(fs::exists(saida) && !Ler(saida).empty(), c.resposta);
+      QCOMPARE(Marcado(1, Linha(1, 1, c.produto)), !c.resposta);
+      if (Marcado(1, Linha(1, 1, c.produto))) Marcar(1, Linha(1, 1, c.produto));
+    }
   }
 
   void erroDoTrabalhoNaoPrendeAJanela() {
