@@ -5,8 +5,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QAbstractScrollArea>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <clocale>
 #include <cstdlib>
@@ -316,6 +319,12 @@ private slots:
     const int largura = previa->TamanhoFigura().width();
     previa->DefinirZoom(200);
     QCOMPARE(previa->TamanhoFigura().width(), largura * 2);
+    // Ctrl+wheel over the rows zooms instead of scrolling.
+    QWidget* vista = previa->Rolagem->viewport();
+    QWheelEvent roda(QPointF(10, 10), vista->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
+                     Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(vista, &roda);
+    QCOMPARE(previa->Zoom(), 225);
 
     // Printing for real gives the rows the preview showed.
     QTest::mouseClick(aba->Button1, Qt::LeftButton);
@@ -323,6 +332,62 @@ private slots:
     std::string previstos;
     for (const auto& l : previa->Linhas()) previstos += l.fluxo;
     QCOMPARE(Ler(saida), previstos);
+  }
+
+  // A long job's preview holds the streams and draws only what is on screen: paging through
+  // keeps a handful of pictures, and a refused bar code is outlined and listed at the top.
+  void previaGrandeDesenhaSoOQueSeVe() {
+    Iniciar();
+    auto& janela = programa->Janela();
+    ArgoxNumArquivo();
+    Escolher(aba->cbxTela, 2);
+    Escolher(aba->cbxEtq, 3);  // 3 columns 33 x 22
+    Escolher(aba->cbxIgnorar, 0);
+    QTest::keyClicks(aba->edtCampo[0], "OFERTA");
+    aba->eCopias->setText("3000");
+    QTest::mouseClick(aba->btnPreVisualizar, Qt::LeftButton);
+    QVERIFY(avisos->erros.empty());
+    auto* previa = janela.findChildren<TF_PreVisualizacaoImpressao*>().at(0);
+    QCOMPARE(previa->Linhas().size(), std::size_t(1000));
+    QVERIFY(QTest::qWaitForWindowExposed(previa));
+    auto* barra = previa->Rolagem->verticalScrollBar();
+    std::size_t guardadas = 0;
+    for (int v : {0, barra->maximum() / 3, barra->maximum() / 2, barra->maximum()}) {
+      barra->setValue(v);
+      previa->Rolagem->viewport()->grab();
+      guardadas = std::max(guardadas, previa->FigurasGuardadas());
+    }
+    QVERIFY(guardadas > 0);
+    QVERIFY2(guardadas < 20, std::to_string(guardadas).c_str());
+    QVERIFY(QTest::qWaitFor([previa] { return previa->AvisosProntos(); }, 10000));
+    QVERIFY(previa->Avisos().empty());
+    previa->close();
+
+    // Product 3's 8-digit code on an EAN-13 layout: listed by record and outlined in orange.
+    Escolher(aba->cbxTela, 0);
+    Escolher(aba->cbxFiltro, 5);
+    Escolher(aba->cbxEtq, 0);
+    Escolher(aba->cbxCampos, 0);
+    Escolher(aba->cbxIgnorar, 0);
+    aba->eCopias->setText("1");
+    Marcar(1, Linha(1, 1, "3"));
+    QTest::mouseClick(aba->btnPreVisualizar, Qt::LeftButton);
+    QVERIFY(avisos->erros.empty());
+    auto previas = janela.findChildren<TF_PreVisualizacaoImpressao*>();
+    previa = previas.last();
+    QCOMPARE(previa->Linhas().size(), std::size_t(1));
+    QVERIFY(QTest::qWaitFor([previa] { return previa->AvisosProntos(); }, 10000));
+    QCOMPARE(previa->Avisos(), std::vector<std::string>{
+        "Produto 3: código de barras 78912342 não é EAN-13 (precisa de 12 ou 13 dígitos)"});
+    QVERIFY(previa->lblAvisos->text().contains("78912342"));
+    const QImage img = previa->Imagem(0);
+    int laranja = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const QRgb p = img.pixel(x, y);
+        if (qRed(p) > 200 && qGreen(p) > 90 && qGreen(p) < 150 && qBlue(p) < 40) ++laranja;
+      }
+    QVERIFY2(laranja > 100, std::to_string(laranja).c_str());
   }
 
   // Before anything is sent, the job is checked: a bar code the printer refuses and a name
