@@ -53,13 +53,15 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null 2>"$temp
   falha "/etc/morvek-etiquetas/dbxconnections.ini is not 0640 for group morvek-etiquetas"
 
 echo "== as $usuario, with empty XDG folders"
-mkdir -p "$casa"
-chown "$usuario" "$casa"
+mkdir -p "$casa/runtime"
+chmod 700 "$casa/runtime"
+chown -R "$usuario" "$casa"
 chmod 755 "$temp"
 # Started from "/", as a desktop menu starts programs.
 como() {
   (cd / && exec runuser -u "$usuario" -- env -i HOME="$casa" PATH=/usr/bin:/bin \
-     XDG_CONFIG_HOME="$casa/config" XDG_DATA_HOME="$casa/data" XDG_STATE_HOME="$casa/state" "$@")
+     XDG_CONFIG_HOME="$casa/config" XDG_DATA_HOME="$casa/data" XDG_STATE_HOME="$casa/state" \
+     XDG_RUNTIME_DIR="$casa/runtime" "$@")
 }
 [ "$(como morvek-etiquetas-cli --version)" = "morvek-etiquetas-cli $versao" ] || falha "cli --version"
 [ "$(como morvek-etiquetas --version)" = "morvek-etiquetas $versao" ] || falha "window --version"
