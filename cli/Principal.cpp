@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,8 @@
 #include <set>
 #include <sstream>
 #include <thread>
+
+#include <unistd.h>
 
 #include "cli/Demo.h"
 #include "cli/Opcoes.h"
@@ -153,6 +156,28 @@ std::string Resumo(const labels::ResumoTrabalho& r, bool texto) {
   return s;
 }
 
+// Why the folder of --pasta cannot serve, or "" when it can.
+std::string PastaIlegivel(const std::string& pasta) {
+  if (pasta.empty()) return "";
+  std::error_code ec;
+  const auto estado = fs::status(pasta, ec);
+  if (!fs::exists(estado)) return "a pasta '" + pasta + "' não existe";
+  if (!fs::is_directory(estado)) return "'" + pasta + "' não é uma pasta";
+  if (::access(pasta.c_str(), R_OK | X_OK) != 0)
+    return "a pasta '" + pasta + "' não pode ser lida: " + std::strerror(errno);
+  return "";
+}
+
+// Why a settings file that is there cannot be read, or "" (absent files read as empty).
+std::string ArquivoIlegivel(const fs::path& arquivo) {
+  std::error_code ec;
+  const auto estado = fs::status(arquivo, ec);
+  if (!fs::exists(estado)) return "";
+  if (fs::is_directory(estado)) return "'" + arquivo.string() + "' é uma pasta, não um arquivo de configuração";
+  if (std::ifstream(arquivo, std::ios::binary)) return "";
+  return "não foi possível ler '" + arquivo.string() + "': " + std::strerror(errno);
+}
+
 // Knows when the job reached the refresh read at its end: every row had reached the port by then.
 class FonteObservada final : public labels::FonteRegistros {
 public:
@@ -248,6 +273,10 @@ bool AvisarAntes(labels::EntradasTrabalho& entradas, labels::ProvedorFontes& fon
 }
 
 int Ver(const Opcoes& o, std::ostream& saida, std::ostream& erros) {
+  if (fs::is_directory(o.arquivo)) {
+    erros << "morvek-etiquetas-cli: ver: '" << o.arquivo << "' é uma pasta; informe um arquivo de fluxo\n";
+    return 1;
+  }
   std::ifstream f(o.arquivo, std::ios::binary);
   if (!f) {
     erros << "Cannot open file \"" << o.arquivo << "\". " << std::strerror(errno) << '\n';
@@ -279,6 +308,8 @@ int ImprimirTrabalho(Entradas& entradas, data::TDm_Etiquetas& dm, etq::TMvkETQ& 
   labels::TrabalhoEtiquetas trabalho(entradas, fontes, etq, [pausa, &pedido](int) {
     if (pausa > 0) Pausar(pausa, pedido);
   }, &parada);
+  // A signal while the port waits for the printer abandons the write as well.
+  etq.SetCancelamento(&pedido);
   try {
     trabalho.bEtqCarreirasClick();
   } catch (const std::exception& e) {
@@ -330,6 +361,10 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
   try {
     if (o.comando == Comando::Ver) return Ver(o, saida, erros);
 
+    if (const std::string erro = PastaIlegivel(o.pasta); !erro.empty()) {
+      erros << "morvek-etiquetas-cli: --pasta: " << erro << "\n\n" << kUso;
+      return 2;
+    }
     const fs::path pasta =
         o.pasta.empty() ? fs::path() : fs::weakly_canonical(fs::absolute(o.pasta));
     if (o.comando == Comando::Demo) return Demo(pasta, saida, erros);
@@ -337,9 +372,13 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
     const settings::Locais locais = settings::LocaisDoProcesso();
     settings::PrepararTravasFirebird(locais);
     settings::Configuracao cfg;
-    settings::LerConfiguracao(pasta.empty() ? settings::ArquivoConfiguracao(locais)
-                                            : settings::CaminhoConfiguracao(pasta / kJanela),
-                              cfg);
+    const fs::path arquivoCfg = pasta.empty() ? settings::ArquivoConfiguracao(locais)
+                                              : settings::CaminhoConfiguracao(pasta / kJanela);
+    if (const std::string erro = ArquivoIlegivel(arquivoCfg); !erro.empty()) {
+      erros << "morvek-etiquetas-cli: " << erro << '\n';
+      return 1;
+    }
+    settings::LerConfiguracao(arquivoCfg, cfg);
     if (o.impressora) cfg.modelo = *o.impressora;
     if (o.porta) cfg.porta = *o.porta;
     if (o.comando == Comando::Imprimir && cfg.modelo < 0) {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <type_traits>
 
@@ -318,6 +320,14 @@ Tabela ConexaoFirebird::Executar(const std::string& comando,
           const int cs = textoDeclarado ? (v.sqlsubtype & 0xFF) : kCsNone;
           textos[i] = Utf8(cs) ? p.texto : etq::Utf8ParaCp1252(p.texto);
           if (textos[i].size() > 32765) throw EBancoDados("Parameter text too long");
+          // The program's text parameters are compared for equality with a column: a value
+          // longer than the column can hold equals no row, like NULL, instead of failing with
+          // the client's "string right truncation".
+          if (textoDeclarado && v.sqllen > 0 &&
+              textos[i].find_last_not_of(' ') + 1 > static_cast<std::size_t>(v.sqllen)) {
+            indicadores[i] = -1;
+            textos[i].clear();
+          }
           v.sqltype = SQL_TEXT | 1;
           v.sqlsubtype = static_cast<short>(textoDeclarado ? cs : kCsNone);
           v.sqllen = static_cast<short>(textos[i].size());

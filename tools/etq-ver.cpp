@@ -1,4 +1,5 @@
 // Draws the label forms of a PPLA stream file as PNG pictures, as the printer would print them.
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -82,8 +83,10 @@ int main(int argc, char** argv) {
   }
   if (arquivo.empty() || saida.empty()) return Falha("informe o arquivo e --saida");
 
+  // A folder opens as a stream that reads nothing: it would draw no form and say nothing.
+  if (fs::is_directory(arquivo)) return Falha(arquivo + " é uma pasta; informe um arquivo de fluxo");
   std::ifstream f(arquivo, std::ios::binary);
-  if (!f) return Falha("não foi possível ler " + arquivo);
+  if (!f) return Falha("não foi possível ler " + arquivo + ": " + std::strerror(errno));
   std::stringstream bytes;
   bytes << f.rdbuf();
 

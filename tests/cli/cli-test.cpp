@@ -315,3 +315,24 @@ TEST(Cli, PortNamingTheProgramsOwnFilesIsRefused) {
   EXPECT_EQ(Ler(i.pasta / "etq.txt").rfind("log de ontem\r\n", 0), 0u);
   EXPECT_EQ(Ler(i.pasta / "morvek-etiquetas.ini"), ini);
 }
+
+// Messages that name the real cause: a folder where a file belongs, a --pasta that is not there.
+TEST(Cli, MessagesNameTheRealCause) {
+  Instalacao i;
+  fs::create_directories(i.pasta / "fluxos");
+  Saida s = i.Rodar("ver fluxos --saida x");
+  EXPECT_EQ(s.status, 1);
+  EXPECT_NE(s.err.find("'fluxos' é uma pasta"), std::string::npos) << s.err;
+
+  const std::string cmd = "cd " + Aspas(i.pasta.string()) + " && " + Aspas(ETQ_CLI) +
+                          " imprimir --tela texto --formato 1 --pasta nao-existe 2>err.txt";
+  EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
+  EXPECT_NE(Ler(i.pasta / "err.txt").find("--pasta: a pasta 'nao-existe' não existe"), std::string::npos)
+      << Ler(i.pasta / "err.txt");
+
+  fs::remove(i.pasta / "morvek-etiquetas.ini");
+  fs::create_directories(i.pasta / "morvek-etiquetas.ini");
+  s = i.Rodar("imprimir --tela texto --formato 1 " + kPorta);
+  EXPECT_EQ(s.status, 1);
+  EXPECT_NE(s.err.find("é uma pasta, não um arquivo de configuração"), std::string::npos) << s.err;
+}

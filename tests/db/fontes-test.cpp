@@ -164,11 +164,16 @@ TEST_F(Fontes, InvoiceListsEveryIssuerAndOneRowPerMatchingSupplierEntry) {
 
   Dm().AplicarFiltro(0, 1, "004567", "");
   EXPECT_EQ(Linhas(f, {"COD", "QTD"}), (std::vector<std::string>{"2|24", "9|3", "11|1"}));  // 2.5 rounds to 3
-  for (const char* nenhuma : {"999", "a-77", " 000123", ""}) {
+  // Longer than the invoice column (10): no such invoice, not a client error; so is its refresh.
+  for (const char* nenhuma : {"999", "a-77", " 000123", "", "00012300000", "000123 ÇÃO ÇÃO"}) {
     Dm().AplicarFiltro(0, 1, nenhuma, "");
     EXPECT_TRUE(f.Active());
     EXPECT_EQ(f.RecordCount(), 0u) << nenhuma;
+    f.Reabrir(Dm().FiltroNota());
+    EXPECT_EQ(f.RecordCount(), 0u) << nenhuma;
   }
+  Dm().AplicarFiltro(0, 1, "000123       ", "");  // trailing blanks compare equal
+  EXPECT_EQ(f.RecordCount(), 5u);
 }
 
 TEST_F(Fontes, CustomerLookUpsByCodeAndDate) {
