@@ -15,6 +15,7 @@
 #include "etq/MvkETQ.h"
 #include "labels/TrabalhoEtiquetas.h"
 #include "render/Formatos.h"
+#include "render/ImpressoraVirtual.h"
 
 namespace app {
 
@@ -92,8 +93,6 @@ private:
   etq::TMvkETQ& etq_;
 };
 
-int Dpi(int indice) { return indice == 2 ? 600 : indice == 1 ? 300 : 203; }
-
 }  // namespace
 
 std::vector<LinhaSimulada> SimularImpressao(labels::EntradasTrabalho& entradas,
@@ -109,14 +108,8 @@ std::vector<LinhaSimulada> SimularImpressao(labels::EntradasTrabalho& entradas,
   FontesSemReabrir semReabrir(fontes);
   labels::TrabalhoEtiquetas(simuladas, semReabrir, etq, [](int) {}).bEtqCarreirasClick();
 
-  render::OpcoesRender opcoes;
-  opcoes.dpi = Dpi(configuracao.dpi);
-  render::AplicarPerfil(opcoes, entradas.IndiceImpressora() == 1 ? render::Perfil::Elgin
-                                                                  : render::Perfil::Argox);
-  if (const auto g = render::GeometriaDoTrabalho(entradas.IndiceTela(), entradas.IndiceEtq()))
-    opcoes.geometria = *g;
-  else
-    opcoes.geometria = render::GeometriaUnica(100, 40);  // shelf labels: a roll of 100 x 40
+  const render::OpcoesRender opcoes = render::OpcoesDoTrabalho(
+      entradas.IndiceImpressora(), configuracao.dpi, entradas.IndiceTela(), entradas.IndiceEtq());
 
   std::vector<LinhaSimulada> linhas;
   for (auto& fluxo : fluxos) {

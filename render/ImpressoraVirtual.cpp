@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "etq/MvkETQTypes.h"
+#include "labels/Formatos.h"
 
 namespace fs = std::filesystem;
 
@@ -63,6 +64,14 @@ void PortaVirtual::Escrever(const std::string& bytes) {
   } catch (const std::exception& e) {
     throw etq::EMvkETQ("Porta " + nome_ + ": " + e.what());
   }
+}
+
+OpcoesRender OpcoesDoTrabalho(int impressora, int indiceDpi, int tela, int formato) {
+  OpcoesRender opcoes;
+  opcoes.dpi = labels::PontosPorPolegada(indiceDpi);
+  AplicarPerfil(opcoes, impressora == 1 ? Perfil::Elgin : Perfil::Argox);
+  opcoes.geometria = GeometriaDoTrabalho(tela, formato).value_or(GeometriaUnica(100, 40));
+  return opcoes;
 }
 
 void InstalarImpressoraVirtual(etq::TMvkDevice& device, OpcoesRender opcoes) {

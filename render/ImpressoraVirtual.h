@@ -38,6 +38,11 @@ private:
 // The folder of a "VER:" port name (any case), or nothing for other names.
 bool EhPortaVirtual(const std::string& nome, std::filesystem::path* pasta = nullptr);
 
+// How a job's stream is drawn: the profile's origin and unit (impressora 0 Argox, 1 Elgin), the
+// resolution by its index in the settings, and the sheet of the screen's format (shelf labels:
+// the layout gives the size, drawn on a roll of 100 x 40).
+OpcoesRender OpcoesDoTrabalho(int impressora, int indiceDpi, int tela, int formato);
+
 // Makes `device` accept "VER:" port names, in the place of any extra port factory set before.
 // The port may be named before or after; the program must have a QGuiApplication (or an
 // AmbienteGrafico) when streams are written.
