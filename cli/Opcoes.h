@@ -34,6 +34,8 @@ struct Opcoes {
   std::vector<std::int64_t> codigos; // with Marcar::Lista
   std::vector<std::string> linhas;   // free-text lines, at most five
   std::optional<std::string> porta;
+  std::optional<int> dpi;             // index in the settings' resolution list; unset: the file's
+  std::optional<bool> limparMemoria;  // unset: the settings file's "LimparMemoria"
   int pausaMs = 1000;
   std::string pasta;                 // folder of the settings files; empty: the binary's folder
   std::string arquivo;               // `ver`: the stream file
@@ -43,9 +45,6 @@ struct Opcoes {
 Opcoes Interpretar(const std::vector<std::string>& args);
 
 extern const char* const kUso;
-
-// Labels per row of a screen's format (1 for the single-label formats).
-int Colunas(Tela tela, int formato);
 
 // The filter items of each screen, in the window's order, as option words.
 int IndiceFiltro(Tela tela, const std::string& palavra);
