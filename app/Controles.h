@@ -1,8 +1,15 @@
 #pragma once
 // Controls placed where the window has always had them: fixed positions and sizes in pixels.
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QString>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace app {
 
@@ -21,5 +28,37 @@ W* Controle(QWidget* pai, const char* nome, int x, int y, int w, int h) {
   c->setGeometry(x, y, w, h);
   return c;
 }
+
+// The open list of a drop-down as wide as its longest item (never narrower than the box).
+inline void ListaCabe(QComboBox* cbx) {
+  const QFontMetrics fm(cbx->view()->font());
+  int largura = 0;
+  for (int i = 0; i < cbx->count(); ++i) largura = std::max(largura, fm.horizontalAdvance(cbx->itemText(i)));
+  // The item's margins, the list's frame and a scroll bar, should the list ever need one.
+  largura += 24 + 2 * cbx->view()->frameWidth() + cbx->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  cbx->view()->setMinimumWidth(std::max(largura, cbx->width()));
+}
+
+// An editable drop-down whose text is longer than the box shows the text's start, not its end,
+// whenever the user is not typing in it.
+class InicioVisivel final : public QObject {
+public:
+  static void Instalar(QComboBox* cbx) {
+    QLineEdit* e = cbx->lineEdit();
+    if (e == nullptr) return;
+    e->installEventFilter(new InicioVisivel(e));
+    QObject::connect(cbx, &QComboBox::editTextChanged, e, [e] {
+      if (!e->hasFocus()) e->setCursorPosition(0);
+    });
+    QObject::connect(cbx, &QComboBox::currentIndexChanged, e, [e] { e->setCursorPosition(0); });
+  }
+
+protected:
+  using QObject::QObject;
+  bool eventFilter(QObject* alvo, QEvent* evento) override {
+    if (evento->type() == QEvent::FocusOut) static_cast<QLineEdit*>(alvo)->setCursorPosition(0);
+    return QObject::eventFilter(alvo, evento);
+  }
+};
 
 }  // namespace app
