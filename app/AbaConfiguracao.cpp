@@ -98,6 +98,8 @@ settings::Configuracao AbaConfiguracao::DaTela() const {
   c.avanco = eAvanco->text().toStdString();
   c.nomeImagem = nomeImagem_;
   c.limparMemoria = ckMemoria->isChecked();
+  c.tempoLimitePorta = tempoLimitePorta_;
+  c.arquivo = arquivo_;
   return c;
 }
 
@@ -109,6 +111,7 @@ void AbaConfiguracao::ParaTela(const settings::Configuracao& c) {
   eAvanco->setText(QString::fromStdString(c.avanco));
   nomeImagem_ = c.nomeImagem;
   ckMemoria->setChecked(c.limparMemoria);
+  tempoLimitePorta_ = c.tempoLimitePorta;
 }
 
 void AbaConfiguracao::LerConfiguracao() {

@@ -9,9 +9,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <sys/file.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 namespace etq {
@@ -31,6 +36,9 @@ std::string Quem(const std::string& nome, const std::string& caminho) {
   throw EMvkETQ("EWriteError: Unable to write to " + nome + ". " + detalhe);
 }
 
+// The longest a wait goes without looking at the cancel request.
+constexpr int kFatiaMs = 100;
+
 class Fd {
 public:
   explicit Fd(int fd) : fd_(fd) {}
@@ -39,6 +47,14 @@ public:
   }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
+  Fd& operator=(Fd&& o) noexcept {
+    if (this != &o) {
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = o.release();
+    }
+    return *this;
+  }
+  Fd(Fd&& o) noexcept : fd_(o.release()) {}
   int get() const { return fd_; }
   int release() { return std::exchange(fd_, -1); }
 
@@ -55,46 +71,132 @@ int Restante(std::chrono::steady_clock::time_point fim) {
 
 }  // namespace
 
-int EscreverTudo(int fd, const std::string& bytes, int timeoutMs, bool socket) {
-  const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+int EscreverTudo(int fd, const std::string& bytes, int timeoutMs, bool socket,
+                 const Cancelamento* cancelamento, std::size_t* escritos) {
+  // A reader that went away must give an error here, not a SIGPIPE that ends the program.
+  sigset_t pipe, antes;
+  ::sigemptyset(&pipe);
+  ::sigaddset(&pipe, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &pipe, &antes);
+  auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   std::size_t feito = 0;
+  int erro = 0;
   while (feito < bytes.size()) {
+    if (cancelamento && cancelamento->Pedido()) {
+      erro = ECANCELED;
+      break;
+    }
     const ssize_t n = socket ? ::send(fd, bytes.data() + feito, bytes.size() - feito, MSG_NOSIGNAL)
                              : ::write(fd, bytes.data() + feito, bytes.size() - feito);
     if (n > 0) {
       feito += static_cast<std::size_t>(n);
+      fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      erro = errno;
+      break;
+    }
+    const int resta = Restante(fim);
+    if (resta == 0) {
+      erro = ETIMEDOUT;
+      break;
+    }
     pollfd p{fd, POLLOUT, 0};
-    const int r = ::poll(&p, 1, Restante(fim));
-    if (r == 0) return ETIMEDOUT;
-    if (r < 0 && errno != EINTR) return errno;
+    if (::poll(&p, 1, std::min(resta, kFatiaMs)) < 0 && errno != EINTR) {
+      erro = errno;
+      break;
+    }
   }
-  return 0;
+  if (erro == EPIPE) {
+    const timespec zero{};
+    ::sigtimedwait(&pipe, nullptr, &zero);
+  }
+  ::pthread_sigmask(SIG_SETMASK, &antes, nullptr);
+  if (escritos) *escritos = feito;
+  return erro;
+}
+
+void TravarPorta(int fd, const std::string& nome, int timeoutMs, const Cancelamento* cancelamento) {
+  const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) return;  // a file system without locks
+    if (cancelamento && cancelamento->Pedido()) throw Cancelado();
+    const int resta = Restante(fim);
+    if (resta == 0)
+      throw EMvkETQ("Porta " + nome + " em uso por outro trabalho de impressão (esperou " +
+                    std::to_string((timeoutMs + 999) / 1000) + " s)");
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(resta, 50)));
+  }
 }
 
 // ---- files and devices written like files ----
 
-void PortaArquivo::Abrir() {
+void PortaArquivo::Recusar(int fd) const {
   struct stat st {};
-  if (apagar_ && ::lstat(caminho_.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-      ::unlink(caminho_.c_str()) != 0)
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+  for (const auto& p : protegidos_) {
+    struct stat outro {};
+    if (!p.caminho.empty() && ::stat(p.caminho.c_str(), &outro) == 0 &&
+        outro.st_dev == st.st_dev && outro.st_ino == st.st_ino)
+      throw EMvkETQ("Porta " + nome_ + ": \"" + caminho_ + "\" é " + p.descricao +
+                    " do programa e não pode receber etiquetas");
+  }
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(caminho_.c_str(), W_OK) != 0)
+    throw EMvkETQ("Porta " + nome_ + ": o arquivo \"" + caminho_ +
+                  "\" é somente leitura e não será apagado");
+}
+
+void PortaArquivo::Abrir() {
+  Fechar();
+  // Only a plain file named by the port is emptied, never what a link points at.
+  struct stat st {};
+  const bool arquivoComum = ::lstat(caminho_.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+  const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                    (esvaziar_ ? O_CREAT : 0);
+  const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(tempoLimite_);
+  Fd fd(::open(caminho_.c_str(), flags, 0666));
+  // A FIFO refuses a writer while nobody reads it: wait for a reader, within the limit.
+  while (fd.get() < 0 && errno == ENXIO && Restante(fim) > 0) {
+    if (cancelamento_ && cancelamento_->Pedido()) throw Cancelado();
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(Restante(fim), 50)));
+    fd = Fd(::open(caminho_.c_str(), flags, 0666));
+  }
+  if (fd.get() < 0) {
+    if (errno == ENXIO)
+      throw EMvkETQ("EFOpenError: Cannot open file " + Quem(nome_, caminho_) +
+                    ". Tempo esgotado: nenhum programa lê a porta");
+    ErroAbrir(nome_, caminho_, errno);
+  }
+  if (esvaziar_) Recusar(fd.get());
+  TravarPorta(fd.get(), nome_, tempoLimite_, cancelamento_);
+  if (esvaziar_ && arquivoComum && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+      ::ftruncate(fd.get(), 0) != 0)
     throw EMvkETQ("EFCreateError: Cannot create file " + Quem(nome_, caminho_) + ". " +
                   std::strerror(errno));
-  const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (apagar_ ? O_CREAT : 0);
-  Fd fd(::open(caminho_.c_str(), flags, 0666));
-  if (fd.get() < 0) ErroAbrir(nome_, caminho_, errno);
+  fd_ = fd.release();
 }
 
 void PortaArquivo::Escrever(const std::string& bytes) {
-  const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_APPEND | (apagar_ ? O_CREAT : 0);
-  Fd fd(::open(caminho_.c_str(), flags, 0666));
-  if (fd.get() < 0) ErroAbrir(nome_, caminho_, errno);
-  if (const int err = EscreverTudo(fd.get(), bytes, 1 << 30, false))
-    ErroEscrever(nome_, std::strerror(err));
-  if (::close(fd.release()) != 0) ErroEscrever(nome_, std::strerror(errno));
+  if (fd_ < 0) Abrir();
+  struct stat st {};
+  const bool arquivo = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+  std::size_t escritos = 0;
+  const int err = EscreverTudo(fd_, bytes, tempoLimite_, false, cancelamento_, &escritos);
+  if (err == 0) return;
+  // A half row in a file would print as garbage at the head of the next job: take it back.
+  if (arquivo && escritos > 0) [[maybe_unused]] const int r = ::ftruncate(fd_, st.st_size);
+  if (err == ECANCELED) throw Cancelado();
+  if (err == ETIMEDOUT)
+    ErroEscrever(nome_, "Tempo esgotado: a porta não recebeu os dados em " +
+                            std::to_string((tempoLimite_ + 999) / 1000) + " s");
+  ErroEscrever(nome_, std::strerror(err));
+}
+
+void PortaArquivo::Fechar() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 // ---- serial lines ----
@@ -116,14 +218,19 @@ void PortaSerial::Abrir() {
   if (::tcsetattr(fd.get(), TCSANOW, &t) != 0)
     throw EMvkETQ("ESerialError: " + Quem(nome_, caminho_) + " is not a serial port. " +
                   std::strerror(errno));
+  TravarPorta(fd.get(), nome_, tempoLimite_, cancelamento_);
   fd_ = fd.release();
 }
 
 void PortaSerial::Escrever(const std::string& bytes) {
   if (fd_ < 0) Abrir();
-  if (const int err = EscreverTudo(fd_, bytes, timeout_, false))
+  if (const int err = EscreverTudo(fd_, bytes, timeout_, false, cancelamento_)) {
+    // What the line has not sent yet is dropped, so the printer never gets the rest of the row.
+    ::tcflush(fd_, TCOFLUSH);
+    if (err == ECANCELED) throw Cancelado();
     ErroEscrever(nome_, err == ETIMEDOUT ? "Tempo esgotado: a porta não recebeu os dados"
                                          : std::strerror(err));
+  }
   ::tcdrain(fd_);
 }
 
@@ -154,8 +261,17 @@ int PortaTcp::Conectar() const {
         ultimoErro = errno;
         continue;
       }
-      pollfd p{fd.get(), POLLOUT, 0};
-      const int r = ::poll(&p, 1, timeout_);
+      const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_);
+      int r = 0;
+      while (r == 0 && Restante(fim) > 0) {
+        if (cancelamento_ && cancelamento_->Pedido()) {
+          ::freeaddrinfo(lista);
+          throw Cancelado();
+        }
+        pollfd p{fd.get(), POLLOUT, 0};
+        r = ::poll(&p, 1, std::min(Restante(fim), kFatiaMs));
+        if (r < 0 && errno == EINTR) r = 0;
+      }
       if (r <= 0) {
         ultimoErro = r == 0 ? ETIMEDOUT : errno;
         continue;
@@ -180,15 +296,23 @@ void PortaTcp::Abrir() { Fd fd(Conectar()); }
 
 void PortaTcp::Escrever(const std::string& bytes) {
   Fd fd(Conectar());
-  if (const int err = EscreverTudo(fd.get(), bytes, timeout_, true))
+  if (const int err = EscreverTudo(fd.get(), bytes, timeout_, true, cancelamento_)) {
+    if (err == ECANCELED) {
+      // A reset instead of an orderly close: the printer drops the half row it holds.
+      const linger agora{1, 0};
+      ::setsockopt(fd.get(), SOL_SOCKET, SO_LINGER, &agora, sizeof agora);
+      throw Cancelado();
+    }
     ErroEscrever(nome_, std::strerror(err));
+  }
   // Close our side and wait for the printer's: a reset here means it dropped what we sent.
   ::shutdown(fd.get(), SHUT_WR);
   const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_);
   char lixo[256];
   while (true) {
     pollfd p{fd.get(), POLLIN, 0};
-    const int r = ::poll(&p, 1, Restante(fim));
+    const int r = ::poll(&p, 1, std::min(Restante(fim), kFatiaMs));
+    if (r == 0 && Restante(fim) > 0 && !(cancelamento_ && cancelamento_->Pedido())) continue;
     if (r == 0) return;  // the printer keeps the line open; what we sent was taken
     if (r < 0) {
       if (errno == EINTR) continue;
@@ -228,12 +352,19 @@ void PortaCups::Escrever(const std::string& bytes) {
     ::cupsCancelJob2(CUPS_HTTP_DEFAULT, fila.c_str(), job, 0);
     ErroEscrever(nome_, erro);
   }
-  if (::cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.data(), bytes.size()) !=
-      HTTP_STATUS_CONTINUE) {
-    const std::string erro = ::cupsLastErrorString();
-    ::cupsFinishDocument(CUPS_HTTP_DEFAULT, fila.c_str());
-    ::cupsCancelJob2(CUPS_HTTP_DEFAULT, fila.c_str(), job, 0);
-    ErroEscrever(nome_, erro);
+  // In pieces, so a cancel is seen between them; a cancelled job never reaches the printer.
+  constexpr std::size_t kPedaco = 64 * 1024;
+  for (std::size_t feito = 0; feito < bytes.size(); feito += kPedaco) {
+    const bool cancelado = cancelamento_ && cancelamento_->Pedido();
+    if (cancelado || ::cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.data() + feito,
+                                            std::min(kPedaco, bytes.size() - feito)) !=
+                         HTTP_STATUS_CONTINUE) {
+      const std::string erro = ::cupsLastErrorString();
+      ::cupsFinishDocument(CUPS_HTTP_DEFAULT, fila.c_str());
+      ::cupsCancelJob2(CUPS_HTTP_DEFAULT, fila.c_str(), job, 0);
+      if (cancelado) throw Cancelado();
+      ErroEscrever(nome_, erro);
+    }
   }
   if (::cupsFinishDocument(CUPS_HTTP_DEFAULT, fila.c_str()) != IPP_STATUS_OK)
     ErroEscrever(nome_, ::cupsLastErrorString());

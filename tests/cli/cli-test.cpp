@@ -214,6 +214,32 @@ TEST(Cli, PicturesInsteadOfPaper) {
   EXPECT_EQ(i.Rodar("ver nada.prn --saida x").status, 1);
 }
 
+// A line break stored in the database or typed in a line would end the record on the wire and
+// hand the rest to the printer as commands: here a quantity of 9,999.
+TEST(Cli, LineBreaksInDataNeverReachThePrinterAsCommands) {
+  Instalacao i;
+  const std::string sql =
+      "UPDATE emp_produto SET prd_nomecont = 'CAFE' || ASCII_CHAR(13) || 'Q9999' || "
+      "ASCII_CHAR(13) || 'E', prd_nomecomp = prd_nomecont WHERE prd_id = 3;\nCOMMIT;\n";
+  std::ofstream(i.pasta / "cr.sql") << sql;
+  ASSERT_EQ(std::system(("isql-fb -q -user SYSDBA -i " + Aspas((i.pasta / "cr.sql").string()) +
+                         " " + Aspas((i.pasta / "MORVEK.FDB").string()))
+                            .c_str()),
+            0);
+  const std::string comandos[] = {
+      "imprimir --tela produtos --filtro codigo --valor 3 --formato 3 --campos 1 ",
+      "imprimir --tela texto --formato 1 --linha " + Aspas("CAFE\rQ9999\nE") + " ",
+  };
+  for (const auto& c : comandos) {
+    fs::remove(i.pasta / "saida.prn");
+    const Saida s = i.Rodar(c + kPorta);
+    EXPECT_EQ(s.status, 0) << c << s.err;
+    const std::string fluxo = i.Fluxo();
+    EXPECT_NE(fluxo.find("CAFE Q9999"), std::string::npos) << c << fluxo;
+    EXPECT_EQ(fluxo.find("\nQ9999"), std::string::npos) << c << fluxo;
+  }
+}
+
 namespace {
 // The width in pixels of a PNG file, from its header.
 std::uint32_t LarguraPng(const fs::path& p) {
