@@ -264,6 +264,7 @@ void AbaImpressao::cbxTelaChange() {
     GBoxEtqEdit->setEnabled(false);
     GridProdClientes->setEnabled(true);
     GridProdClientes->show();
+    ckQualquerParte->show();
     ParCopias(false);
     eCopias->clear();
     ParCampos(false);
@@ -289,6 +290,7 @@ void AbaImpressao::cbxTelaChange() {
     OcultarData();
     GBoxEtqEdit->show();
     GBoxEtqEdit->setEnabled(true);
+    ckQualquerParte->hide();  // no search on this screen
     GridProdClientes->setEnabled(false);
     GridProdClientes->hide();
     ParCopias(true);

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
@@ -40,25 +41,51 @@ inline void ListaCabe(QComboBox* cbx) {
 }
 
 // An editable drop-down whose text is longer than the box shows the text's start, not its end,
-// whenever the user is not typing in it.
+// whenever the user is not typing in it; a key typed then goes on at the end, as it always did.
 class InicioVisivel final : public QObject {
 public:
   static void Instalar(QComboBox* cbx) {
     QLineEdit* e = cbx->lineEdit();
     if (e == nullptr) return;
-    e->installEventFilter(new InicioVisivel(e));
-    QObject::connect(cbx, &QComboBox::editTextChanged, e, [e] {
-      if (!e->hasFocus()) e->setCursorPosition(0);
-    });
-    QObject::connect(cbx, &QComboBox::currentIndexChanged, e, [e] { e->setCursorPosition(0); });
+    auto* f = new InicioVisivel(e);
+    e->installEventFilter(f);
+    const auto inicio = [e, f] {
+      if (e->hasFocus()) return;
+      e->setCursorPosition(0);
+      f->noInicio_ = true;
+    };
+    QObject::connect(cbx, &QComboBox::editTextChanged, e, inicio);
+    QObject::connect(cbx, &QComboBox::currentIndexChanged, e, inicio);
   }
 
 protected:
   using QObject::QObject;
   bool eventFilter(QObject* alvo, QEvent* evento) override {
-    if (evento->type() == QEvent::FocusOut) static_cast<QLineEdit*>(alvo)->setCursorPosition(0);
+    auto* e = static_cast<QLineEdit*>(alvo);
+    switch (evento->type()) {
+      case QEvent::FocusOut:
+        e->setCursorPosition(0);
+        noInicio_ = true;
+        break;
+      case QEvent::MouseButtonPress:
+        noInicio_ = false;  // the click places the cursor
+        break;
+      case QEvent::KeyPress: {
+        const QString t = static_cast<QKeyEvent*>(evento)->text();
+        if (noInicio_ && !t.isEmpty() && t.front().isPrint()) {
+          noInicio_ = false;
+          if (!e->hasSelectedText()) e->setCursorPosition(static_cast<int>(e->text().size()));
+        }
+        break;
+      }
+      default:
+        break;
+    }
     return QObject::eventFilter(alvo, evento);
   }
+
+private:
+  bool noInicio_ = false;
 };
 
 }  // namespace app

@@ -57,6 +57,12 @@ int main(int argc, char** argv) {
   teste::Escolher(aba->cbxEtq, 4);
   teste::Escolher(aba->cbxCampos, 3);
   salvar(&janela, "produtos-gondola.png");
+  QTest::mouseClick(aba->btnVisualizar, Qt::LeftButton);
+  for (auto* p : janela.findChildren<app::TF_EtqVisualizacao*>())
+    if (p->isVisible()) {
+      salvar(p, "previa-gondola.png");
+      p->close();
+    }
   // The invoice view: every column, Quantidade included, within the grid.
   teste::Escolher(aba->cbxFiltro, 1);
   QTest::keyClicks(aba->edtfiltro, "000123");
