@@ -179,9 +179,18 @@ void TF_MorvekEtiquetas::bEtqCarreirasClick() {
       j.TabImpressao->GridProdClientes->Recarregar();
     }
   } ocupacao(*this);
+  if (!ConfirmarAvisos()) return;
   labels::TrabalhoEtiquetas(*this, dados_->Provedor(), MvkETQ, &TF_MorvekEtiquetas::PausaVisivel)
       .bEtqCarreirasClick();
   GravarUltimoTrabalho(ambiente_.arquivoConfiguracao, TabImpressao->Escolhas());
+}
+
+bool TF_MorvekEtiquetas::ConfirmarAvisos() {
+  if (!dados_) return true;
+  const auto avisos = AvisosDoTrabalho(*this, dados_->Provedor(), TabConfig->DaTela());
+  if (avisos.empty()) return true;
+  return avisos_.Confirmar("A impressora vai recusar ou cortar o seguinte:\n\n" +
+                           TextoDosAvisos(avisos) + "\nImprimir assim mesmo?");
 }
 
 void TF_MorvekEtiquetas::btnVisualizarClick() {
@@ -207,8 +216,8 @@ void TF_MorvekEtiquetas::btnPreVisualizarClick() {
   struct Cursor {
     ~Cursor() { QApplication::restoreOverrideCursor(); }
   } cursor;
-  auto linhas = SimularImpressao(*this, dados_->Provedor(), TabConfig->DaTela());
-  auto* janela = new TF_PreVisualizacaoImpressao(std::move(linhas), this);
+  auto simulacao = SimularImpressao(*this, dados_->Provedor(), TabConfig->DaTela());
+  auto* janela = new TF_PreVisualizacaoImpressao(std::move(simulacao), this);
   janela->show();
 }
 

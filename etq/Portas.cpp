@@ -327,56 +327,136 @@ void PortaTcp::Escrever(const std::string& bytes) {
 
 // ---- CUPS ----
 
-std::string PortaCups::Resolver() const {
-  cups_dest_t* d = ::cupsGetNamedDest(CUPS_HTTP_DEFAULT, fila_.empty() ? nullptr : fila_.c_str(),
-                                      nullptr);
-  if (d == nullptr)
-    throw EMvkETQ("ECupsError: " +
-                  (fila_.empty() ? std::string("No default print queue")
-                                 : "Print queue \"" + fila_ + "\" not found") +
-                  " (Porta: " + nome_ + "). " + ::cupsLastErrorString());
-  std::string nome = d->name;
-  ::cupsFreeDests(1, d);
-  return nome;
+// A connection of our own to the print server, so every wait on it has a bound and sees the
+// cancel: the library asks ContinuarEsperando every 100 ms a reply is late.
+class ConexaoCups {
+public:
+  ConexaoCups(int tempoLimiteMs, const Cancelamento* cancelamento)
+      : tempo_(tempoLimiteMs), cancelamento_(cancelamento) {
+    Prazo();
+    http_ = ::httpConnect2(::cupsServer(), ::ippPort(), nullptr, AF_UNSPEC, ::cupsEncryption(), 1,
+                           tempoLimiteMs, nullptr);
+    if (http_ != nullptr) ::httpSetTimeout(http_, kFatiaMs / 1000.0, ContinuarEsperando, this);
+  }
+  ~ConexaoCups() {
+    if (http_ != nullptr) ::httpClose(http_);
+  }
+  ConexaoCups(const ConexaoCups&) = delete;
+  ConexaoCups& operator=(const ConexaoCups&) = delete;
+
+  http_t* get() const { return http_; }
+  // Each step of a job gets the whole limit again: the limit is for a server that stalls.
+  void Prazo() { fim_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(tempo_); }
+  bool Cancelada() const { return cancelamento_ && cancelamento_->Pedido(); }
+  bool Esgotada() const { return esgotada_; }
+
+private:
+  static int ContinuarEsperando(http_t*, void* dados) {
+    auto* c = static_cast<ConexaoCups*>(dados);
+    if (c->Cancelada()) return 0;
+    c->esgotada_ = std::chrono::steady_clock::now() >= c->fim_;
+    return c->esgotada_ ? 0 : 1;
+  }
+
+  http_t* http_ = nullptr;
+  int tempo_;
+  const Cancelamento* cancelamento_;
+  std::chrono::steady_clock::time_point fim_;
+  bool esgotada_ = false;
+};
+
+// Why a CUPS step failed, in the clerk's words when the server is the cause.
+std::string PortaCups::Falha(const ConexaoCups& c) const {
+  if (c.Cancelada()) throw Cancelado();
+  if (c.get() == nullptr || c.Esgotada())
+    return "O servidor de impressão (" + std::string(::cupsServer()) + ") não respondeu em " +
+           std::to_string((tempoLimite_ + 999) / 1000) + " s";
+  return ::cupsLastErrorString();
 }
 
-void PortaCups::Abrir() { Resolver(); }
-
-void PortaCups::Escrever(const std::string& bytes) {
-  const std::string fila = Resolver();
-  const int job = ::cupsCreateJob(CUPS_HTTP_DEFAULT, fila.c_str(), "Morvek Etiquetas", 0, nullptr);
-  if (job == 0) ErroEscrever(nome_, ::cupsLastErrorString());
-  if (::cupsStartDocument(CUPS_HTTP_DEFAULT, fila.c_str(), job, "etiquetas", CUPS_FORMAT_RAW, 1) !=
-      HTTP_STATUS_CONTINUE) {
-    const std::string erro = ::cupsLastErrorString();
-    ::cupsCancelJob2(CUPS_HTTP_DEFAULT, fila.c_str(), job, 0);
-    ErroEscrever(nome_, erro);
-  }
-  // In pieces, so a cancel is seen between them; a cancelled job never reaches the printer.
-  constexpr std::size_t kPedaco = 64 * 1024;
-  for (std::size_t feito = 0; feito < bytes.size(); feito += kPedaco) {
-    const bool cancelado = cancelamento_ && cancelamento_->Pedido();
-    if (cancelado || ::cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.data() + feito,
-                                            std::min(kPedaco, bytes.size() - feito)) !=
-                         HTTP_STATUS_CONTINUE) {
-      const std::string erro = ::cupsLastErrorString();
-      ::cupsFinishDocument(CUPS_HTTP_DEFAULT, fila.c_str());
-      ::cupsCancelJob2(CUPS_HTTP_DEFAULT, fila.c_str(), job, 0);
-      if (cancelado) throw Cancelado();
-      ErroEscrever(nome_, erro);
+// One IPP request on our own connection: the library's lookups fall back on connections of their
+// own, with waits of their own.
+std::string PortaCups::Resolver(ConexaoCups& c) const {
+  c.Prazo();
+  std::string nome;
+  if (c.get() != nullptr) {
+    ipp_t* pedido;
+    if (fila_.empty()) {
+      pedido = ::ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+    } else {
+      pedido = ::ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+      char uri[HTTP_MAX_URI];
+      ::httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                         "/printers/%s", fila_.c_str());
+      ::ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    }
+    ::ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                   "printer-name");
+    if (ipp_t* resposta = ::cupsDoRequest(c.get(), pedido, "/")) {
+      if (::ippGetStatusCode(resposta) <= IPP_STATUS_OK_CONFLICTING)
+        if (ipp_attribute_t* a = ::ippFindAttribute(resposta, "printer-name", IPP_TAG_NAME))
+          nome = ::ippGetString(a, 0, nullptr);
+      ::ippDelete(resposta);
     }
   }
-  if (::cupsFinishDocument(CUPS_HTTP_DEFAULT, fila.c_str()) != IPP_STATUS_OK)
-    ErroEscrever(nome_, ::cupsLastErrorString());
+  if (!nome.empty()) return nome;
+  if (c.get() == nullptr || c.Esgotada() || c.Cancelada())
+    throw EMvkETQ("ECupsError: " + Falha(c) + " (Porta: " + nome_ + ")");
+  throw EMvkETQ("ECupsError: " +
+                (fila_.empty() ? std::string("No default print queue")
+                               : "Print queue \"" + fila_ + "\" not found") +
+                " (Porta: " + nome_ + "). " + ::cupsLastErrorString());
+}
+
+void PortaCups::Abrir() {
+  ConexaoCups c(tempoLimite_, cancelamento_);
+  Resolver(c);
+}
+
+void PortaCups::Escrever(const std::string& bytes) {
+  ConexaoCups c(tempoLimite_, cancelamento_);
+  const std::string fila = Resolver(c);
+  c.Prazo();
+  const int job = ::cupsCreateJob(c.get(), fila.c_str(), "Morvek Etiquetas", 0, nullptr);
+  if (job == 0) ErroEscrever(nome_, Falha(c));
+  // Whatever stops the job from here, the server drops it: a half row never prints.
+  const auto desistir = [&] {
+    const std::string erro = Falha(c);
+    ConexaoCups outra(tempoLimite_, nullptr);
+    if (outra.get() != nullptr) ::cupsCancelJob2(outra.get(), fila.c_str(), job, 0);
+    ErroEscrever(nome_, erro);
+  };
+  c.Prazo();
+  if (::cupsStartDocument(c.get(), fila.c_str(), job, "etiquetas", CUPS_FORMAT_RAW, 1) !=
+      HTTP_STATUS_CONTINUE)
+    desistir();
+  // In pieces, so a cancel is also seen between them.
+  constexpr std::size_t kPedaco = 64 * 1024;
+  for (std::size_t feito = 0; feito < bytes.size(); feito += kPedaco) {
+    c.Prazo();
+    if (c.Cancelada() || ::cupsWriteRequestData(c.get(), bytes.data() + feito,
+                                                std::min(kPedaco, bytes.size() - feito)) !=
+                             HTTP_STATUS_CONTINUE)
+      desistir();
+  }
+  c.Prazo();
+  if (::cupsFinishDocument(c.get(), fila.c_str()) != IPP_STATUS_OK) desistir();
 }
 
 std::vector<std::string> FilasDeImpressao() {
-  cups_dest_t* dests = nullptr;
-  const int n = ::cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
   std::vector<std::string> nomes;
-  for (int i = 0; i < n; ++i)
-    if (dests[i].instance == nullptr) nomes.emplace_back(dests[i].name);
-  ::cupsFreeDests(n, dests);
+  ConexaoCups c(3000, nullptr);
+  if (c.get() == nullptr) return nomes;
+  ipp_t* pedido = ::ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+  ::ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-name");
+  ipp_t* resposta = ::cupsDoRequest(c.get(), pedido, "/");
+  if (resposta == nullptr) return nomes;
+  for (ipp_attribute_t* a = ::ippFirstAttribute(resposta); a != nullptr;
+       a = ::ippNextAttribute(resposta))
+    if (::ippGetName(a) != nullptr && std::strcmp(::ippGetName(a), "printer-name") == 0)
+      nomes.emplace_back(::ippGetString(a, 0, nullptr));
+  ::ippDelete(resposta);
   return nomes;
 }
 

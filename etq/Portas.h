@@ -62,7 +62,11 @@ private:
   int timeout_;
 };
 
-// A CUPS queue, sent as a raw job; an empty queue name means the default destination.
+class ConexaoCups;
+
+// A CUPS queue, sent as a raw job; an empty queue name means the default destination. Every
+// exchange with the server is bounded by the port's time-out and stops at a cancel; a job that
+// does not complete is cancelled on the server.
 class PortaCups : public Porta {
 public:
   PortaCups(std::string nome, std::string fila) : nome_(std::move(nome)), fila_(std::move(fila)) {}
@@ -71,7 +75,8 @@ public:
   void Fechar() override {}
 
 private:
-  std::string Resolver() const;
+  std::string Resolver(ConexaoCups& c) const;
+  std::string Falha(const ConexaoCups& c) const;
   std::string nome_, fila_;
 };
 

@@ -17,6 +17,9 @@ namespace render {
 // written.
 std::vector<std::filesystem::path> GravarPng(Resultado& r, const std::filesystem::path& pasta,
                                              int& proximo);
+// One form, at the first free number from `proximo`.
+std::filesystem::path GravarPng(FormularioDesenhado& f, const std::filesystem::path& pasta,
+                                int& proximo);
 
 class PortaVirtual : public etq::Porta {
 public:
@@ -25,8 +28,8 @@ public:
   ~PortaVirtual() override { Fechar(); }
   // Creates the folder and holds its lock until Fechar: one job at a time on a folder.
   void Abrir() override;
-  // Writes etiqueta-NNNN.png for each form, at the first free numbers, and appends the
-  // stream's problems to problemas.txt. Throws etq::EMvkETQ when a file cannot be written.
+  // Writes etiqueta-NNNN.png for each form as soon as it is drawn, at the first free numbers,
+  // and appends the stream's problems to problemas.txt. Throws etq::EMvkETQ when a file cannot be written.
   void Escrever(const std::string& bytes) override;
   void Fechar() override;
 
@@ -40,11 +43,6 @@ private:
 
 // The folder of a "VER:" port name (any case), or nothing for other names.
 bool EhPortaVirtual(const std::string& nome, std::filesystem::path* pasta = nullptr);
-
-// How a job's stream is drawn: the profile's origin and unit (impressora 0 Argox, 1 Elgin), the
-// resolution by its index in the settings, and the sheet of the screen's format (shelf labels:
-// the layout gives the size, drawn on a roll of 100 x 40).
-OpcoesRender OpcoesDoTrabalho(int impressora, int indiceDpi, int tela, int formato);
 
 // Makes `device` accept "VER:" port names, in the place of any extra port factory set before.
 // The port may be named before or after; the program must have a QGuiApplication (or an

@@ -20,7 +20,7 @@
 #include "etq/MvkETQ.h"
 #include "labels/Formatos.h"
 #include "labels/TrabalhoEtiquetas.h"
-#include "render/ImpressoraVirtual.h"
+#include "render/Avisos.h"
 #include "render/Renderizador.h"
 #include "settings/Configuracao.h"
 
@@ -131,7 +131,7 @@ QImage Carreira(int perfil, int tela, int formato) {
   Entradas entradas(etq, perfil, tela, formato);
   Fontes fontes;
   labels::TrabalhoEtiquetas(entradas, fontes, etq, [](int) {}).bEtqCarreirasClick();
-  render::Resultado r = render::Renderizar(fluxo, render::OpcoesDoTrabalho(perfil, 0, tela, formato));
+  render::Resultado r = render::Renderizar(fluxo, render::OpcoesDoTrabalho(perfil, tela, formato, 0).render);
   for (const auto& p : r.problemas) std::fprintf(stderr, "  %d: %s\n", p.linha, p.mensagem.c_str());
   if (r.formularios.empty()) throw std::runtime_error("the job printed nothing");
   return r.formularios.front().imagem;

@@ -20,6 +20,8 @@
 #include <sstream>
 #include <thread>
 
+#include <cups/cups.h>
+
 #include "etq/MvkDevice.h"
 #include "etq/MvkETQ.h"
 
@@ -469,5 +471,38 @@ TEST(TcpPort, CancelAbandonsAStalledWrite) {
   });
   EXPECT_EQ(Erro([&] { d.EnviaString(std::string(64 << 20, 'x')); }), "Impressão cancelada");
   pede.get();
+  ::close(escuta);
+}
+
+// A print server that takes the connection and never answers (stopped, say): the port fails
+// within its time-out naming the cause, or stops at once on a cancel.
+TEST(CupsPort, SilentServerFailsWithinTheTimeOut) {
+  const int escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(escuta, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(escuta, 8), 0);  // never accepts, never answers
+  socklen_t len = sizeof a;
+  ::getsockname(escuta, reinterpret_cast<sockaddr*>(&a), &len);
+  ::cupsSetServer(("127.0.0.1:" + std::to_string(ntohs(a.sin_port))).c_str());
+
+  TMvkDevice d;
+  d.SetPorta("RAW:etq-teste");
+  d.TempoLimitePorta = 300;
+  const std::string msg = Erro([&] { d.Ativar(); });
+  EXPECT_EQ(msg.rfind("ECupsError: O servidor de impressão (", 0), 0u) << msg;
+  EXPECT_NE(msg.find(") não respondeu em 1 s (Porta: RAW:etq-teste)"), std::string::npos) << msg;
+
+  Cancelamento cancelar;
+  d.TempoLimitePorta = 600000;
+  d.SetCancelamento(&cancelar);
+  auto pede = std::async(std::launch::async, [&] {
+    std::this_thread::sleep_for(200ms);
+    cancelar.Pedir();
+  });
+  EXPECT_EQ(Erro([&] { d.Ativar(); }), "Impressão cancelada");
+  pede.get();
+  ::cupsSetServer(nullptr);
   ::close(escuta);
 }
