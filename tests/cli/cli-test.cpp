@@ -238,7 +238,7 @@ TEST(Cli, NumbersAreDecimalOnly) {
       /* 1*/ {texto + "--copias 0x10 " + kPorta, "0x10"},
       /* 2*/ {texto + "--copias 1 --avanco '$1F' " + kPorta, "$1F"},
       /* 3*/ {texto + "--copias -2147483649 " + kPorta, "-2147483649"},
-      /* 4*/ {"listar --tela produtos --filtro codigo --valor 0x0E", "0X0E"},  // upper-cased as typed
+      /* 4*/ {"listar --tela produtos --filtro codigo --valor 0x0E", "0x0E"},  // as typed
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.args);
@@ -325,6 +325,8 @@ TEST(Cli, PortNamingTheProgramsOwnFilesIsRefused) {
   }
   EXPECT_EQ(Ler(i.pasta / "etq.txt").rfind("log de ontem\r\n", 0), 0u);
   EXPECT_EQ(Ler(i.pasta / "morvek-etiquetas.ini"), ini);
+}
+
 namespace {
 // The width in pixels of a PNG file, from its header.
 std::uint32_t LarguraPng(const fs::path& p) {
