@@ -13,7 +13,8 @@ const char* const kUso =
     "  morvek-etiquetas-cli imprimir --tela produtos|clientes|texto [opções]\n"
     "  morvek-etiquetas-cli listar   --tela produtos|clientes --filtro F [--valor V]\n"
     "  morvek-etiquetas-cli ver      ARQUIVO --saida PASTA   (desenha um fluxo PPLA em PNG)\n"
-    "  morvek-etiquetas-cli --help\n"
+    "  morvek-etiquetas-cli demo [--pasta DIR]   cria o banco de demonstração e sua conexão\n"
+    "  morvek-etiquetas-cli --help | --version\n"
     "\n"
     "Opções:\n"
     "  --impressora argox|elgin   perfil da impressora (padrão: \"Modelo\" do arquivo de configuração)\n"
@@ -72,9 +73,14 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
   if (args.empty()) throw ErroUso("falta o comando");
   const std::string& cmd = args[0];
   if (cmd == "--help" || cmd == "-h" || cmd == "ajuda") return o;
+  if (cmd == "--version") {
+    o.comando = Comando::Versao;
+    return o;
+  }
   if (cmd == "imprimir") o.comando = Comando::Imprimir;
   else if (cmd == "listar") o.comando = Comando::Listar;
   else if (cmd == "ver") o.comando = Comando::Ver;
+  else if (cmd == "demo") o.comando = Comando::Demo;
   else throw ErroUso("comando desconhecido '" + cmd + "'");
 
   std::string filtro;
@@ -90,6 +96,7 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
       return o;
     }
     if (a.rfind("--", 0) != 0) throw ErroUso("argumento inesperado '" + a + "'");
+    if (o.comando == Comando::Demo && a != "--pasta") throw ErroUso("demo: só aceita --pasta");
     if (a == "--estrito" && o.comando == Comando::Imprimir) {
       o.estrito = true;
       continue;
@@ -164,6 +171,7 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
     }
   }
 
+  if (o.comando == Comando::Demo) return o;
   if (o.comando == Comando::Ver) {
     if (o.saida.empty()) throw ErroUso("ver: falta --saida PASTA");
     return o;

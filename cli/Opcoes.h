@@ -15,7 +15,7 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-enum class Comando { Ajuda, Imprimir, Listar, Ver };
+enum class Comando { Ajuda, Imprimir, Listar, Ver, Demo, Versao };
 enum class Tela { Produtos = 0, Clientes = 1, Texto = 2 };
 enum class Marcar { Todos, Nenhum, Lista };
 

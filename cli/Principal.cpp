@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "cli/Demo.h"
 #include "cli/Opcoes.h"
 #include "data/ConexaoFirebird.h"
 #include "data/DmEtiquetas.h"
@@ -21,6 +22,8 @@
 #include "render/ImpressoraVirtual.h"
 #include "render/Renderizador.h"
 #include "settings/Configuracao.h"
+#include "settings/Instalacao.h"
+#include "settings/Locais.h"
 
 namespace cli {
 
@@ -30,12 +33,6 @@ namespace {
 
 // The name the window's settings file takes from the window's executable.
 constexpr const char* kJanela = "morvek-etiquetas";
-
-fs::path PastaDoPrograma() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::current_path() : exe.parent_path();
-}
 
 // The free-text lines are limited by the format, as the window's edits are.
 int LimiteLinha(int formato) {
@@ -185,14 +182,24 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
     saida << kUso;
     return 0;
   }
+  if (o.comando == Comando::Versao) {
+    saida << "morvek-etiquetas-cli " << settings::kVersao << '\n';
+    return 0;
+  }
 
   try {
     if (o.comando == Comando::Ver) return Ver(o, saida, erros);
 
     const fs::path pasta =
-        o.pasta.empty() ? PastaDoPrograma() : fs::weakly_canonical(fs::absolute(o.pasta));
+        o.pasta.empty() ? fs::path() : fs::weakly_canonical(fs::absolute(o.pasta));
+    if (o.comando == Comando::Demo) return Demo(pasta, saida, erros);
+    // --pasta names the one folder of both files; without it they are looked up.
+    const settings::Locais locais = settings::LocaisDoProcesso();
+    settings::PrepararTravasFirebird(locais);
     settings::Configuracao cfg;
-    settings::LerConfiguracao(settings::CaminhoConfiguracao(pasta / kJanela), cfg);
+    settings::LerConfiguracao(pasta.empty() ? settings::ArquivoConfiguracao(locais)
+                                            : settings::CaminhoConfiguracao(pasta / kJanela),
+                              cfg);
     if (o.impressora) cfg.modelo = *o.impressora;
     if (o.porta) cfg.porta = *o.porta;
     if (o.dpi) cfg.dpi = *o.dpi;
@@ -204,7 +211,8 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
       return 2;
     }
 
-    data::ConexaoFirebird conexao(pasta);
+    data::ConexaoFirebird conexao(pasta.empty() ? settings::PastasConexao(locais)
+                                                : std::vector<fs::path>{pasta});
     data::TDm_Etiquetas dm(conexao);
     if (*o.tela != Tela::Texto) {
       const int tela = static_cast<int>(*o.tela);
@@ -235,7 +243,7 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
     }
 
     etq::TMvkETQ etq;
-    etq.SetArqLOG("etq.txt");
+    etq.SetArqLOG(settings::ArquivoLog(locais).string());
     std::unique_ptr<render::AmbienteGrafico> ambiente;
     if (render::EhPortaVirtual(cfg.porta)) {
       ambiente = std::make_unique<render::AmbienteGrafico>();
