@@ -52,7 +52,9 @@ TEST(Like, FoldedTextsMatchWithoutCaseOrAccents) {
   const char* padroes[] = {"CAFÉ%", "Sab%", "_GUA", "CAF_%", "%AAB", "100%", "D'AGUA%", "%ê", "Y_%"};
   for (const char* v : valores)
     for (const char* p : padroes)
-      if (Like(v, p)) EXPECT_TRUE(Like(Dobrar(v), Dobrar(p))) << v << " / " << p;
+      if (Like(v, p)) {
+        EXPECT_TRUE(Like(Dobrar(v), Dobrar(p))) << v << " / " << p;
+      }
 }
 
 TEST(Filtro, ExpressionFromTypedTextRoundTrips) {
