@@ -35,7 +35,17 @@ const char* const kUso =
     "  --pausa MS                 pausa após cada carreira (padrão: 1000; 0 para nenhuma)\n"
     "  --pasta DIR                pasta de dbxconnections.ini e morvek-etiquetas.ini\n"
     "  --estrito                  com avisos (códigos de barras recusados, textos fora da\n"
-    "                             etiqueta) não imprime nada e sai com status 1\n";
+    "                             etiqueta) não imprime nada e sai com status 1\n"
+    "  --limite N                 recusa, sem enviar nada, um trabalho de mais de N etiquetas\n"
+    "                             (padrão: 10000; 0 para nenhum limite)\n"
+    "\n"
+    "Saída:\n"
+    "  0    tudo enviado à porta; se só a releitura dos registros falhou depois, um aviso\n"
+    "  1    erro (o resumo em stderr diz o que chegou à porta antes dele), ou avisos com\n"
+    "       --estrito (nada enviado)\n"
+    "  2    opção ou valor errado, ou trabalho acima do --limite: nada foi enviado\n"
+    "  130  interrompido por SIGINT (Ctrl+C), 143 por SIGTERM: pára entre carreiras, o resumo\n"
+    "       diz o que chegou à porta\n";
 
 namespace {
 
@@ -162,6 +172,8 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
       else throw ErroUso("--limpar-memoria: valor inválido '" + v + "' (sim ou nao)");
     } else if (a == "--pausa") {
       o.pausaMs = Inteiro(a, v, 0, 60000);
+    } else if (a == "--limite") {
+      o.limite = Inteiro(a, v, 0, 2147483647);
     } else if (a == "--pasta") {
       o.pasta = v;
     } else if (a == "--saida" && o.comando == Comando::Ver) {

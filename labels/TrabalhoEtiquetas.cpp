@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kPausaMs = 1000;
 
+// Ends a count that passed its ceiling.
+struct AcimaDoTeto {};
+
 const std::string& NomeCampo(Campo c) {
   static const std::string nomes[] = {
       "", "COD", "PRECO", "PRECO", "PRODUTO_NOME", "CODIGO_BARRA", "REFERENCIA", "FORNECEDOR",
@@ -58,6 +61,7 @@ TrabalhoEtiquetas::TrabalhoEtiquetas(EntradasTrabalho& entradas, ProvedorFontes&
 
 void TrabalhoEtiquetas::bEtqCarreirasClick() {
   fResumo = {};
+  fEtiquetasNaCarreira = 0;
   fPosicao = -1;
   fNaCarreira.clear();
   fColocados.clear();
@@ -80,8 +84,10 @@ void TrabalhoEtiquetas::bEtqCarreirasClick() {
   fEtq.Desativar();
 }
 
-ResumoTrabalho TrabalhoEtiquetas::Contar() {
+ResumoTrabalho TrabalhoEtiquetas::Contar(std::int64_t teto) {
   fResumo = {};
+  fEtiquetasNaCarreira = 0;
+  fTeto = teto;
   fPosicao = -1;
   fNaCarreira.clear();
   fColocados.clear();
@@ -90,14 +96,18 @@ ResumoTrabalho TrabalhoEtiquetas::Contar() {
     bool& b;
     ~Volta() { b = false; }
   } volta{fApenasContar};
-  if (fEntradas.IndiceImpressora() == 0) ImprimirPerfil(Perfil::Argox);
-  if (fEntradas.IndiceImpressora() == 1) ImprimirPerfil(Perfil::Elgin);
+  try {
+    if (fEntradas.IndiceImpressora() == 0) ImprimirPerfil(Perfil::Argox);
+    if (fEntradas.IndiceImpressora() == 1) ImprimirPerfil(Perfil::Elgin);
+  } catch (const AcimaDoTeto&) {
+  }
   return fResumo;
 }
 
-ResumoTrabalho ContarTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes) {
+ResumoTrabalho ContarTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes,
+                              std::int64_t teto) {
   etq::TMvkETQ semImpressora;
-  return TrabalhoEtiquetas(entradas, fontes, semImpressora, [](int) {}).Contar();
+  return TrabalhoEtiquetas(entradas, fontes, semImpressora, [](int) {}).Contar(teto);
 }
 
 void TrabalhoEtiquetas::ImprimirPerfil(Perfil perfil) {
@@ -234,7 +244,7 @@ void TrabalhoEtiquetas::Colunas(int colunas, const FCopias& copias, const FColoc
     for (int c = s; c < colunas; ++c) {
       if (copias() >= k) {
         colocar(c, s);
-        ++fResumo.etiquetas;
+        ++fEtiquetasNaCarreira;
         ++k;
       }
     }
@@ -247,7 +257,7 @@ void TrabalhoEtiquetas::Colunas(int colunas, const FCopias& copias, const FColoc
     for (int c = 0; c < s; ++c) {
       if (copias() >= k) {
         colocar(c, s);
-        ++fResumo.etiquetas;
+        ++fEtiquetasNaCarreira;
         ++k;
       }
     }
@@ -263,15 +273,19 @@ void TrabalhoEtiquetas::ImprimirUnica(int copias) {
 
 void TrabalhoEtiquetas::Enviar(int copias, int etiquetasDaCarreira) {
   // The row boundary: a stop asked for now leaves this row unsent, discarded with the buffer.
+  const std::int64_t etiquetas = fEtiquetasNaCarreira + etiquetasDaCarreira;
   if (fApenasContar) {
     ++fResumo.carreiras;
-    fResumo.etiquetas += etiquetasDaCarreira;
+    fResumo.etiquetas += etiquetas;
+    fEtiquetasNaCarreira = 0;
+    if (fTeto > 0 && fResumo.etiquetas > fTeto) throw AcimaDoTeto{};
     return;
   }
   if (fAcompanhamento != nullptr && fAcompanhamento->Cancelado()) throw etq::Cancelado();
   fEtq.Imprimir(copias, StrToInt(fEntradas.TextoAvanco()));
   ++fResumo.carreiras;
-  fResumo.etiquetas += etiquetasDaCarreira;
+  fResumo.etiquetas += etiquetas;
+  fEtiquetasNaCarreira = 0;
   fNaCarreira.clear();
   if (fAcompanhamento != nullptr) {
     for (const int p : fColocados) fAcompanhamento->RegistroConcluido(p);

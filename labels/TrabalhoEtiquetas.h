@@ -16,7 +16,7 @@ namespace labels {
 // What the last job did, for a front end that reports it.
 struct ResumoTrabalho {
   int carreiras = 0;              // rows sent to the printer
-  std::int64_t etiquetas = 0;     // labels placed in those rows
+  std::int64_t etiquetas = 0;     // labels in those rows: only what reached the port
   int registros = 0;              // ticked records walked
   int naoMarcados = 0;            // records skipped: not ticked
   int semCopias = 0;              // ticked records that yield no label: copies or quantity <= 0
@@ -59,7 +59,9 @@ public:
 
   // Walks the job as bEtqCarreirasClick would, without the printer: no activation, no element
   // sent, no pause, no refresh of the source. The counts are those a real job would reach.
-  ResumoTrabalho Contar();
+  // With `teto` > 0 the walk stops as soon as the labels pass it (a runaway copies text would
+  // otherwise take minutes to count); the counts are then partial but above `teto`.
+  ResumoTrabalho Contar(std::int64_t teto = 0);
 
 private:
   void ImprimirPerfil(Perfil perfil);
@@ -89,6 +91,9 @@ private:
   Pausa fPausa;
   AcompanhamentoTrabalho* fAcompanhamento;
   bool fApenasContar = false;
+  std::int64_t fTeto = 0;
+  // Labels placed in the row being built: they count once the row reached the port.
+  std::int64_t fEtiquetasNaCarreira = 0;
   ResumoTrabalho fResumo;
   // Which records have labels in the row being built, and which of them have placed their last
   // label: a record is done when the row holding its last label reaches the port.
@@ -99,7 +104,8 @@ private:
 };
 
 // What "Imprimir" would print now with these inputs: rows, labels and skipped records. Errors of
-// the inputs (a copies text that is not a number) propagate as in the job.
-ResumoTrabalho ContarTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes);
+// the inputs (a copies text that is not a number) propagate as in the job. `teto` as in Contar.
+ResumoTrabalho ContarTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes,
+                              std::int64_t teto = 0);
 
 }  // namespace labels
