@@ -17,12 +17,14 @@
 #include "AbaConfiguracao.h"
 #include "AbaImpressao.h"
 #include "Avisos.h"
+#include "Contagem.h"
 #include "DadosJanela.h"
 #include "GradeRegistros.h"
 #include "Marca.h"
 #include "Teclado.h"
 #include "PreVisualizacaoImpressao.h"
 #include "U_EtqVisualizacao.h"
+#include "UltimoTrabalho.h"
 #include "labels/TrabalhoEtiquetas.h"
 
 namespace app {
@@ -108,7 +110,9 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
   connect(TabImpressao->btnPreVisualizar, &QPushButton::clicked, this,
           [this] { Executar(avisos_, [this] { btnPreVisualizarClick(); }); });
 
-  new EscFecha(this);
+  new EscFecha(this, [this] { return TabImpressao->GridProdClientes->CancelarInsercao(); });
+  new LinhaContagem(TabImpressao->lblContagem, *TabImpressao, *TabConfig, *this,
+                    dados_ ? &dados_->Provedor() : nullptr, [this] { return ocupado_; });
 }
 
 TF_MorvekEtiquetas::~TF_MorvekEtiquetas() {
@@ -120,6 +124,7 @@ void TF_MorvekEtiquetas::FormCreate() {
   TabConfig->LerConfiguracao();
   TabImpressao->Reiniciar();
   PageControl1->setCurrentWidget(TabImpressao);
+  TabImpressao->Restaurar(LerUltimoTrabalho(ambiente_.arquivoConfiguracao));
 }
 
 void TF_MorvekEtiquetas::showEvent(QShowEvent* evento) {
@@ -170,6 +175,7 @@ void TF_MorvekEtiquetas::bEtqCarreirasClick() {
   if (!ConfirmarAvisos()) return;
   labels::TrabalhoEtiquetas(*this, dados_->Provedor(), MvkETQ, &TF_MorvekEtiquetas::PausaVisivel)
       .bEtqCarreirasClick();
+  GravarUltimoTrabalho(ambiente_.arquivoConfiguracao, TabImpressao->Escolhas());
 }
 
 bool TF_MorvekEtiquetas::ConfirmarAvisos() {
