@@ -2,13 +2,25 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "labels/Conversao.h"
 
 namespace data {
 
 namespace {
+
+// The text between the "%" of a "%text%" pattern that holds no other wildcard: then the match is
+// a plain search for that text.
+std::optional<std::string_view> TrechoEmQualquerParte(std::string_view padrao) {
+  if (padrao.size() < 3 || padrao.front() != '%' || padrao.back() != '%') return std::nullopt;
+  const std::string_view trecho = padrao.substr(1, padrao.size() - 2);
+  if (trecho.find_first_of("%_") != std::string_view::npos) return std::nullopt;
+  return trecho;
+}
 
 bool IguaisSemCaixa(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -172,6 +184,27 @@ void FonteSql::AplicarFiltro() {
     }
     const std::string padrao = Dobrar(filtro_->padrao);
     const std::string_view todos(dobrados_.texto);
+    if (const auto trecho = TrechoEmQualquerParte(padrao)) {
+      // "Anywhere" over one text: search the whole of it once and map each find to its row,
+      // instead of a match per row.
+      const auto& inicio = dobrados_.inicio;
+      std::size_t pos = 0;
+      while (pos < todos.size()) {
+        const void* achado = ::memmem(todos.data() + pos, todos.size() - pos, trecho->data(),
+                                      trecho->size());
+        if (achado == nullptr) break;
+        const auto p = static_cast<std::size_t>(static_cast<const char*>(achado) - todos.data());
+        const auto linha = static_cast<std::size_t>(
+            std::upper_bound(inicio.begin(), inicio.end() - 1, p) - inicio.begin() - 1);
+        if (p + trecho->size() <= inicio[linha + 1]) {
+          if (!tabela_->Nulo(linha, c)) visiveis_.push_back(static_cast<std::uint32_t>(linha));
+          pos = inicio[linha + 1];
+        } else {
+          pos = p + 1;  // ran into the next row's text
+        }
+      }
+      return;
+    }
     for (std::size_t i = 0; i < n; ++i) {
       if (tabela_->Nulo(i, c)) continue;
       const auto ini = dobrados_.inicio[i];
