@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "settings/Configuracao.h"
+
 namespace cli {
 
 const char* const kUso =
@@ -25,7 +27,8 @@ const char* const kUso =
     "  --marcar todos|nenhum|C1,C2,...  registros marcados antes de imprimir (padrão: todos)\n"
     "  --linha TEXTO              linha de texto livre (até cinco vezes, --tela texto)\n"
     "  --porta PORTA              substitui a \"Porta\" do arquivo de configuração\n"
-    "  --pausa MS                 pausa após cada carreira (padrão: 1000; 0 para nenhuma)\n"
+    "  --pausa MS                 pausa após cada carreira (padrão: \"Pausa\" do arquivo de\n"
+    "                             configuração, 1000 sem ela; 0 para nenhuma)\n"
     "  --pasta DIR                pasta de dbxconnections.ini e morvek-etiquetas.ini\n";
 
 namespace {
@@ -138,7 +141,7 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
     } else if (a == "--porta") {
       o.porta = v;
     } else if (a == "--pausa") {
-      o.pausaMs = Inteiro(a, v, 0, 60000);
+      o.pausaMs = Inteiro(a, v, 0, settings::kPausaMaxima);
     } else if (a == "--pasta") {
       o.pasta = v;
     } else if (a == "--saida" && o.comando == Comando::Ver) {

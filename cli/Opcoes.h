@@ -34,7 +34,7 @@ struct Opcoes {
   std::vector<std::int64_t> codigos; // with Marcar::Lista
   std::vector<std::string> linhas;   // free-text lines, at most five
   std::optional<std::string> porta;
-  int pausaMs = 1000;
+  std::optional<int> pausaMs;        // unset: the settings file's "Pausa"
   std::string pasta;                 // folder of the settings files; empty: the binary's folder
   std::string arquivo;               // `ver`: the stream file
   std::string saida;                 // `ver`: the folder for the pictures

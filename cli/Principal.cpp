@@ -240,7 +240,7 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
       render::InstalarImpressoraVirtual(etq.Device(), opcoes);
     }
     Entradas entradas(o, cfg, etq, std::move(linhas));
-    const int pausa = o.pausaMs;
+    const int pausa = o.pausaMs.value_or(cfg.pausa);
     labels::TrabalhoEtiquetas trabalho(entradas, dm, etq, [pausa](int) {
       if (pausa > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pausa));
     });

@@ -59,6 +59,7 @@ void TrabalhoEtiquetas::bEtqCarreirasClick() {
   fPosicao = -1;
   fNaCarreira.clear();
   fColocados.clear();
+  fNaFila = 0;
   try {
     fEntradas.AtivarImpressora();
     if (fEntradas.IndiceImpressora() == 0) ImprimirPerfil(Perfil::Argox);
@@ -83,6 +84,7 @@ ResumoTrabalho TrabalhoEtiquetas::Contar() {
   fPosicao = -1;
   fNaCarreira.clear();
   fColocados.clear();
+  fNaFila = 0;
   fApenasContar = true;
   struct Volta {
     bool& b;
@@ -229,7 +231,7 @@ void TrabalhoEtiquetas::Colunas(int colunas, const FCopias& copias, const FColoc
     for (int c = s; c < colunas; ++c) {
       if (copias() >= k) {
         colocar(c, s);
-        ++fResumo.etiquetas;
+        ++fNaFila;
         ++k;
       }
     }
@@ -242,31 +244,34 @@ void TrabalhoEtiquetas::Colunas(int colunas, const FCopias& copias, const FColoc
     for (int c = 0; c < s; ++c) {
       if (copias() >= k) {
         colocar(c, s);
-        ++fResumo.etiquetas;
+        ++fNaFila;
         ++k;
       }
     }
   }
 }
 
-void TrabalhoEtiquetas::ImprimirLinha() { Enviar(1, 0); }
+void TrabalhoEtiquetas::ImprimirLinha() { Enviar(1, fNaFila); }
 
 void TrabalhoEtiquetas::ImprimirUnica(int copias) {
   // The copies are converted by the caller, before the advance, as the user expects the errors.
-  Enviar(copias, 1);  // the one label placed for this print
+  // The printer repeats the one label placed `copias` times (at least once).
+  Enviar(copias, copias > 1 ? copias : 1);
 }
 
-void TrabalhoEtiquetas::Enviar(int copias, int etiquetasDaCarreira) {
+void TrabalhoEtiquetas::Enviar(int copias, std::int64_t etiquetasDaCarreira) {
   // The row boundary: a stop asked for now leaves this row unsent, discarded with the buffer.
   if (fApenasContar) {
     ++fResumo.carreiras;
     fResumo.etiquetas += etiquetasDaCarreira;
+    fNaFila = 0;
     return;
   }
   if (fAcompanhamento != nullptr && fAcompanhamento->Cancelado()) throw etq::Cancelado();
   fEtq.Imprimir(copias, StrToInt(fEntradas.TextoAvanco()));
   ++fResumo.carreiras;
   fResumo.etiquetas += etiquetasDaCarreira;
+  fNaFila = 0;
   fNaCarreira.clear();
   if (fAcompanhamento != nullptr) {
     for (const int p : fColocados) fAcompanhamento->RegistroConcluido(p);

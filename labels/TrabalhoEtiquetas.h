@@ -16,7 +16,7 @@ namespace labels {
 // What the last job did, for a front end that reports it.
 struct ResumoTrabalho {
   int carreiras = 0;              // rows sent to the printer
-  std::int64_t etiquetas = 0;     // labels placed in those rows
+  std::int64_t etiquetas = 0;     // labels in those rows (a single label: its copies)
   int registros = 0;              // ticked records walked
   int naoMarcados = 0;            // records skipped: not ticked
   int semCopias = 0;              // ticked records that yield no label: copies or quantity <= 0
@@ -67,7 +67,7 @@ private:
   void Colunas(int colunas, const FCopias& copias, const FColocar& colocar);
   void ImprimirLinha();
   void ImprimirUnica(int copias);
-  void Enviar(int copias, int etiquetasDaCarreira);
+  void Enviar(int copias, std::int64_t etiquetasDaCarreira);
   void RegistroColocado();
 
   void Colocar(Etiqueta etiqueta, int coluna, int inicio, const FonteRegistros* r, IdFonte id,
@@ -87,6 +87,8 @@ private:
   // Which records have labels in the row being built, and which of them have placed their last
   // label: a record is done when the row holding its last label reaches the port.
   int fPosicao = -1;
+  // Labels placed in the row being built: counted once the row reaches the port.
+  std::int64_t fNaFila = 0;
   bool fColocouAlgo = false;
   std::set<int> fNaCarreira;
   std::vector<int> fColocados;

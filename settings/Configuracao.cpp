@@ -1,6 +1,7 @@
 #include "Configuracao.h"
 
 #include <iterator>
+#include <limits>
 
 #include "IniFile.h"
 #include "etq/MvkETQ.h"
@@ -17,6 +18,19 @@ const std::string kAvanco = "Avanco";
 const std::string kNomeImagem = "NomeImagem";
 const std::string kLimparMemoria = "LimparMemoria";
 const std::string kMarcado = "marcado";
+const std::string kPausa = "Pausa";
+const std::string kLimiteConfirmacao = "LimiteConfirmacao";
+
+// A whole number of digits only within [minimo, maximo], or `padrao`.
+int Numero(const std::string& valor, int minimo, int maximo, int padrao) {
+  if (valor.empty() || valor.size() > 10) return padrao;
+  long long n = 0;
+  for (const char c : valor) {
+    if (c < '0' || c > '9') return padrao;
+    n = n * 10 + (c - '0');
+  }
+  return n >= minimo && n <= maximo ? static_cast<int>(n) : padrao;
+}
 
 // The index of the item whose text is exactly `valor`, or `atual` when none is.
 template <std::size_t N>
@@ -52,6 +66,9 @@ void LerConfiguracao(const std::filesystem::path& arquivo, Configuracao& c) {
   c.avanco = ini.LerString(secao, kAvanco);
   c.nomeImagem = ini.LerString(secao, kNomeImagem);
   c.limparMemoria = ini.LerString(secao, kLimparMemoria) == kMarcado;
+  c.pausa = Numero(ini.LerString(secao, kPausa), 0, kPausaMaxima, kPausaPadrao);
+  c.limiteConfirmacao = Numero(ini.LerString(secao, kLimiteConfirmacao), 0,
+                               std::numeric_limits<int>::max(), kLimiteConfirmacaoPadrao);
 }
 
 void GravarConfiguracao(const std::filesystem::path& arquivo, const Configuracao& c) {
@@ -65,6 +82,8 @@ void GravarConfiguracao(const std::filesystem::path& arquivo, const Configuracao
   ini.EscreverString(secao, kAvanco, c.avanco);
   ini.EscreverString(secao, kNomeImagem, c.nomeImagem);
   ini.EscreverString(secao, kLimparMemoria, c.limparMemoria ? kMarcado : std::string());
+  ini.EscreverString(secao, kPausa, std::to_string(c.pausa));
+  ini.EscreverString(secao, kLimiteConfirmacao, std::to_string(c.limiteConfirmacao));
 }
 
 void AtivarImpressora(etq::TMvkETQ& etq, const Configuracao& c) {

@@ -18,6 +18,12 @@ inline constexpr std::string_view kSecao = "Configuracao";
 inline constexpr std::string_view kModelos[] = {"Argox OS-214 Plus ppla", "Elgin L42"};
 inline constexpr std::string_view kDpis[] = {"dpi203", "dpi300", "dpi600"};
 
+// The pause after every printed row (ms), and the job size (labels) above which the window asks
+// before printing. A missing or unreadable value in the file gives the default.
+inline constexpr int kPausaPadrao = 1000;
+inline constexpr int kPausaMaxima = 60000;
+inline constexpr int kLimiteConfirmacaoPadrao = 500;
+
 // The fields of the tab. The initial values are what the tab shows before the file is read.
 struct Configuracao {
   std::string porta = "LPT1";
@@ -27,6 +33,8 @@ struct Configuracao {
   std::string avanco = "600";
   std::string nomeImagem;  // only passes through the file
   bool limparMemoria = true;
+  int pausa = kPausaPadrao;                          // 0 to kPausaMaxima
+  int limiteConfirmacao = kLimiteConfirmacaoPadrao;  // 0 or more
 };
 
 // The executable's path with ".ini" appended (the program file has no extension).
@@ -36,7 +44,7 @@ std::filesystem::path CaminhoConfiguracao(const std::filesystem::path& executave
 // resolution change only on an exact match of their item text; a missing file is no error.
 void LerConfiguracao(const std::filesystem::path& arquivo, Configuracao& c);
 
-// Writes the seven keys in order (no "Modelo" while none is chosen). Throws
+// Writes the keys in order (no "Modelo" while none is chosen). Throws
 // settings::EEscritaIni("Unable to write to <path>") at the first key that cannot be written.
 void GravarConfiguracao(const std::filesystem::path& arquivo, const Configuracao& c);
 

@@ -50,7 +50,7 @@ TEST(Opcoes, Accepted) {
   const Opcoes b = Interpretar(Palavras("imprimir --tela clientes --formato 1"));
   EXPECT_EQ(b.filtro, 4);  // " Todos" by default
   EXPECT_FALSE(b.impressora.has_value());
-  EXPECT_EQ(b.pausaMs, 1000);
+  EXPECT_FALSE(b.pausaMs.has_value());  // the settings file's pause
 
   const Opcoes c = Interpretar(Palavras("imprimir --tela texto --formato 4 --linha UM --linha ''"));
   EXPECT_EQ(c.linhas, (std::vector<std::string>{"UM", ""}));
