@@ -8,6 +8,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyle>
 
 #include "Avisos.h"
@@ -21,7 +22,8 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
     : QWidget(pai), avisos_(avisos), arquivo_(std::move(arquivo)) {
   setObjectName("TabConfig");
 
-  GBoxConfig = Controle<QGroupBox>(this, "GBoxConfig", 183, 89, 338, 241);
+  // Taller than it used to be by one row: the pause between rows.
+  GBoxConfig = Controle<QGroupBox>(this, "GBoxConfig", 183, 89, 338, 300);
   GBoxConfig->setAutoFillBackground(true);
   QPalette branco = GBoxConfig->palette();
   branco.setColor(QPalette::Window, Qt::white);
@@ -61,7 +63,17 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
   ckMemoria->setText(QString::fromUtf8("Limpar Memória"));
   ckMemoria->setChecked(true);
 
-  btnSalvarConfig = Controle<QPushButton>(this, "btnSalvarConfig", 183, 338, 338, 55);
+  lblPausa = Rotulo(GBoxConfig, "lblPausa", "Pausa entre carreiras", 36, 230);
+  ePausa = Controle<QSpinBox>(GBoxConfig, "ePausa", 36, 252, 122, 24);
+  ePausa->setRange(0, settings::kPausaMaxima);
+  ePausa->setSingleStep(100);
+  ePausa->setSuffix(" ms");
+  ePausa->setValue(settings::kPausaPadrao);
+  ePausa->setToolTip(QString::fromUtf8(
+      "Espera após cada carreira impressa, em milissegundos (1000 = 1 segundo). Diminua se a "
+      "impressora acompanha o ritmo."));
+
+  btnSalvarConfig = Controle<QPushButton>(this, "btnSalvarConfig", 183, 398, 338, 55);
   btnSalvarConfig->setText(QString::fromUtf8("  Salvar Configurações"));
   btnSalvarConfig->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
   btnSalvarConfig->setIconSize(QSize(24, 24));
@@ -73,7 +85,8 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
   setTabOrder(eAvanco, cbDPI);
   setTabOrder(cbDPI, eTemperatura);
   setTabOrder(eTemperatura, ckMemoria);
-  setTabOrder(ckMemoria, btnSalvarConfig);
+  setTabOrder(ckMemoria, ePausa);
+  setTabOrder(ePausa, btnSalvarConfig);
 }
 
 void AbaConfiguracao::paintEvent(QPaintEvent*) {
@@ -94,6 +107,8 @@ settings::Configuracao AbaConfiguracao::DaTela() const {
   c.avanco = eAvanco->text().toStdString();
   c.nomeImagem = nomeImagem_;
   c.limparMemoria = ckMemoria->isChecked();
+  c.pausa = ePausa->value();
+  c.limiteConfirmacao = limiteConfirmacao_;
   return c;
 }
 
@@ -105,6 +120,8 @@ void AbaConfiguracao::ParaTela(const settings::Configuracao& c) {
   eAvanco->setText(QString::fromStdString(c.avanco));
   nomeImagem_ = c.nomeImagem;
   ckMemoria->setChecked(c.limparMemoria);
+  ePausa->setValue(c.pausa);
+  limiteConfirmacao_ = c.limiteConfirmacao;
 }
 
 void AbaConfiguracao::LerConfiguracao() {

@@ -40,14 +40,16 @@ bool EnterExecuta::eventFilter(QObject* alvo, QEvent* evento) {
   return QObject::eventFilter(alvo, evento);
 }
 
-EscFecha::EscFecha(QWidget* janela) : QObject(janela), janela_(janela) {
+EscFecha::EscFecha(QWidget* janela, std::function<void()> acao)
+    : QObject(janela), janela_(janela), acao_(std::move(acao)) {
   qApp->installEventFilter(this);
 }
 
 bool EscFecha::eventFilter(QObject* alvo, QEvent* evento) {
   if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape &&
       alvo->isWidgetType() && static_cast<QWidget*>(alvo)->window() == janela_) {
-    janela_->close();
+    if (acao_) acao_();
+    else janela_->close();
     return true;
   }
   return QObject::eventFilter(alvo, evento);

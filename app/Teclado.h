@@ -36,16 +36,18 @@ private:
   std::function<void()> acao_;
 };
 
-// Esc typed anywhere inside `janela` closes it, whatever control has the focus.
+// Esc typed anywhere inside `janela` closes it (or runs `acao` instead), whatever control has
+// the focus.
 class EscFecha final : public QObject {
 public:
-  explicit EscFecha(QWidget* janela);
+  explicit EscFecha(QWidget* janela, std::function<void()> acao = {});
 
 protected:
   bool eventFilter(QObject* alvo, QEvent* evento) override;
 
 private:
   QWidget* janela_;
+  std::function<void()> acao_;
 };
 
 }  // namespace app
