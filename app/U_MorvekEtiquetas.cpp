@@ -242,6 +242,7 @@ void TF_MorvekEtiquetas::TerminarTrabalho() {
   if (!execucao_) return;
   std::unique_ptr<ExecucaoTrabalho> execucao = std::move(execucao_);
   execucao->Aguardar();
+  Congelar(false);
   const labels::ResumoTrabalho& r = execucao->Resumo();
   const std::string& erro = execucao->Erro();
   const bool textoLivre = !execucao->Fontes().Percorrida().has_value();
@@ -259,7 +260,6 @@ void TF_MorvekEtiquetas::TerminarTrabalho() {
     desmarcados = static_cast<int>(execucao->Concluidos().size());
     dados_->Desmarcar(*fonte, execucao->Concluidos());
   }
-  Congelar(false);
   TabImpressao->GridProdClientes->Recarregar();
   MostrarResumo(TextoResumo(r, erro, previsto_, desmarcados, textoLivre),
                 erro.empty() ? "#1B6E20" : r.cancelado ? "#8A5A00" : "#B00020");

@@ -2,7 +2,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -14,6 +16,7 @@
 #include "app/AbaImpressao.h"
 #include "app/Aplicacao.h"
 #include "app/GradeRegistros.h"
+#include "app/PainelTrabalho.h"
 #include "app/PreVisualizacaoImpressao.h"
 #include "app/U_EtqVisualizacao.h"
 #include "app/U_MorvekEtiquetas.h"
@@ -59,6 +62,24 @@ int main(int argc, char** argv) {
     if (p->isVisible()) salvar(p, "previa.png");
   janela.PageControl1->setCurrentIndex(1);
   salvar(&janela, "configuracao.png");
+
+  // A job in progress, stopped with "Cancelar", and the line it leaves.
+  janela.PageControl1->setCurrentIndex(0);
+  janela.TabConfig->cbPorta->setEditText(QString::fromStdString("FILE:" + (saida / "capturas.prn").string()));
+  janela.TabConfig->ePausa->setValue(800);
+  teste::Escolher(aba->cbxTela, 0);
+  teste::Escolher(aba->cbxFiltro, 5);
+  for (int r : {0, 1, 2, 3, 4}) QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(r, 0)).center());
+  teste::Escolher(aba->cbxEtq, 2);
+  teste::Escolher(aba->cbxCampos, 0);
+  teste::Escolher(aba->cbxIgnorar, 0);
+  aba->eCopias->setText("3");
+  QTest::mouseClick(aba->Button1, Qt::LeftButton);
+  if (!QTest::qWaitFor([&] { return janela.PainelImpressao->pbCarreiras->value() >= 2; }, 10000)) return 1;
+  salvar(&janela, "trabalho.png");
+  QTest::mouseClick(janela.PainelImpressao->btnCancelar, Qt::LeftButton);
+  if (!QTest::qWaitFor([&] { return !janela.Ocupado(); }, 10000)) return 1;
+  salvar(&janela, "resumo.png");
   for (const auto& e : avisos.erros) std::fprintf(stderr, "error box: %s\n", e.c_str());
   return 0;
 }
