@@ -107,6 +107,8 @@ settings::Configuracao AbaConfiguracao::DaTela() const {
   c.avanco = eAvanco->text().toStdString();
   c.nomeImagem = nomeImagem_;
   c.limparMemoria = ckMemoria->isChecked();
+  c.tempoLimitePorta = tempoLimitePorta_;
+  c.arquivo = arquivo_;
   c.pausa = ePausa->value();
   c.limiteConfirmacao = limiteConfirmacao_;
   return c;
@@ -120,6 +122,7 @@ void AbaConfiguracao::ParaTela(const settings::Configuracao& c) {
   eAvanco->setText(QString::fromStdString(c.avanco));
   nomeImagem_ = c.nomeImagem;
   ckMemoria->setChecked(c.limparMemoria);
+  tempoLimitePorta_ = c.tempoLimitePorta;
   ePausa->setValue(c.pausa);
   limiteConfirmacao_ = c.limiteConfirmacao;
 }

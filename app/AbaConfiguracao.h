@@ -54,6 +54,7 @@ private:
   Avisos& avisos_;
   std::filesystem::path arquivo_;
   std::string nomeImagem_;  // the hidden tab's image name: only passes through the file
+  int tempoLimitePorta_ = settings::kTempoLimitePortaPadrao;  // set in the file by hand
   int limiteConfirmacao_ = settings::kLimiteConfirmacaoPadrao;  // kept in the file only
 };
 

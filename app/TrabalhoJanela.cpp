@@ -100,6 +100,8 @@ void ExecucaoTrabalho::Aguardar() {
 }
 
 void ExecucaoTrabalho::Rodar() noexcept {
+  // A port waiting for the printer gives up at once when the clerk cancels.
+  etq_.SetCancelamento(&cancelamento_);
   try {
     trabalho_.bEtqCarreirasClick();
   } catch (const std::exception& e) {
@@ -107,6 +109,7 @@ void ExecucaoTrabalho::Rodar() noexcept {
   } catch (...) {
     erro_ = "Erro desconhecido";
   }
+  etq_.SetCancelamento(nullptr);
   resumo_ = trabalho_.Resumo();
   try {
     if (aoTerminar_) aoTerminar_();

@@ -119,7 +119,8 @@ std::unique_ptr<etq::Porta> TMvkDevice::CriarPorta() const {
   using T = TMvkDeviceType;
   if (fExtra) return fFabricaExtra(fPorta);
   switch (fTipo) {
-    case T::dtFile: return std::make_unique<PortaArquivo>(fPorta, fDestino, true);
+    case T::dtFile:
+      return std::make_unique<PortaArquivo>(fPorta, fDestino, true, ArquivosProtegidos);
     case T::dtParallel:
     case T::dtUSB:
       if (fDestino.empty()) break;
@@ -152,9 +153,17 @@ void TMvkDevice::Ativar() {
                          !ComecaCom(Maiusculas(fPorta), "NULL")))
     throw EMvkETQ("Porta não definida");
   auto porta = CriarPorta();
-  if (porta) porta->Abrir();
+  if (porta) {
+    porta->DefinirLimites(TempoLimitePorta, fCancelamento);
+    porta->Abrir();
+  }
   fAberta = std::move(porta);
   fAtivo = true;
+}
+
+void TMvkDevice::SetCancelamento(const Cancelamento* c) {
+  fCancelamento = c;
+  if (fAberta) fAberta->DefinirLimites(fAberta->TempoLimite(), c);
 }
 
 void TMvkDevice::Desativar() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Cancelamento.h"
 #include "MvkETQTypes.h"
 
 namespace etq {
@@ -15,13 +16,31 @@ enum class TMvkDeviceType {
 };
 enum class TMvkHardwareType { htUnknown, htLabelPrinter, htPosPrinter, htDisplay, htOther };
 
-// One opened port. Escrever writes every byte or throws.
+// One opened port. Escrever writes every byte or throws. A local port gives up after
+// TempoLimite() ms without progress (TCP and serial lines keep their own limits), and every port
+// stops waiting at once (etq::Cancelado) when the cancel request it was given is raised.
 class Porta {
 public:
   virtual ~Porta() = default;
   virtual void Abrir() = 0;
   virtual void Escrever(const std::string& bytes) = 0;
   virtual void Fechar() = 0;
+
+  void DefinirLimites(int tempoLimiteMs, const Cancelamento* cancelamento) {
+    tempoLimite_ = tempoLimiteMs;
+    cancelamento_ = cancelamento;
+  }
+  int TempoLimite() const { return tempoLimite_; }
+
+protected:
+  int tempoLimite_ = 10000;
+  const Cancelamento* cancelamento_ = nullptr;
+};
+
+// A file that no port may name: its activation would wipe it.
+struct ArquivoProtegido {
+  std::string caminho;
+  std::string descricao;  // what it is, as the clerk reads it: "o log de impressão"
 };
 
 // Builds a port for a name the built-in kinds do not know; returns null to decline.
@@ -44,6 +63,11 @@ public:
 
   int TimeOut = 3000;            // ms: connect, write and acknowledgement waits
   int DeadLockTimeOut = 1000;    // ms: serial lines
+  int TempoLimitePorta = 10000;  // ms: files, devices and the wait for a port in use
+  std::vector<ArquivoProtegido> ArquivosProtegidos;
+
+  // While set, a port waiting for the printer checks it at least every 100 ms.
+  void SetCancelamento(const Cancelamento* c);
   TMvkHardwareType HardwareUSB = TMvkHardwareType::htLabelPrinter;
 
   void DetectarTipoEProtocoloDispositivoUSB(TMvkHardwareType& TipoHardware, int& ProtocoloMvk);
@@ -67,6 +91,7 @@ private:
   bool fAtivo = false;
   std::unique_ptr<etq::Porta> fAberta;
   FabricaPorta fFabricaExtra;
+  const Cancelamento* fCancelamento = nullptr;
 };
 
 // Names of the print queues installed on this machine (empty when CUPS does not answer).

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -34,6 +36,14 @@ std::string Agora(const char* formato) {
 }
 
 std::string BoolStr(bool b) { return b ? "True" : "False"; }
+
+// A line break inside an element would end its record on the wire and let the rest of the data
+// be read as printer commands (a "Q9999" line prints 9,999 copies).
+std::string SemQuebras(std::string s) {
+  for (char& c : s)
+    if (c == '\r' || c == '\n') c = ' ';
+  return s;
+}
 
 std::unique_ptr<TMvkETQClass> CriarDriver(TMvkETQModelo modelo, TMvkETQ* dono) {
   if (modelo == TMvkETQModelo::etqPpla) return std::make_unique<TMvkETQPpla>(dono);
@@ -94,7 +104,7 @@ std::string DobrarAcentos(const std::string& cp1252) {
   for (char& ch : r) {
     auto c = static_cast<unsigned char>(ch);
     if (c >= 0xC0) c = static_cast<unsigned char>(kDobras[c - 0xC0]);
-    if (!(c == 8 || c == 10 || c == 13 || (c >= 32 && c <= 126))) c = ' ';
+    if (!(c == 8 || (c >= 32 && c <= 126))) c = ' ';
     ch = static_cast<char>(c);
   }
   return r;
@@ -148,15 +158,20 @@ void TMvkETQ::Ativar() {
   GravarLog("\r\n" + tracos + "\r\nATIVAR - " + Agora("%d/%m/%y %H:%M:%S") +
             " - Modelo: " + ModeloStr() + " - Porta: " + Porta() +
             " - Device: " + fsDevice.DeviceToString(false) + "\r\n" + tracos + "\r\n");
-  if (!Porta().empty()) {
-    TMvkHardwareType tipo = TMvkHardwareType::htLabelPrinter;
-    int protocolo = 0;
-    fsDevice.DetectarTipoEProtocoloDispositivoUSB(tipo, protocolo);
-    if (tipo != TMvkHardwareType::htUnknown && tipo != TMvkHardwareType::htLabelPrinter)
-      throw EMvkETQ("Porta: " + Porta() + " não está conectada a uma Impressora de Etiquetas");
-    if (protocolo > 0) SetModelo(static_cast<TMvkETQModelo>(protocolo));
-    fsDevice.Ativar();
-  }
+  // The log is full of customers' names: no port may write over it.
+  auto& protegidos = fsDevice.ArquivosProtegidos;
+  for (const std::string& log : {fsArqLOG, fsArqLOG + ".1"})
+    if (!fsArqLOG.empty() &&
+        std::none_of(protegidos.begin(), protegidos.end(),
+                     [&](const ArquivoProtegido& p) { return p.caminho == log; }))
+      protegidos.push_back({log, "o log de impressão"});
+  TMvkHardwareType tipo = TMvkHardwareType::htLabelPrinter;
+  int protocolo = 0;
+  fsDevice.DetectarTipoEProtocoloDispositivoUSB(tipo, protocolo);
+  if (tipo != TMvkHardwareType::htUnknown && tipo != TMvkHardwareType::htLabelPrinter)
+    throw EMvkETQ("Porta: " + Porta() + " não está conectada a uma Impressora de Etiquetas");
+  if (protocolo > 0) SetModelo(static_cast<TMvkETQModelo>(protocolo));
+  fsDevice.Ativar();  // an empty port is "Porta não definida": nothing would reach a printer
   fsAtivo = true;
   ReiniciarEstadoEtiqueta();
 }
@@ -164,7 +179,7 @@ void TMvkETQ::Ativar() {
 void TMvkETQ::Desativar() {
   if (!fsAtivo) return;
   GravarLog("DESATIVAR");
-  if (!Porta().empty()) fsDevice.Desativar();
+  fsDevice.Desativar();
   fsAtivo = false;
 }
 
@@ -230,7 +245,7 @@ void TMvkETQ::Imprimir(int Copias, int AvancoEtq) {
   }
   fluxo = fsETQ->TratarComandoAntesDeEnviar(fluxo);
   if (Registrando()) GravarLog(fluxo, true);
-  if (!Porta().empty()) fsDevice.EnviaString(fluxo);
+  fsDevice.EnviaString(fluxo);
 }
 
 void TMvkETQ::DescartarEtiqueta() {
@@ -240,7 +255,7 @@ void TMvkETQ::DescartarEtiqueta() {
 }
 
 std::string TMvkETQ::PrepararTexto(const std::string& Texto) const {
-  const std::string ansi = Utf8ParaCp1252(Texto);
+  const std::string ansi = SemQuebras(Utf8ParaCp1252(Texto));
   switch (fsETQ->PaginaDeCodigo) {
     case TMvkETQPaginaCodigo::pceNone: return DobrarAcentos(ansi);
     case TMvkETQPaginaCodigo::pce437: return Cp1252Para(ansi, "CP437");
@@ -315,7 +330,7 @@ void TMvkETQ::ImprimirBarras(TMvkETQOrientacao Orientacao, const std::string& Ti
   // Bar code data is not prepared; it only takes the stream's single-byte form.
   fsListaCmd.Add(fsETQ->ComandoImprimirBarras(
       Orientacao, TipoBarras, LarguraBarraLarga, LarguraBarraFina, Vertical,
-      Horizontal + MargemEsquerda, Utf8ParaCp1252(PrimeirosCaracteres(Texto, 255)),
+      Horizontal + MargemEsquerda, SemQuebras(Utf8ParaCp1252(PrimeirosCaracteres(Texto, 255))),
       AlturaCodBarras, ExibeCodigo));
 }
 
@@ -348,7 +363,7 @@ void TMvkETQ::ImprimirQRCode(int Vertical, int Horizontal, const std::string& Te
             ", LarguraModulo:" + std::to_string(LarguraModulo) +
             ", ErrorLevel:" + std::to_string(ErrorLevel) + ", Tipo:" + std::to_string(Tipo));
   fsListaCmd.Add(fsETQ->ComandoImprimirQRCode(Vertical, Horizontal + MargemEsquerda,
-                                              Utf8ParaCp1252(Texto), LarguraModulo, ErrorLevel,
+                                              SemQuebras(Utf8ParaCp1252(Texto)), LarguraModulo, ErrorLevel,
                                               Tipo));
 }
 
@@ -371,9 +386,23 @@ void TMvkETQ::GravarLog(const std::string& aString, bool Traduz) {
   if (fsArqLOG.empty()) return;
   const std::string registro = "-- " + Agora("%d/%m %H:%M:%S") + " " + texto + "\r\n";
   const std::string bytes = Utf8ParaCp1252(registro);
-  const int fd = ::open(fsArqLOG.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  if (fd < 0) return;  // the log never stops a print
+  // The log never stops a print: any failure below only loses the record.
+  int fd = ::open(fsArqLOG.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0600);
+  if (fd < 0) return;
   ::flock(fd, LOCK_EX);
+  struct stat st {}, nome {};
+  // Another program may have moved the file while we waited for the lock: follow the name.
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      st.st_size + static_cast<off_t>(bytes.size()) > kLimiteLog && st.st_size > 0 &&
+      ::stat(fsArqLOG.c_str(), &nome) == 0 && nome.st_ino == st.st_ino &&
+      nome.st_dev == st.st_dev) {
+    if (::rename(fsArqLOG.c_str(), (fsArqLOG + ".1").c_str()) == 0) {
+      ::close(fd);
+      fd = ::open(fsArqLOG.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0600);
+      if (fd < 0) return;
+      ::flock(fd, LOCK_EX);
+    }
+  }
   std::size_t feito = 0;
   while (feito < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + feito, bytes.size() - feito);

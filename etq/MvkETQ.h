@@ -81,6 +81,10 @@ public:
   TMvkETQDeteccaoEtiqueta DeteccaoEtiqueta() const { return fsETQ->DeteccaoEtiqueta; }
   void SetDeteccaoEtiqueta(TMvkETQDeteccaoEtiqueta v) { fsETQ->DeteccaoEtiqueta = v; }
 
+  // While set, a port waiting for the printer (to open, to take bytes, to be free of another
+  // job) checks it at least every 100 ms and gives up at once with etq::Cancelado.
+  void SetCancelamento(const Cancelamento* c) { fsDevice.SetCancelamento(c); }
+
   TMvkDevice& Device() { return fsDevice; }
   TMvkETQClass& ETQ() { return *fsETQ; }
   const TMvkETQCmdList& ListaCmd() const { return fsListaCmd; }
@@ -126,8 +130,10 @@ public:
                       int LarguraModulo = 4, int ErrorLevel = 0, int Tipo = 2);
   void DefinirDimensoes(int Largura, int Altura, int EspacoEntreEtiquetas, int EspacoEsquerda);
 
-  // One log record. aString is UTF-8, or raw stream bytes when Traduz is set.
+  // One log record. aString is UTF-8, or raw stream bytes when Traduz is set. The log file is
+  // private (0600) and, past kLimiteLog bytes, moves to ArqLOG + ".1" and starts again.
   void GravarLog(const std::string& aString, bool Traduz = false);
+  static constexpr long long kLimiteLog = 10LL * 1024 * 1024;
 
   // The text preparation applied to every text element: UTF-8 in, printer bytes out.
   std::string PrepararTexto(const std::string& Texto) const;

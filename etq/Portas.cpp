@@ -9,9 +9,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <sys/file.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 namespace etq {
@@ -31,6 +36,9 @@ std::string Quem(const std::string& nome, const std::string& caminho) {
   throw EMvkETQ("EWriteError: Unable to write to " + nome + ". " + detalhe);
 }
 
+// The longest a wait goes without looking at the cancel request.
+constexpr int kFatiaMs = 100;
+
 class Fd {
 public:
   explicit Fd(int fd) : fd_(fd) {}
@@ -39,6 +47,14 @@ public:
   }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
+  Fd& operator=(Fd&& o) noexcept {
+    if (this != &o) {
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = o.release();
+    }
+    return *this;
+  }
+  Fd(Fd&& o) noexcept : fd_(o.release()) {}
   int get() const { return fd_; }
   int release() { return std::exchange(fd_, -1); }
 
@@ -55,46 +71,132 @@ int Restante(std::chrono::steady_clock::time_point fim) {
 
 }  // namespace
 
-int EscreverTudo(int fd, const std::string& bytes, int timeoutMs, bool socket) {
-  const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+int EscreverTudo(int fd, const std::string& bytes, int timeoutMs, bool socket,
+                 const Cancelamento* cancelamento, std::size_t* escritos) {
+  // A reader that went away must give an error here, not a SIGPIPE that ends the program.
+  sigset_t pipe, antes;
+  ::sigemptyset(&pipe);
+  ::sigaddset(&pipe, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &pipe, &antes);
+  auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   std::size_t feito = 0;
+  int erro = 0;
   while (feito < bytes.size()) {
+    if (cancelamento && cancelamento->Pedido()) {
+      erro = ECANCELED;
+      break;
+    }
     const ssize_t n = socket ? ::send(fd, bytes.data() + feito, bytes.size() - feito, MSG_NOSIGNAL)
                              : ::write(fd, bytes.data() + feito, bytes.size() - feito);
     if (n > 0) {
       feito += static_cast<std::size_t>(n);
+      fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      erro = errno;
+      break;
+    }
+    const int resta = Restante(fim);
+    if (resta == 0) {
+      erro = ETIMEDOUT;
+      break;
+    }
     pollfd p{fd, POLLOUT, 0};
-    const int r = ::poll(&p, 1, Restante(fim));
-    if (r == 0) return ETIMEDOUT;
-    if (r < 0 && errno != EINTR) return errno;
+    if (::poll(&p, 1, std::min(resta, kFatiaMs)) < 0 && errno != EINTR) {
+      erro = errno;
+      break;
+    }
   }
-  return 0;
+  if (erro == EPIPE) {
+    const timespec zero{};
+    ::sigtimedwait(&pipe, nullptr, &zero);
+  }
+  ::pthread_sigmask(SIG_SETMASK, &antes, nullptr);
+  if (escritos) *escritos = feito;
+  return erro;
+}
+
+void TravarPorta(int fd, const std::string& nome, int timeoutMs, const Cancelamento* cancelamento) {
+  const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) return;  // a file system without locks
+    if (cancelamento && cancelamento->Pedido()) throw Cancelado();
+    const int resta = Restante(fim);
+    if (resta == 0)
+      throw EMvkETQ("Porta " + nome + " em uso por outro trabalho de impressão (esperou " +
+                    std::to_string((timeoutMs + 999) / 1000) + " s)");
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(resta, 50)));
+  }
 }
 
 // ---- files and devices written like files ----
 
-void PortaArquivo::Abrir() {
+void PortaArquivo::Recusar(int fd) const {
   struct stat st {};
-  if (apagar_ && ::lstat(caminho_.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-      ::unlink(caminho_.c_str()) != 0)
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+  for (const auto& p : protegidos_) {
+    struct stat outro {};
+    if (!p.caminho.empty() && ::stat(p.caminho.c_str(), &outro) == 0 &&
+        outro.st_dev == st.st_dev && outro.st_ino == st.st_ino)
+      throw EMvkETQ("Porta " + nome_ + ": \"" + caminho_ + "\" é " + p.descricao +
+                    " do programa e não pode receber etiquetas");
+  }
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(caminho_.c_str(), W_OK) != 0)
+    throw EMvkETQ("Porta " + nome_ + ": o arquivo \"" + caminho_ +
+                  "\" é somente leitura e não será apagado");
+}
+
+void PortaArquivo::Abrir() {
+  Fechar();
+  // Only a plain file named by the port is emptied, never what a link points at.
+  struct stat st {};
+  const bool arquivoComum = ::lstat(caminho_.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+  const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                    (esvaziar_ ? O_CREAT : 0);
+  const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(tempoLimite_);
+  Fd fd(::open(caminho_.c_str(), flags, 0666));
+  // A FIFO refuses a writer while nobody reads it: wait for a reader, within the limit.
+  while (fd.get() < 0 && errno == ENXIO && Restante(fim) > 0) {
+    if (cancelamento_ && cancelamento_->Pedido()) throw Cancelado();
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(Restante(fim), 50)));
+    fd = Fd(::open(caminho_.c_str(), flags, 0666));
+  }
+  if (fd.get() < 0) {
+    if (errno == ENXIO)
+      throw EMvkETQ("EFOpenError: Cannot open file " + Quem(nome_, caminho_) +
+                    ". Tempo esgotado: nenhum programa lê a porta");
+    ErroAbrir(nome_, caminho_, errno);
+  }
+  if (esvaziar_) Recusar(fd.get());
+  TravarPorta(fd.get(), nome_, tempoLimite_, cancelamento_);
+  if (esvaziar_ && arquivoComum && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+      ::ftruncate(fd.get(), 0) != 0)
     throw EMvkETQ("EFCreateError: Cannot create file " + Quem(nome_, caminho_) + ". " +
                   std::strerror(errno));
-  const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (apagar_ ? O_CREAT : 0);
-  Fd fd(::open(caminho_.c_str(), flags, 0666));
-  if (fd.get() < 0) ErroAbrir(nome_, caminho_, errno);
+  fd_ = fd.release();
 }
 
 void PortaArquivo::Escrever(const std::string& bytes) {
-  const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_APPEND | (apagar_ ? O_CREAT : 0);
-  Fd fd(::open(caminho_.c_str(), flags, 0666));
-  if (fd.get() < 0) ErroAbrir(nome_, caminho_, errno);
-  if (const int err = EscreverTudo(fd.get(), bytes, 1 << 30, false))
-    ErroEscrever(nome_, std::strerror(err));
-  if (::close(fd.release()) != 0) ErroEscrever(nome_, std::strerror(errno));
+  if (fd_ < 0) Abrir();
+  struct stat st {};
+  const bool arquivo = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+  std::size_t escritos = 0;
+  const int err = EscreverTudo(fd_, bytes, tempoLimite_, false, cancelamento_, &escritos);
+  if (err == 0) return;
+  // A half row in a file would print as garbage at the head of the next job: take it back.
+  if (arquivo && escritos > 0) [[maybe_unused]] const int r = ::ftruncate(fd_, st.st_size);
+  if (err == ECANCELED) throw Cancelado();
+  if (err == ETIMEDOUT)
+    ErroEscrever(nome_, "Tempo esgotado: a porta não recebeu os dados em " +
+                            std::to_string((tempoLimite_ + 999) / 1000) + " s");
+  ErroEscrever(nome_, std::strerror(err));
+}
+
+void PortaArquivo::Fechar() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 // ---- serial lines ----
@@ -116,14 +218,19 @@ void PortaSerial::Abrir() {
   if (::tcsetattr(fd.get(), TCSANOW, &t) != 0)
     throw EMvkETQ("ESerialError: " + Quem(nome_, caminho_) + " is not a serial port. " +
                   std::strerror(errno));
+  TravarPorta(fd.get(), nome_, tempoLimite_, cancelamento_);
   fd_ = fd.release();
 }
 
 void PortaSerial::Escrever(const std::string& bytes) {
   if (fd_ < 0) Abrir();
-  if (const int err = EscreverTudo(fd_, bytes, timeout_, false))
+  if (const int err = EscreverTudo(fd_, bytes, timeout_, false, cancelamento_)) {
+    // What the line has not sent yet is dropped, so the printer never gets the rest of the row.
+    ::tcflush(fd_, TCOFLUSH);
+    if (err == ECANCELED) throw Cancelado();
     ErroEscrever(nome_, err == ETIMEDOUT ? "Tempo esgotado: a porta não recebeu os dados"
                                          : std::strerror(err));
+  }
   ::tcdrain(fd_);
 }
 
@@ -154,8 +261,17 @@ int PortaTcp::Conectar() const {
         ultimoErro = errno;
         continue;
       }
-      pollfd p{fd.get(), POLLOUT, 0};
-      const int r = ::poll(&p, 1, timeout_);
+      const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_);
+      int r = 0;
+      while (r == 0 && Restante(fim) > 0) {
+        if (cancelamento_ && cancelamento_->Pedido()) {
+          ::freeaddrinfo(lista);
+          throw Cancelado();
+        }
+        pollfd p{fd.get(), POLLOUT, 0};
+        r = ::poll(&p, 1, std::min(Restante(fim), kFatiaMs));
+        if (r < 0 && errno == EINTR) r = 0;
+      }
       if (r <= 0) {
         ultimoErro = r == 0 ? ETIMEDOUT : errno;
         continue;
@@ -180,15 +296,23 @@ void PortaTcp::Abrir() { Fd fd(Conectar()); }
 
 void PortaTcp::Escrever(const std::string& bytes) {
   Fd fd(Conectar());
-  if (const int err = EscreverTudo(fd.get(), bytes, timeout_, true))
+  if (const int err = EscreverTudo(fd.get(), bytes, timeout_, true, cancelamento_)) {
+    if (err == ECANCELED) {
+      // A reset instead of an orderly close: the printer drops the half row it holds.
+      const linger agora{1, 0};
+      ::setsockopt(fd.get(), SOL_SOCKET, SO_LINGER, &agora, sizeof agora);
+      throw Cancelado();
+    }
     ErroEscrever(nome_, std::strerror(err));
+  }
   // Close our side and wait for the printer's: a reset here means it dropped what we sent.
   ::shutdown(fd.get(), SHUT_WR);
   const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_);
   char lixo[256];
   while (true) {
     pollfd p{fd.get(), POLLIN, 0};
-    const int r = ::poll(&p, 1, Restante(fim));
+    const int r = ::poll(&p, 1, std::min(Restante(fim), kFatiaMs));
+    if (r == 0 && Restante(fim) > 0 && !(cancelamento_ && cancelamento_->Pedido())) continue;
     if (r == 0) return;  // the printer keeps the line open; what we sent was taken
     if (r < 0) {
       if (errno == EINTR) continue;
@@ -203,49 +327,136 @@ void PortaTcp::Escrever(const std::string& bytes) {
 
 // ---- CUPS ----
 
-std::string PortaCups::Resolver() const {
-  cups_dest_t* d = ::cupsGetNamedDest(CUPS_HTTP_DEFAULT, fila_.empty() ? nullptr : fila_.c_str(),
-                                      nullptr);
-  if (d == nullptr)
-    throw EMvkETQ("ECupsError: " +
-                  (fila_.empty() ? std::string("No default print queue")
-                                 : "Print queue \"" + fila_ + "\" not found") +
-                  " (Porta: " + nome_ + "). " + ::cupsLastErrorString());
-  std::string nome = d->name;
-  ::cupsFreeDests(1, d);
-  return nome;
+// A connection of our own to the print server, so every wait on it has a bound and sees the
+// cancel: the library asks ContinuarEsperando every 100 ms a reply is late.
+class ConexaoCups {
+public:
+  ConexaoCups(int tempoLimiteMs, const Cancelamento* cancelamento)
+      : tempo_(tempoLimiteMs), cancelamento_(cancelamento) {
+    Prazo();
+    http_ = ::httpConnect2(::cupsServer(), ::ippPort(), nullptr, AF_UNSPEC, ::cupsEncryption(), 1,
+                           tempoLimiteMs, nullptr);
+    if (http_ != nullptr) ::httpSetTimeout(http_, kFatiaMs / 1000.0, ContinuarEsperando, this);
+  }
+  ~ConexaoCups() {
+    if (http_ != nullptr) ::httpClose(http_);
+  }
+  ConexaoCups(const ConexaoCups&) = delete;
+  ConexaoCups& operator=(const ConexaoCups&) = delete;
+
+  http_t* get() const { return http_; }
+  // Each step of a job gets the whole limit again: the limit is for a server that stalls.
+  void Prazo() { fim_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(tempo_); }
+  bool Cancelada() const { return cancelamento_ && cancelamento_->Pedido(); }
+  bool Esgotada() const { return esgotada_; }
+
+private:
+  static int ContinuarEsperando(http_t*, void* dados) {
+    auto* c = static_cast<ConexaoCups*>(dados);
+    if (c->Cancelada()) return 0;
+    c->esgotada_ = std::chrono::steady_clock::now() >= c->fim_;
+    return c->esgotada_ ? 0 : 1;
+  }
+
+  http_t* http_ = nullptr;
+  int tempo_;
+  const Cancelamento* cancelamento_;
+  std::chrono::steady_clock::time_point fim_;
+  bool esgotada_ = false;
+};
+
+// Why a CUPS step failed, in the clerk's words when the server is the cause.
+std::string PortaCups::Falha(const ConexaoCups& c) const {
+  if (c.Cancelada()) throw Cancelado();
+  if (c.get() == nullptr || c.Esgotada())
+    return "O servidor de impressão (" + std::string(::cupsServer()) + ") não respondeu em " +
+           std::to_string((tempoLimite_ + 999) / 1000) + " s";
+  return ::cupsLastErrorString();
 }
 
-void PortaCups::Abrir() { Resolver(); }
+// One IPP request on our own connection: the library's lookups fall back on connections of their
+// own, with waits of their own.
+std::string PortaCups::Resolver(ConexaoCups& c) const {
+  c.Prazo();
+  std::string nome;
+  if (c.get() != nullptr) {
+    ipp_t* pedido;
+    if (fila_.empty()) {
+      pedido = ::ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+    } else {
+      pedido = ::ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+      char uri[HTTP_MAX_URI];
+      ::httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                         "/printers/%s", fila_.c_str());
+      ::ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    }
+    ::ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                   "printer-name");
+    if (ipp_t* resposta = ::cupsDoRequest(c.get(), pedido, "/")) {
+      if (::ippGetStatusCode(resposta) <= IPP_STATUS_OK_CONFLICTING)
+        if (ipp_attribute_t* a = ::ippFindAttribute(resposta, "printer-name", IPP_TAG_NAME))
+          nome = ::ippGetString(a, 0, nullptr);
+      ::ippDelete(resposta);
+    }
+  }
+  if (!nome.empty()) return nome;
+  if (c.get() == nullptr || c.Esgotada() || c.Cancelada())
+    throw EMvkETQ("ECupsError: " + Falha(c) + " (Porta: " + nome_ + ")");
+  throw EMvkETQ("ECupsError: " +
+                (fila_.empty() ? std::string("No default print queue")
+                               : "Print queue \"" + fila_ + "\" not found") +
+                " (Porta: " + nome_ + "). " + ::cupsLastErrorString());
+}
+
+void PortaCups::Abrir() {
+  ConexaoCups c(tempoLimite_, cancelamento_);
+  Resolver(c);
+}
 
 void PortaCups::Escrever(const std::string& bytes) {
-  const std::string fila = Resolver();
-  const int job = ::cupsCreateJob(CUPS_HTTP_DEFAULT, fila.c_str(), "Morvek Etiquetas", 0, nullptr);
-  if (job == 0) ErroEscrever(nome_, ::cupsLastErrorString());
-  if (::cupsStartDocument(CUPS_HTTP_DEFAULT, fila.c_str(), job, "etiquetas", CUPS_FORMAT_RAW, 1) !=
-      HTTP_STATUS_CONTINUE) {
-    const std::string erro = ::cupsLastErrorString();
-    ::cupsCancelJob2(CUPS_HTTP_DEFAULT, fila.c_str(), job, 0);
+  ConexaoCups c(tempoLimite_, cancelamento_);
+  const std::string fila = Resolver(c);
+  c.Prazo();
+  const int job = ::cupsCreateJob(c.get(), fila.c_str(), "Morvek Etiquetas", 0, nullptr);
+  if (job == 0) ErroEscrever(nome_, Falha(c));
+  // Whatever stops the job from here, the server drops it: a half row never prints.
+  const auto desistir = [&] {
+    const std::string erro = Falha(c);
+    ConexaoCups outra(tempoLimite_, nullptr);
+    if (outra.get() != nullptr) ::cupsCancelJob2(outra.get(), fila.c_str(), job, 0);
     ErroEscrever(nome_, erro);
+  };
+  c.Prazo();
+  if (::cupsStartDocument(c.get(), fila.c_str(), job, "etiquetas", CUPS_FORMAT_RAW, 1) !=
+      HTTP_STATUS_CONTINUE)
+    desistir();
+  // In pieces, so a cancel is also seen between them.
+  constexpr std::size_t kPedaco = 64 * 1024;
+  for (std::size_t feito = 0; feito < bytes.size(); feito += kPedaco) {
+    c.Prazo();
+    if (c.Cancelada() || ::cupsWriteRequestData(c.get(), bytes.data() + feito,
+                                                std::min(kPedaco, bytes.size() - feito)) !=
+                             HTTP_STATUS_CONTINUE)
+      desistir();
   }
-  if (::cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.data(), bytes.size()) !=
-      HTTP_STATUS_CONTINUE) {
-    const std::string erro = ::cupsLastErrorString();
-    ::cupsFinishDocument(CUPS_HTTP_DEFAULT, fila.c_str());
-    ::cupsCancelJob2(CUPS_HTTP_DEFAULT, fila.c_str(), job, 0);
-    ErroEscrever(nome_, erro);
-  }
-  if (::cupsFinishDocument(CUPS_HTTP_DEFAULT, fila.c_str()) != IPP_STATUS_OK)
-    ErroEscrever(nome_, ::cupsLastErrorString());
+  c.Prazo();
+  if (::cupsFinishDocument(c.get(), fila.c_str()) != IPP_STATUS_OK) desistir();
 }
 
 std::vector<std::string> FilasDeImpressao() {
-  cups_dest_t* dests = nullptr;
-  const int n = ::cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
   std::vector<std::string> nomes;
-  for (int i = 0; i < n; ++i)
-    if (dests[i].instance == nullptr) nomes.emplace_back(dests[i].name);
-  ::cupsFreeDests(n, dests);
+  ConexaoCups c(3000, nullptr);
+  if (c.get() == nullptr) return nomes;
+  ipp_t* pedido = ::ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+  ::ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-name");
+  ipp_t* resposta = ::cupsDoRequest(c.get(), pedido, "/");
+  if (resposta == nullptr) return nomes;
+  for (ipp_attribute_t* a = ::ippFirstAttribute(resposta); a != nullptr;
+       a = ::ippNextAttribute(resposta))
+    if (::ippGetName(a) != nullptr && std::strcmp(::ippGetName(a), "printer-name") == 0)
+      nomes.emplace_back(::ippGetString(a, 0, nullptr));
+  ::ippDelete(resposta);
   return nomes;
 }
 

@@ -7,19 +7,27 @@
 
 namespace etq {
 
-// A file, or a device written like one (parallel and USB printer devices). A file port deletes
-// its file at activation and appends at every write; a device is never deleted.
+// A file, or a device written like one (parallel and USB printer devices, FIFOs). The port is
+// held open and locked from activation to deactivation, so two jobs never share it. A file port
+// empties its file at activation (never a read-only file nor one of `protegidos`) and appends at
+// every write; a device is never emptied.
 class PortaArquivo : public Porta {
 public:
-  PortaArquivo(std::string nome, std::string caminho, bool apagarAoAbrir)
-      : nome_(std::move(nome)), caminho_(std::move(caminho)), apagar_(apagarAoAbrir) {}
+  PortaArquivo(std::string nome, std::string caminho, bool esvaziarAoAbrir,
+               std::vector<ArquivoProtegido> protegidos = {})
+      : nome_(std::move(nome)), caminho_(std::move(caminho)), esvaziar_(esvaziarAoAbrir),
+        protegidos_(std::move(protegidos)) {}
+  ~PortaArquivo() override { Fechar(); }
   void Abrir() override;
   void Escrever(const std::string& bytes) override;
-  void Fechar() override {}
+  void Fechar() override;
 
 private:
+  void Recusar(int fd) const;
   std::string nome_, caminho_;
-  bool apagar_;
+  bool esvaziar_;
+  std::vector<ArquivoProtegido> protegidos_;
+  int fd_ = -1;
 };
 
 // A serial line at 9600 baud, 8 data bits, no parity, 1 stop bit, no flow control, raw.
@@ -54,7 +62,11 @@ private:
   int timeout_;
 };
 
-// A CUPS queue, sent as a raw job; an empty queue name means the default destination.
+class ConexaoCups;
+
+// A CUPS queue, sent as a raw job; an empty queue name means the default destination. Every
+// exchange with the server is bounded by the port's time-out and stops at a cancel; a job that
+// does not complete is cancelled on the server.
 class PortaCups : public Porta {
 public:
   PortaCups(std::string nome, std::string fila) : nome_(std::move(nome)), fila_(std::move(fila)) {}
@@ -63,12 +75,19 @@ public:
   void Fechar() override {}
 
 private:
-  std::string Resolver() const;
+  std::string Resolver(ConexaoCups& c) const;
+  std::string Falha(const ConexaoCups& c) const;
   std::string nome_, fila_;
 };
 
-// Writes all of `bytes` to a file descriptor, waiting at most `timeoutMs` for it to take more.
-// Returns 0 or the errno of the failure.
-int EscreverTudo(int fd, const std::string& bytes, int timeoutMs, bool socket);
+// Writes all of `bytes` to a file descriptor, waiting at most `timeoutMs` for it to take more
+// and checking `cancelamento` at least every 100 ms. Returns 0 or the errno of the failure
+// (ETIMEDOUT, ECANCELED when cancelled); `escritos` tells how far it got.
+int EscreverTudo(int fd, const std::string& bytes, int timeoutMs, bool socket,
+                 const Cancelamento* cancelamento = nullptr, std::size_t* escritos = nullptr);
+
+// Takes the exclusive lock of `fd` for the port `nome`, waiting at most `timeoutMs` for another
+// job to release it. Throws etq::Cancelado when cancelled, EMvkETQ when the wait runs out.
+void TravarPorta(int fd, const std::string& nome, int timeoutMs, const Cancelamento* cancelamento);
 
 }  // namespace etq

@@ -1,12 +1,18 @@
 #include "ImpressoraVirtual.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QBuffer>
 #include <cctype>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <iomanip>
 #include <sstream>
 #include <system_error>
 
 #include "etq/MvkETQTypes.h"
+#include "etq/Portas.h"
 
 namespace fs = std::filesystem;
 
@@ -22,26 +28,76 @@ bool EhPortaVirtual(const std::string& nome, fs::path* pasta) {
 }
 
 void PortaVirtual::Abrir() {
+  Fechar();
   std::error_code ec;
   fs::create_directories(pasta_, ec);
   if (ec || !fs::is_directory(pasta_))
     throw etq::EMvkETQ("Porta " + nome_ + ": não foi possível criar a pasta " + pasta_.string() +
                        (ec ? " (" + ec.message() + ")" : ""));
+  // The folder is the port: one job at a time numbers its pictures.
+  const int fd = ::open(pasta_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    throw etq::EMvkETQ("Porta " + nome_ + ": não foi possível abrir a pasta " + pasta_.string() +
+                       " (" + std::strerror(errno) + ")");
+  try {
+    etq::TravarPorta(fd, nome_, tempoLimite_, cancelamento_);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  trava_ = fd;
 }
+
+void PortaVirtual::Fechar() {
+  if (trava_ >= 0) ::close(trava_);
+  trava_ = -1;
+}
+
+namespace {
+
+// Creates `arquivo` only if no entry of that name exists, a dangling link included; -1 with
+// errno otherwise.
+int CriarNovo(const fs::path& arquivo) {
+  return ::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+bool GravarTudo(int fd, const char* dados, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, dados, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    dados += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+}  // namespace
 
 std::vector<fs::path> GravarPng(Resultado& r, const fs::path& pasta, int& proximo) {
   std::vector<fs::path> gravados;
   for (auto& f : r.formularios) {
+    // Taking the name and creating the file is one step, so two writers never share a number.
     fs::path arquivo;
-    for (std::error_code ec;; ++proximo) {
+    int fd = -1;
+    for (;; ++proximo) {
       std::ostringstream nome;
       nome << "etiqueta-" << std::setw(4) << std::setfill('0') << proximo << ".png";
       arquivo = pasta / nome.str();
-      if (!fs::exists(arquivo, ec)) break;
+      fd = CriarNovo(arquivo);
+      if (fd >= 0 || errno != EEXIST) break;
     }
+    if (fd < 0)
+      throw std::runtime_error("não foi possível gravar " + arquivo.string() + " (" +
+                               std::strerror(errno) + ")");
     ++proximo;
     f.imagem.setText("Quantidade", QString::number(f.quantidade));
-    if (!f.imagem.save(QString::fromStdString(arquivo.string()), "PNG"))
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    const bool ok = f.imagem.save(&buffer, "PNG") &&
+                    GravarTudo(fd, png.constData(), static_cast<std::size_t>(png.size()));
+    if (::close(fd) != 0 || !ok)
       throw std::runtime_error("não foi possível gravar " + arquivo.string());
     gravados.push_back(arquivo);
   }
@@ -54,12 +110,17 @@ void PortaVirtual::Escrever(const std::string& bytes) {
     const auto arquivos = GravarPng(r, pasta_, proximo_);
     if (r.problemas.empty()) return;
     // Problems go beside the pictures: the program sending the stream expects no answer.
-    std::ofstream log(pasta_ / "problemas.txt", std::ios::app);
+    std::ostringstream log;
     for (std::size_t i = 0; i < arquivos.size(); ++i)
       log << arquivos[i].filename().string() << ": quantidade " << r.formularios[i].quantidade
           << '\n';
     for (const auto& p : r.problemas) log << "  linha " << p.linha << ": " << p.mensagem << '\n';
-    if (!log) throw std::runtime_error("não foi possível gravar problemas.txt");
+    const std::string texto = log.str();
+    const int fd = ::open((pasta_ / "problemas.txt").c_str(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const bool ok = fd >= 0 && GravarTudo(fd, texto.data(), texto.size());
+    if (fd >= 0) ::close(fd);
+    if (!ok) throw std::runtime_error("não foi possível gravar problemas.txt");
   } catch (const std::exception& e) {
     throw etq::EMvkETQ("Porta " + nome_ + ": " + e.what());
   }

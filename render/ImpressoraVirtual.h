@@ -12,8 +12,9 @@
 namespace render {
 
 // Saves each form as etiqueta-NNNN.png in `pasta`, taking the first numbers from `proximo` on
-// whose files do not exist yet (earlier pictures are never overwritten), with the form's
-// quantity in the PNG text "Quantidade". Throws std::runtime_error when a file cannot be written.
+// whose names are free (earlier pictures and links are never written over or through), with the
+// form's quantity in the PNG text "Quantidade". Throws std::runtime_error when a file cannot be
+// written.
 std::vector<std::filesystem::path> GravarPng(Resultado& r, const std::filesystem::path& pasta,
                                              int& proximo);
 
@@ -21,18 +22,20 @@ class PortaVirtual : public etq::Porta {
 public:
   PortaVirtual(std::string nome, std::filesystem::path pasta, OpcoesRender opcoes)
       : nome_(std::move(nome)), pasta_(std::move(pasta)), opcoes_(std::move(opcoes)) {}
-  // Creates the folder.
+  ~PortaVirtual() override { Fechar(); }
+  // Creates the folder and holds its lock until Fechar: one job at a time on a folder.
   void Abrir() override;
   // Writes etiqueta-NNNN.png for each form, at the first free numbers, and appends the
   // stream's problems to problemas.txt. Throws etq::EMvkETQ when a file cannot be written.
   void Escrever(const std::string& bytes) override;
-  void Fechar() override {}
+  void Fechar() override;
 
 private:
   std::string nome_;
   std::filesystem::path pasta_;
   OpcoesRender opcoes_;
   int proximo_ = 1;
+  int trava_ = -1;
 };
 
 // The folder of a "VER:" port name (any case), or nothing for other names.

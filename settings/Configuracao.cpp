@@ -1,5 +1,6 @@
 #include "Configuracao.h"
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 
@@ -18,6 +19,15 @@ const std::string kAvanco = "Avanco";
 const std::string kNomeImagem = "NomeImagem";
 const std::string kLimparMemoria = "LimparMemoria";
 const std::string kMarcado = "marcado";
+const std::string kTempoLimitePorta = "TempoLimitePorta";
+
+int Segundos(const std::string& texto) {
+  if (texto.empty() || texto.size() > 4 || texto.find_first_not_of("0123456789") != std::string::npos)
+    return kTempoLimitePortaPadrao;
+  const int s = std::stoi(texto);
+  return s >= 1 && s <= 3600 ? s : kTempoLimitePortaPadrao;
+}
+
 const std::string kPausa = "Pausa";
 const std::string kLimiteConfirmacao = "LimiteConfirmacao";
 
@@ -54,7 +64,7 @@ std::filesystem::path CaminhoConfiguracao(const std::filesystem::path& executave
 }
 
 void LerConfiguracao(const std::filesystem::path& arquivo, Configuracao& c) {
-  const IniFile ini(arquivo);
+  const IniLido ini = IniFile(arquivo).Ler();
   const std::string secao(kSecao);
   // A value can never hold a line break, so this default tells a missing key from an empty one.
   const std::string ausente = "\n";
@@ -66,6 +76,8 @@ void LerConfiguracao(const std::filesystem::path& arquivo, Configuracao& c) {
   c.avanco = ini.LerString(secao, kAvanco);
   c.nomeImagem = ini.LerString(secao, kNomeImagem);
   c.limparMemoria = ini.LerString(secao, kLimparMemoria) == kMarcado;
+  c.tempoLimitePorta = Segundos(ini.LerString(secao, kTempoLimitePorta));
+  c.arquivo = arquivo;
   c.pausa = Numero(ini.LerString(secao, kPausa), 0, kPausaMaxima, kPausaPadrao);
   c.limiteConfirmacao = Numero(ini.LerString(secao, kLimiteConfirmacao), 0,
                                std::numeric_limits<int>::max(), kLimiteConfirmacaoPadrao);
@@ -92,6 +104,12 @@ void AtivarImpressora(etq::TMvkETQ& etq, const Configuracao& c) {
   if (c.modelo == 0 || c.modelo == 1) etq.SetModelo(etq::TMvkETQModelo::etqPpla);
   etq.SetPorta(c.porta);
   etq.SetLimparMemoria(c.limparMemoria);
+  etq.Device().TempoLimitePorta = c.tempoLimitePorta * 1000;
+  auto& protegidos = etq.Device().ArquivosProtegidos;
+  if (!c.arquivo.empty() &&
+      std::none_of(protegidos.begin(), protegidos.end(),
+                   [&](const auto& p) { return p.caminho == c.arquivo.string(); }))
+    protegidos.push_back({c.arquivo.string(), "o arquivo de configurações"});
   etq.Ativar();
 }
 

@@ -18,6 +18,7 @@ inline constexpr std::string_view kSecao = "Configuracao";
 inline constexpr std::string_view kModelos[] = {"Argox OS-214 Plus ppla", "Elgin L42"};
 inline constexpr std::string_view kDpis[] = {"dpi203", "dpi300", "dpi600"};
 
+inline constexpr int kTempoLimitePortaPadrao = 10;
 // The pause after every printed row (ms), and the job size (labels) above which the window asks
 // before printing. A missing or unreadable value in the file gives the default.
 inline constexpr int kPausaPadrao = 1000;
@@ -33,6 +34,9 @@ struct Configuracao {
   std::string avanco = "600";
   std::string nomeImagem;  // only passes through the file
   bool limparMemoria = true;
+  // Not on the tab: "TempoLimitePorta" is set in the file by hand, and only read.
+  int tempoLimitePorta = kTempoLimitePortaPadrao;  // seconds a local port may stall
+  std::filesystem::path arquivo;  // the file the settings came from: no port may name it
   int pausa = kPausaPadrao;                          // 0 to kPausaMaxima
   int limiteConfirmacao = kLimiteConfirmacaoPadrao;  // 0 or more
 };
@@ -40,15 +44,17 @@ struct Configuracao {
 // The executable's path with ".ini" appended (the program file has no extension).
 std::filesystem::path CaminhoConfiguracao(const std::filesystem::path& executavel);
 
-// Reads the file into `c`. Text fields whose key is missing are emptied; the model and the
-// resolution change only on an exact match of their item text; a missing file is no error.
+// Reads the file into `c` in one pass. Text fields whose key is missing are emptied; the model
+// and the resolution change only on an exact match of their item text; a port time-out that is
+// missing or no whole number from 1 to 3600 is the default; a missing file is no error.
 void LerConfiguracao(const std::filesystem::path& arquivo, Configuracao& c);
 
 // Writes the keys in order (no "Modelo" while none is chosen). Throws
 // settings::EEscritaIni("Unable to write to <path>") at the first key that cannot be written.
 void GravarConfiguracao(const std::filesystem::path& arquivo, const Configuracao& c);
 
-// Applies resolution, model, port and memory clearing to the component and activates it.
+// Applies resolution, model, port, memory clearing and the port time-out to the component and
+// activates it; the settings file itself is kept out of the port's reach.
 void AtivarImpressora(etq::TMvkETQ& etq, const Configuracao& c);
 
 }  // namespace settings

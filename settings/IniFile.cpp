@@ -1,8 +1,11 @@
 #include "IniFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -98,31 +101,101 @@ bool IniFile::Existe() const {
   return std::filesystem::is_regular_file(caminho_, ec);
 }
 
-bool IniFile::ExisteSecao(const std::string& secao) const {
-  std::size_t i, f;
-  return AcharSecao(Carregar(caminho_), secao, i, f);
+namespace {
+std::string Minusculas(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+}  // namespace
+
+namespace {
+
+std::string_view AparadoV(std::string_view s) {
+  const auto branco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!s.empty() && branco(s.front())) s.remove_prefix(1);
+  while (!s.empty() && branco(s.back())) s.remove_suffix(1);
+  return s;
 }
 
-std::vector<std::pair<std::string, std::string>> IniFile::LerSecao(const std::string& secao) const {
-  std::vector<std::pair<std::string, std::string>> pares;
-  const auto a = Carregar(caminho_);
-  std::size_t inicio, fim;
-  if (!AcharSecao(a, secao, inicio, fim)) return pares;
-  std::string chave, valor;
-  for (auto i = inicio + 1; i < fim; ++i) {
-    if (!Par(a.linhas[i], chave, valor)) continue;
-    const bool repetida = std::any_of(pares.begin(), pares.end(),
-                                      [&](const auto& p) { return IguaisSemCaixa(p.first, chave); });
-    if (!repetida) pares.emplace_back(chave, valor);
+std::string LerTexto(const std::filesystem::path& caminho) {
+  std::string texto;
+  std::FILE* f = std::fopen(caminho.c_str(), "rb");
+  if (f == nullptr) return texto;
+  std::error_code ec;
+  const auto tamanho = std::filesystem::file_size(caminho, ec);
+  if (!ec) texto.reserve(static_cast<std::size_t>(tamanho));
+  char buf[1 << 16];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) texto.append(buf, n);
+  std::fclose(f);
+  if (texto.starts_with("\xEF\xBB\xBF")) texto.erase(0, 3);
+  return texto;
+}
+
+}  // namespace
+
+IniLido IniFile::Ler() const {
+  IniLido lido;
+  const std::string texto = LerTexto(caminho_);
+  const std::string_view tudo(texto);
+  IniLido::Secao* atual = nullptr;  // null: before any section, or a repeated section's lines
+  for (std::size_t inicio = 0; inicio < tudo.size();) {
+    auto fim = tudo.find('\n', inicio);
+    if (fim == std::string_view::npos) fim = tudo.size();
+    const std::string_view t = AparadoV(tudo.substr(inicio, fim - inicio));
+    inicio = fim + 1;
+    if (t.empty() || t.front() == ';') continue;
+    if (t.front() == '[') {
+      const auto fecha = t.find(']');
+      const auto nome = AparadoV(t.substr(1, (fecha == std::string_view::npos ? t.size() : fecha) - 1));
+      const auto [it, nova] = lido.secoes_.try_emplace(Minusculas(nome));
+      atual = nova ? &it->second : nullptr;
+      continue;
+    }
+    const auto igual = t.find('=');
+    if (atual == nullptr || igual == std::string_view::npos) continue;
+    const auto chave = AparadoV(t.substr(0, igual));
+    auto valor = AparadoV(t.substr(igual + 1));
+    if (chave.empty()) continue;
+    if (valor.size() >= 2 && (valor.front() == '"' || valor.front() == '\'') &&
+        valor.back() == valor.front())
+      valor = valor.substr(1, valor.size() - 2);
+    if (atual->indice.try_emplace(Minusculas(chave), atual->pares.size()).second)
+      atual->pares.emplace_back(chave, valor);
   }
-  return pares;
+  return lido;
+}
+
+const IniLido::Secao* IniLido::Achar(const std::string& secao) const {
+  const auto it = secoes_.find(Minusculas(secao));
+  return it == secoes_.end() ? nullptr : &it->second;
+}
+
+bool IniLido::ExisteSecao(const std::string& secao) const { return Achar(secao) != nullptr; }
+
+std::vector<std::pair<std::string, std::string>> IniLido::LerSecao(const std::string& secao) const {
+  const Secao* s = Achar(secao);
+  return s ? s->pares : std::vector<std::pair<std::string, std::string>>{};
+}
+
+std::string IniLido::LerString(const std::string& secao, const std::string& chave,
+                               const std::string& padrao) const {
+  const Secao* s = Achar(secao);
+  if (s == nullptr) return padrao;
+  const auto it = s->indice.find(Minusculas(chave));
+  return it == s->indice.end() ? padrao : s->pares[it->second].second;
+}
+
+bool IniFile::ExisteSecao(const std::string& secao) const { return Ler().ExisteSecao(secao); }
+
+std::vector<std::pair<std::string, std::string>> IniFile::LerSecao(const std::string& secao) const {
+  return Ler().LerSecao(secao);
 }
 
 std::string IniFile::LerString(const std::string& secao, const std::string& chave,
                                const std::string& padrao) const {
-  for (const auto& [k, v] : LerSecao(secao))
-    if (IguaisSemCaixa(k, chave)) return v;
-  return padrao;
+  return Ler().LerString(secao, chave, padrao);
 }
 
 void IniFile::EscreverString(const std::string& secao, const std::string& chave,
@@ -157,23 +230,36 @@ void IniFile::EscreverString(const std::string& secao, const std::string& chave,
   std::string texto;
   for (const auto& l : a.linhas) texto += l + a.fimLinha;
 
-  // Written beside the file and renamed over it, so a failed write leaves the old file whole.
-  const auto temporario = caminho_.string() + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream f(temporario, std::ios::binary | std::ios::trunc);
-    if (!f) throw erro();
-    f << texto;
-    f.flush();
-    if (!f) {
-      f.close();
-      std::remove(temporario.c_str());
-      throw erro();
-    }
-  }
+  // Through a link to the file it names, so the link stays a link.
+  std::filesystem::path destino = caminho_;
   std::error_code ec;
-  std::filesystem::rename(temporario, caminho_, ec);
-  if (ec) {
-    std::remove(temporario.c_str());
+  if (std::filesystem::is_symlink(caminho_, ec)) {
+    destino = std::filesystem::weakly_canonical(caminho_, ec);
+    if (ec) throw erro();
+  }
+  // Written beside the file and renamed over it, so a failed write leaves the old file whole;
+  // the new file takes the old one's mode and owner (a private file stays private).
+  const auto temporario = destino.string() + ".tmp" + std::to_string(::getpid());
+  const int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                        0666);
+  if (fd < 0) throw erro();
+  struct stat antigo {};
+  bool ok = true;
+  if (::stat(destino.c_str(), &antigo) == 0) {
+    ok = ::fchmod(fd, antigo.st_mode & 07777) == 0;
+    // Fails without privileges for a file of another owner; the mode is what matters then.
+    [[maybe_unused]] const int dono = ::fchown(fd, antigo.st_uid, antigo.st_gid);
+  }
+  for (std::size_t feito = 0; ok && feito < texto.size();) {
+    const ssize_t n = ::write(fd, texto.data() + feito, texto.size() - feito);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) feito += static_cast<std::size_t>(n);
+  }
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::rename(temporario.c_str(), destino.c_str()) != 0) {
+    ::unlink(temporario.c_str());
     throw erro();
   }
 }

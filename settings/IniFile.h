@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -17,12 +18,34 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// The sections of one file as read in one pass: lookups by name, whatever their case, in
+// constant time. The first section of a name and the first occurrence of a key count.
+class IniLido {
+public:
+  std::string LerString(const std::string& secao, const std::string& chave,
+                        const std::string& padrao = "") const;
+  bool ExisteSecao(const std::string& secao) const;
+  std::vector<std::pair<std::string, std::string>> LerSecao(const std::string& secao) const;
+
+private:
+  friend class IniFile;
+  struct Secao {
+    std::vector<std::pair<std::string, std::string>> pares;  // file order
+    std::unordered_map<std::string, std::size_t> indice;     // lower-case key -> pares index
+  };
+  const Secao* Achar(const std::string& secao) const;
+  std::unordered_map<std::string, Secao> secoes_;  // by lower-case name
+};
+
 class IniFile {
 public:
   explicit IniFile(std::filesystem::path caminho) : caminho_(std::move(caminho)) {}
 
   const std::filesystem::path& Caminho() const { return caminho_; }
   bool Existe() const;
+
+  // Reads the whole file once, for several lookups; an absent file reads as empty.
+  IniLido Ler() const;
 
   // The value of `chave` in `secao`, or `padrao` when the file, the section or the key is absent.
   // Blanks around the value are dropped, and one pair of enclosing quotes too.
@@ -33,7 +56,9 @@ public:
   std::vector<std::pair<std::string, std::string>> LerSecao(const std::string& secao) const;
 
   // Sets one key and keeps every other line of the file; creates the section and the file as
-  // needed. Throws EEscritaIni when the file cannot be written.
+  // needed. The file is replaced whole (never left half written), keeping its mode and owner;
+  // a symbolic link is written through, to the file it names. Throws EEscritaIni when the file
+  // cannot be written.
   void EscreverString(const std::string& secao, const std::string& chave, const std::string& valor);
 
 private:

@@ -214,3 +214,53 @@ TEST(Cli, PicturesInsteadOfPaper) {
   EXPECT_TRUE(fs::exists(i.pasta / "pasta-ver" / "etiqueta-0001.png"));
   EXPECT_EQ(i.Rodar("ver nada.prn --saida x").status, 1);
 }
+
+// A line break stored in the database or typed in a line would end the record on the wire and
+// hand the rest to the printer as commands: here a quantity of 9,999.
+TEST(Cli, LineBreaksInDataNeverReachThePrinterAsCommands) {
+  Instalacao i;
+  const std::string sql =
+      "UPDATE emp_produto SET prd_nomecont = 'CAFE' || ASCII_CHAR(13) || 'Q9999' || "
+      "ASCII_CHAR(13) || 'E', prd_nomecomp = prd_nomecont WHERE prd_id = 3;\nCOMMIT;\n";
+  std::ofstream(i.pasta / "cr.sql") << sql;
+  ASSERT_EQ(std::system(("isql-fb -q -user SYSDBA -i " + Aspas((i.pasta / "cr.sql").string()) +
+                         " " + Aspas((i.pasta / "MORVEK.FDB").string()))
+                            .c_str()),
+            0);
+  const std::string comandos[] = {
+      "imprimir --tela produtos --filtro codigo --valor 3 --formato 3 --campos 1 ",
+      "imprimir --tela texto --formato 1 --linha " + Aspas("CAFE\rQ9999\nE") + " ",
+  };
+  for (const auto& c : comandos) {
+    fs::remove(i.pasta / "saida.prn");
+    const Saida s = i.Rodar(c + kPorta);
+    EXPECT_EQ(s.status, 0) << c << s.err;
+    const std::string fluxo = i.Fluxo();
+    EXPECT_NE(fluxo.find("CAFE Q9999"), std::string::npos) << c << fluxo;
+    EXPECT_EQ(fluxo.find("\nQ9999"), std::string::npos) << c << fluxo;
+  }
+}
+
+// A port naming the program's own log or settings is refused before anything is written, and
+// the file stays whole.
+TEST(Cli, PortNamingTheProgramsOwnFilesIsRefused) {
+  Instalacao i;
+  std::ofstream(i.pasta / "etq.txt", std::ios::binary) << "log de ontem\r\n";
+  const std::string ini = Ler(i.pasta / "morvek-etiquetas.ini");
+  struct Caso {
+    std::string porta, mensagem;
+  };
+  const Caso casos[] = {
+      {"etq.txt", "Porta etq.txt: \"etq.txt\" é o log de impressão do programa"},
+      {"FILE:morvek-etiquetas.ini",
+       "Porta FILE:morvek-etiquetas.ini: \"morvek-etiquetas.ini\" é o arquivo de configurações do "
+       "programa"},
+  };
+  for (const auto& c : casos) {
+    const Saida s = i.Rodar("imprimir --tela texto --formato 1 --linha A --pausa 0 --porta " + c.porta);
+    EXPECT_EQ(s.status, 1) << c.porta;
+    EXPECT_EQ(s.err.rfind(c.mensagem, 0), 0u) << s.err;
+  }
+  EXPECT_EQ(Ler(i.pasta / "etq.txt").rfind("log de ontem\r\n", 0), 0u);
+  EXPECT_EQ(Ler(i.pasta / "morvek-etiquetas.ini"), ini);
+}

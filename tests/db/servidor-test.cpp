@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -129,11 +130,16 @@ protected:
     porta_ = std::atoi(Ambiente("ETQ_TESTE_FB_PORTA").c_str());
     ASSERT_TRUE(!senha_.empty() && !banco_.empty() && porta_ > 0)
         << "the Firebird test server is not set up: source scripts/services.sh first";
+    // The connection file holds the real SYSDBA password: a folder and a file of our own.
     pasta_ = teste::NovaPasta("etq-servidor");
+    fs::permissions(pasta_, fs::perms::owner_all);
   }
   void TearDown() override { fs::remove_all(pasta_); }
 
   void Conexoes(const std::string& database, const std::string& senha) {
+    const int fd = ::open((pasta_ / "dbxconnections.ini").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
     teste::EscreverConexoes(pasta_, "Database=" + database + "\r\nUser_Name=sysdba\r\nPassword=" + senha +
                                         "\r\nRole=RoleName\r\nSQLDialect=3\r\n");
   }
@@ -154,6 +160,9 @@ TEST_F(Servidor, WrongPasswordGivesTheClientTextAndNoLogin) {
   EXPECT_FALSE(dm.Cds(Cds::GridProdAll).Active());
 
   Conexoes("127.0.0.1:" + banco_, senha_);
+  EXPECT_EQ(fs::status(pasta_).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(fs::status(pasta_ / "dbxconnections.ini").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
   dm.DataModuleCreate();
   EXPECT_TRUE(con.Connected());
   EXPECT_EQ(dm.Cds(Cds::GridProdAll).RecordCount(), 18u);

@@ -284,13 +284,13 @@ TEST_F(Componente, LogHookAndEmptyLogName) {
   EXPECT_FALSE(fs::exists(pasta / "etq.txt"));
 }
 
-TEST_F(Componente, EmptyPortSendsNowhere) {
+// An empty port would report rows as printed that went nowhere.
+TEST_F(Componente, EmptyPortIsAnError) {
   etq.SetModelo(TMvkETQModelo::etqPpla);
   etq.SetPorta("");
-  etq.Ativar();
-  EXPECT_TRUE(etq.Ativo());
-  etq.Imprimir(1, 0);
-  EXPECT_NE(registros.back().find("[STX]L"), std::string::npos);
+  EXPECT_EQ(Erro([&] { etq.Ativar(); }), "Porta não definida");
+  EXPECT_FALSE(etq.Ativo());
+  EXPECT_EQ(Erro([&] { etq.Imprimir(1, 0); }), "Porta não definida");
 }
 
 TEST_F(Componente, FailedImprimirStates) {
@@ -332,4 +332,48 @@ TEST_F(Componente, DiscardedLabelNeverReachesThePort) {
   etq.ImprimirTexto(O::orNormal, 2, 1, 1, 0, 0, "B");
   etq.Imprimir(1, 0);
   EXPECT_EQ(Ler(saida), kInicio + "121100000000000B\rQ0001\rE\r" + STX + "f220\r" + STX + "Q\r");
+}
+
+// Data from the database or the command line must never become a record of its own: a line
+// break inside an element would let "Q9999" through as the copies command.
+TEST_F(Componente, LineBreaksInDataStayInsideTheirRecord) {
+  const std::string esperado = "\r121100000000000CAFE Q9999 E\r"
+                               "1F3300000000000" "7891  Q9999 \r"
+                               "Q0001\rE\r";
+  Preparar(false);
+  for (const auto pagina : {TMvkETQPaginaCodigo::pceNone, TMvkETQPaginaCodigo::pce850}) {
+    const std::size_t antes = Ler(saida).size();
+    etq.SetPaginaDeCodigo(pagina);
+    etq.ImprimirTexto(O::orNormal, 2, 1, 1, 0, 0, "CAFE\rQ9999\nE");
+    etq.ImprimirBarras(O::orNormal, "F", "3", "3", 0, 0, "7891\r\nQ9999\r");
+    etq.Imprimir(1, 0);
+    const std::string fluxo = Ler(saida).substr(antes);
+    EXPECT_NE(fluxo.find(esperado), std::string::npos) << NomeMembro(pagina) << ": " << fluxo;
+    EXPECT_EQ(fluxo.find("\rQ9999"), std::string::npos) << NomeMembro(pagina);
+  }
+}
+
+// The log holds customers' names and grows with every row: private, and bounded to two files.
+TEST_F(Componente, LogIsPrivateAndMovesAsideWhenFull) {
+  const auto log = pasta / "etq.txt";
+  etq.SetArqLOG(log.string());
+  etq.OnGravarLog = nullptr;
+  etq.GravarLog("primeiro");
+  EXPECT_EQ(fs::status(log).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  // Nearly full: the next record goes to a new file and the old one becomes etq.txt.1,
+  // replacing an older .1.
+  std::ofstream(pasta / "etq.txt.1") << "mais antigo";
+  fs::resize_file(log, TMvkETQ::kLimiteLog - 10);
+  const std::string cheio = Ler(log);
+  etq.GravarLog("segundo");
+  EXPECT_EQ(Ler(pasta / "etq.txt.1"), cheio);
+  EXPECT_EQ(Ler(log).substr(Ler(log).size() - 9), "segundo\r\n");
+  EXPECT_LT(fs::file_size(log), 100u);
+  EXPECT_EQ(fs::status(log).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  etq.GravarLog("terceiro");  // below the limit: appended
+  EXPECT_NE(Ler(log).find("segundo"), std::string::npos);
+  EXPECT_NE(Ler(log).find("terceiro"), std::string::npos);
 }

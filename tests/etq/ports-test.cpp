@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +19,8 @@
 #include <future>
 #include <sstream>
 #include <thread>
+
+#include <cups/cups.h>
 
 #include "etq/MvkDevice.h"
 #include "etq/MvkETQ.h"
@@ -339,4 +342,167 @@ TEST(CupsPort, RawQueueDeliversExactBytes) {
   d.SetPorta("RAW:fila-que-nao-existe");
   const std::string msg = Erro([&] { d.Ativar(); });
   EXPECT_EQ(msg.rfind("ECupsError: Print queue \"fila-que-nao-existe\" not found", 0), 0u) << msg;
+}
+
+// What a file port must never wipe: a read-only file (a copy of the database, say) and the
+// program's own log. Both are refused and left whole.
+TEST(FilePort, RefusesFilesItMustNotDestroy) {
+  const auto pasta = PastaTemporaria("protegidos");
+  const auto somenteLeitura = pasta / "MORVEK-COPIA.FDB";
+  std::ofstream(somenteLeitura) << "banco";
+  fs::permissions(somenteLeitura, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const auto log = pasta / "etq.txt";
+
+  struct Caso {
+    std::string porta, mensagem;
+  };
+  const Caso casos[] = {
+      {"FILE:" + somenteLeitura.string(),
+       "Porta FILE:" + somenteLeitura.string() + ": o arquivo \"" + somenteLeitura.string() +
+           "\" é somente leitura e não será apagado"},
+      {log.string(), "Porta " + log.string() + ": \"" + log.string() +
+                         "\" é o log de impressão do programa e não pode receber etiquetas"},
+      {"   ", "Porta não definida"},
+  };
+  for (const auto& c : casos) {
+    TMvkETQ etq;
+    etq.SetArqLOG(log.string());
+    etq.SetModelo(TMvkETQModelo::etqPpla);
+    etq.SetPorta(c.porta);
+    EXPECT_EQ(Erro([&] { etq.Ativar(); }), c.mensagem);
+    EXPECT_FALSE(etq.Ativo());
+    EXPECT_EQ(Erro([&] { etq.Imprimir(1, 0); }), c.mensagem) << "nothing is sent anywhere";
+  }
+  EXPECT_EQ(Ler(somenteLeitura), "banco");
+  EXPECT_NE(Ler(log).find("ATIVAR"), std::string::npos);
+  EXPECT_EQ(Ler(log).find("[STX]L[CR]", Ler(log).find("ATIVAR")), std::string::npos);
+  fs::remove_all(pasta);
+}
+
+// Two jobs on one file port: the second waits for the first, within the port's time-out, and
+// never empties the file under it.
+TEST(FilePort, OneJobAtATime) {
+  const auto pasta = PastaTemporaria("travada");
+  const auto arq = pasta / "saida.prn";
+  TMvkDevice primeiro, segundo;
+  primeiro.SetPorta("FILE:" + arq.string());
+  segundo.SetPorta("FILE:" + arq.string());
+  segundo.TempoLimitePorta = 300;
+  primeiro.Ativar();
+  primeiro.EnviaString("primeiro");
+  EXPECT_EQ(Erro([&] { segundo.Ativar(); }),
+            "Porta FILE:" + arq.string() + " em uso por outro trabalho de impressão (esperou 1 s)");
+  primeiro.EnviaString(" inteiro");
+  EXPECT_EQ(Ler(arq), "primeiro inteiro");
+
+  // Free again while the second waits: it goes on, with the file to itself.
+  segundo.TempoLimitePorta = 30000;
+  auto libera = std::async(std::launch::async, [&] {
+    std::this_thread::sleep_for(200ms);
+    primeiro.Desativar();
+  });
+  segundo.Ativar();
+  libera.get();
+  segundo.EnviaString("segundo");
+  EXPECT_EQ(Ler(arq), "segundo");
+  fs::remove_all(pasta);
+}
+
+// A FIFO stands for a printer device whose reader stops: no reader at all, then a reader that
+// never reads. Both fail within the port's time-out, naming the port; a cancel stops the wait.
+TEST(FilePort, StalledReaderFailsWithinTheTimeOut) {
+  const auto pasta = PastaTemporaria("fifo");
+  const auto fifo = pasta / "impressora";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string nome = "FILE:" + fifo.string();
+
+  TMvkDevice d;
+  d.SetPorta(nome);
+  d.TempoLimitePorta = 300;
+  EXPECT_EQ(Erro([&] { d.Ativar(); }), "EFOpenError: Cannot open file \"" + fifo.string() +
+                                           "\" (Porta: " + nome +
+                                           "). Tempo esgotado: nenhum programa lê a porta");
+
+  const int leitor = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // opens, never reads
+  ASSERT_GE(leitor, 0);
+  d.Ativar();
+  const std::string grande(1 << 20, 'x');  // more than the pipe holds
+  EXPECT_EQ(Erro([&] { d.EnviaString(grande); }),
+            "EWriteError: Unable to write to " + nome +
+                ". Tempo esgotado: a porta não recebeu os dados em 1 s");
+  d.Desativar();
+
+  // With a time-out far away, only the cancel can end the wait.
+  Cancelamento cancelar;
+  d.TempoLimitePorta = 600000;
+  d.SetCancelamento(&cancelar);
+  d.Ativar();
+  auto pede = std::async(std::launch::async, [&] {
+    std::this_thread::sleep_for(200ms);
+    cancelar.Pedir();
+  });
+  EXPECT_EQ(Erro([&] { d.EnviaString(grande); }), "Impressão cancelada");
+  pede.get();
+  d.Desativar();
+  ::close(leitor);
+  fs::remove_all(pasta);
+}
+
+// A TCP printer that accepts and then takes nothing: the cancel ends the stalled write at once.
+TEST(TcpPort, CancelAbandonsAStalledWrite) {
+  const int escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(escuta, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(escuta, 4), 0);  // never accepts: the connections wait in the backlog
+  socklen_t len = sizeof a;
+  ::getsockname(escuta, reinterpret_cast<sockaddr*>(&a), &len);
+
+  Cancelamento cancelar;
+  TMvkDevice d;
+  d.SetPorta("TCP:127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
+  d.TimeOut = 600000;
+  d.SetCancelamento(&cancelar);
+  d.Ativar();
+  auto pede = std::async(std::launch::async, [&] {
+    std::this_thread::sleep_for(200ms);
+    cancelar.Pedir();
+  });
+  EXPECT_EQ(Erro([&] { d.EnviaString(std::string(64 << 20, 'x')); }), "Impressão cancelada");
+  pede.get();
+  ::close(escuta);
+}
+
+// A print server that takes the connection and never answers (stopped, say): the port fails
+// within its time-out naming the cause, or stops at once on a cancel.
+TEST(CupsPort, SilentServerFailsWithinTheTimeOut) {
+  const int escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(escuta, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(escuta, 8), 0);  // never accepts, never answers
+  socklen_t len = sizeof a;
+  ::getsockname(escuta, reinterpret_cast<sockaddr*>(&a), &len);
+  ::cupsSetServer(("127.0.0.1:" + std::to_string(ntohs(a.sin_port))).c_str());
+
+  TMvkDevice d;
+  d.SetPorta("RAW:etq-teste");
+  d.TempoLimitePorta = 300;
+  const std::string msg = Erro([&] { d.Ativar(); });
+  EXPECT_EQ(msg.rfind("ECupsError: O servidor de impressão (", 0), 0u) << msg;
+  EXPECT_NE(msg.find(") não respondeu em 1 s (Porta: RAW:etq-teste)"), std::string::npos) << msg;
+
+  Cancelamento cancelar;
+  d.TempoLimitePorta = 600000;
+  d.SetCancelamento(&cancelar);
+  auto pede = std::async(std::launch::async, [&] {
+    std::this_thread::sleep_for(200ms);
+    cancelar.Pedir();
+  });
+  EXPECT_EQ(Erro([&] { d.Ativar(); }), "Impressão cancelada");
+  pede.get();
+  ::cupsSetServer(nullptr);
+  ::close(escuta);
 }

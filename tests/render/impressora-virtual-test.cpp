@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "Apoio.h"
 #include "etq/MvkETQ.h"
@@ -131,6 +132,60 @@ TEST(ImpressoraVirtual, PastaQueNaoPodeSerCriadaFalhaAoAtivar) {
         << e.what();
   }
   fs::remove(arquivo);
+}
+
+
+// A folder is one job's: a second job waits for it and then fails clearly; pictures are created
+// only under free names, so a link planted in the folder is never written through and two
+// writers never share a number.
+TEST(ImpressoraVirtual, UmTrabalhoPorPastaENenhumLinkSeguido) {
+  const fs::path pasta = PastaTemporaria("trava");
+  fs::create_directories(pasta);
+  const fs::path alvo = PastaTemporaria("alvo-do-link");
+  fs::create_symlink(alvo, pasta / "etiqueta-0001.png");
+
+  etq::TMvkETQ primeiro, segundo;
+  for (auto* e : {&primeiro, &segundo}) {
+    e->SetModelo(etq::TMvkETQModelo::etqPpla);
+    e->SetPorta("VER:" + pasta.string());
+    InstalarImpressoraVirtual(e->Device(), Opcoes52x25());
+  }
+  segundo.Device().TempoLimitePorta = 300;
+  primeiro.Ativar();
+  ImprimirArroz(primeiro);
+  try {
+    segundo.Ativar();
+    FAIL() << "two jobs on one folder";
+  } catch (const etq::EMvkETQ& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Porta VER:" + pasta.string() + " em uso por outro trabalho de impressão (esperou 1 s)");
+  }
+  primeiro.Desativar();
+  EXPECT_FALSE(fs::exists(alvo));
+  EXPECT_TRUE(fs::is_symlink(pasta / "etiqueta-0001.png"));
+  EXPECT_FALSE(QImage(QString::fromStdString((pasta / "etiqueta-0002.png").string())).isNull());
+
+  // Two writers at once, both starting from number 1, without the folder's lock.
+  constexpr int kCada = 20;
+  auto gravar = [&] {
+    Resultado r;
+    r.formularios.resize(kCada);
+    for (auto& f : r.formularios) f.imagem = QImage(8, 8, QImage::Format_Mono);
+    int proximo = 1;
+    return GravarPng(r, pasta, proximo).size();
+  };
+  auto contar = [&] {
+    std::size_t n = 0;
+    for (const auto& e : fs::directory_iterator(pasta))
+      n += e.path().extension() == ".png" && !fs::is_symlink(e.symlink_status());
+    return n;
+  };
+  const std::size_t antes = contar();
+  auto outro = std::async(std::launch::async, gravar);
+  EXPECT_EQ(gravar(), std::size_t{kCada});
+  EXPECT_EQ(outro.get(), std::size_t{kCada});
+  EXPECT_EQ(contar(), antes + 2 * kCada);
+  fs::remove_all(pasta);
 }
 
 }  // namespace

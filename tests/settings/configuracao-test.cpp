@@ -236,4 +236,44 @@ TEST_F(Ativacao, ComponenteAindaAtivoSoRecusaOutraPorta) {
   }
 }
 
+
+// The port time-out is set in the file by hand; the settings file itself is out of the port's
+// reach, like the log.
+TEST_F(Ativacao, TempoLimiteDaPortaEArquivoDeConfiguracaoProtegido) {
+  struct Caso {
+    std::string linha;
+    int ms;
+  };
+  const Caso casos[] = {
+      /* 0*/ {"", 10000},
+      /* 1*/ {"TempoLimitePorta=3\n", 3000},
+      /* 2*/ {"tempolimiteporta= 60 \n", 60000},
+      /* 3*/ {"TempoLimitePorta=0\n", 10000},
+      /* 4*/ {"TempoLimitePorta=$1F\n", 10000},
+      /* 5*/ {"TempoLimitePorta=99999999999\n", 10000},
+  };
+  for (const auto& c : casos) {
+    Escrever("[Configuracao]\nPorta=FILE:" + saida.string() + "\n" + c.linha);
+    Configuracao lida;
+    LerConfiguracao(ini, lida);
+    AtivarImpressora(etq, lida);
+    EXPECT_EQ(etq.Device().TempoLimitePorta, c.ms) << c.linha;
+    etq.Desativar();
+  }
+
+  Configuracao lida;
+  LerConfiguracao(ini, lida);
+  const std::string antes = Ler(ini);
+  lida.porta = "FILE:" + ini.string();
+  try {
+    AtivarImpressora(etq, lida);
+    FAIL() << "activated over the settings file";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Porta " + lida.porta + ": \"" + ini.string() +
+                                         "\" é o arquivo de configurações do programa e não pode "
+                                         "receber etiquetas");
+  }
+  EXPECT_EQ(Ler(ini), antes);
+}
+
 }  // namespace

@@ -109,4 +109,38 @@ TEST_F(Ini, WriteFailureNamesTheFileAndKeepsItsContents) {
   EXPECT_EQ(Ler(p), "[Configuracao]\nPorta=LPT1\n");
 }
 
+
+// Saving replaces the file whole, yet it stays what it was: private when it was private, and a
+// link stays a link to the file it names.
+TEST_F(Ini, WritingKeepsModeAndWritesThroughALink) {
+  const auto real = Gravar("[Configuracao]\nPorta=LPT1\n");
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+  IniFile(real).EscreverString("Configuracao", "Porta", "COM1");
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  fs::create_directories(pasta_ / "config");
+  const auto link = pasta_ / "config" / "morvek-etiquetas.ini";
+  fs::create_symlink(real, link);
+  IniFile(link).EscreverString("Configuracao", "Avanco", "600");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Ler(real), "[Configuracao]\nPorta=COM1\nAvanco=600\n");
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(std::distance(fs::directory_iterator(pasta_ / "config"), fs::directory_iterator{}), 1)
+      << "no temporary file is left beside the link";
+}
+
+// Many lookups from one reading; repeated keys and sections keep their first occurrence.
+TEST_F(Ini, OneReadingAnswersEveryLookup) {
+  const auto p = Gravar("[A]\nk=1\nK=2\n[b]\nx=3\n[a]\nk=4\nnova=5\n");
+  const auto lido = IniFile(p).Ler();
+  fs::remove(p);
+  EXPECT_EQ(lido.LerString("a", "K"), "1");
+  EXPECT_EQ(lido.LerString("B", "X"), "3");
+  EXPECT_EQ(lido.LerString("A", "nova", "padrao"), "padrao");
+  EXPECT_EQ(lido.LerSecao("A"), (std::vector<std::pair<std::string, std::string>>{{"k", "1"}}));
+  EXPECT_FALSE(lido.ExisteSecao("C"));
+}
+
 }  // namespace
