@@ -1,143 +1,227 @@
 #include "PreVisualizacaoImpressao.h"
 
+#include <QAbstractScrollArea>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
-#include <QScrollArea>
+#include <QPainter>
+#include <QScrollBar>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include <map>
-#include <memory>
+#include <algorithm>
+#include <cmath>
 
-#include "etq/MvkETQ.h"
-#include "labels/TrabalhoEtiquetas.h"
-#include "render/Formatos.h"
+#include "labels/Simulacao.h"
+#include "render/LeitorPpla.h"
 
 namespace app {
 
 namespace {
 
-constexpr const char* kPortaMemoria = "MEMORIA:";
+const QColor kContornoAviso(235, 120, 0);
+constexpr int kMargem = 8;          // around the pictures, screen pixels
+constexpr int kVizinhas = 4;        // rows kept drawn above and below the screen
+constexpr std::size_t kFatia = 200; // rows checked per turn of the event loop
+constexpr std::size_t kAvisosNaCaixa = 15;
 
-// The port of the dry run: keeps every stream instead of sending it.
-class PortaMemoria final : public etq::Porta {
-public:
-  explicit PortaMemoria(std::vector<std::string>& fluxos) : fluxos_(fluxos) {}
-  void Abrir() override {}
-  void Escrever(const std::string& bytes) override { fluxos_.push_back(bytes); }
-  void Fechar() override {}
+labels::AtivarSimulacao Ativacao(const settings::Configuracao& configuracao) {
+  return [configuracao](etq::TMvkETQ& etq, const std::string& porta) {
+    settings::Configuracao c = configuracao;
+    c.porta = porta;
+    settings::AtivarImpressora(etq, c);
+  };
+}
 
-private:
-  std::vector<std::string>& fluxos_;
-};
+render::OpcoesTrabalho Opcoes(labels::EntradasTrabalho& e, const settings::Configuracao& c) {
+  return render::OpcoesDoTrabalho(e.IndiceImpressora(), e.IndiceTela(), e.IndiceEtq(), c.dpi);
+}
 
-// A source walked as it is, but never read again: the ticks stay for the real print.
-class FonteSemReabrir final : public labels::FonteRegistros {
-public:
-  explicit FonteSemReabrir(labels::FonteRegistros& f) : f_(f) {}
-  void First() override { f_.First(); }
-  void Next() override { f_.Next(); }
-  bool Eof() const override { return f_.Eof(); }
-  std::string AsString(const std::string& c) const override { return f_.AsString(c); }
-  std::int32_t AsInteger(const std::string& c) const override { return f_.AsInteger(c); }
-  labels::Moeda AsCurrency(const std::string& c) const override { return f_.AsCurrency(c); }
-  void Reabrir() override {}
-  void Reabrir(std::int32_t) override {}
-  void Reabrir(const std::string&) override {}
-
-private:
-  labels::FonteRegistros& f_;
-};
-
-class FontesSemReabrir final : public labels::ProvedorFontes {
-public:
-  explicit FontesSemReabrir(labels::ProvedorFontes& p) : p_(p) {}
-  labels::FonteRegistros& Fonte(labels::IdFonte id) override {
-    auto& f = fontes_[id];
-    if (!f) f = std::make_unique<FonteSemReabrir>(p_.Fonte(id));
-    return *f;
+// The row's picture at the printer's resolution, with every element that has a warning outlined;
+// `avisos` gets how many.
+QImage DesenharLinha(const LinhaSimulada& l, const render::OpcoesTrabalho& o, int* avisos) {
+  QImage imagem;
+  std::vector<render::Caixa> marcadas;
+  render::RenderizarCada(
+      l.fluxo, o.render,
+      [&](render::FormularioDesenhado& f) {
+        if (imagem.isNull()) imagem = std::move(f.imagem);  // a row is one form
+        for (const auto& e : f.elementos)
+          if (const auto a = render::AvisoDoElemento(e, o)) marcadas.push_back(a->caixa);
+      },
+      [](const render::Problema&) {});
+  if (imagem.isNull()) {
+    const auto& g = o.render.geometria;
+    imagem = QImage(render::MmParaPontos(g.larguraFolhaMm, o.render.dpi),
+                    render::MmParaPontos(g.alturaEtiquetaMm, o.render.dpi), QImage::Format_RGB32);
+    imagem.fill(Qt::white);
   }
-  std::int32_t FiltroCodigo() const override { return p_.FiltroCodigo(); }
-  std::string FiltroNota() const override { return p_.FiltroNota(); }
+  if (avisos) *avisos = static_cast<int>(marcadas.size());
+  if (marcadas.empty()) return imagem;
+  QPainter p(&imagem);
+  const int espessura = std::max(2, o.render.dpi / 60);
+  p.setPen(QPen(kContornoAviso, espessura));
+  p.setBrush(Qt::NoBrush);
+  for (const auto& c : marcadas)
+    p.drawRect(QRect(c.x - espessura, c.y - espessura, c.largura + 2 * espessura,
+                     c.altura + 2 * espessura));
+  return imagem;
+}
 
-private:
-  labels::ProvedorFontes& p_;
-  std::map<labels::IdFonte, std::unique_ptr<FonteSemReabrir>> fontes_;
-};
-
-// The window's inputs, with the printer set up on the dry run's own component.
-class EntradasSimuladas final : public labels::EntradasTrabalho {
-public:
-  EntradasSimuladas(labels::EntradasTrabalho& e, settings::Configuracao c, etq::TMvkETQ& etq)
-      : e_(e), c_(std::move(c)), etq_(etq) {
-    c_.porta = kPortaMemoria;
-  }
-  int IndiceImpressora() const override { return e_.IndiceImpressora(); }
-  int IndiceTela() const override { return e_.IndiceTela(); }
-  int IndiceFiltro() const override { return e_.IndiceFiltro(); }
-  int IndiceEtq() const override { return e_.IndiceEtq(); }
-  int IndiceCampos() const override { return e_.IndiceCampos(); }
-  int IndiceIgnorar() const override { return e_.IndiceIgnorar(); }
-  std::string TextoCopias() const override { return e_.TextoCopias(); }
-  std::string TextoAvanco() const override { return e_.TextoAvanco(); }
-  std::string TextoCampo(int linha) const override { return e_.TextoCampo(linha); }
-  void AtivarImpressora() override { settings::AtivarImpressora(etq_, c_); }
-
-private:
-  labels::EntradasTrabalho& e_;
-  settings::Configuracao c_;
-  etq::TMvkETQ& etq_;
-};
-
-int Dpi(int indice) { return indice == 2 ? 600 : indice == 1 ? 300 : 203; }
+int Quantidade(const std::string& fluxo) {
+  int q = 1;
+  render::PercorrerFluxoPpla(
+      fluxo, render::UnidadePpla::Metrica, [&q](render::Formulario& f) { q = f.quantidade; },
+      [](render::Problema) {});
+  return q;
+}
 
 }  // namespace
 
-std::vector<LinhaSimulada> SimularImpressao(labels::EntradasTrabalho& entradas,
-                                            labels::ProvedorFontes& fontes,
-                                            const settings::Configuracao& configuracao) {
-  std::vector<std::string> fluxos;
-  etq::TMvkETQ etq;  // no log file: nothing of a dry run is recorded as printed
-  etq.Device().DefinirFabricaExtra([&fluxos](const std::string& nome) -> std::unique_ptr<etq::Porta> {
-    if (nome != kPortaMemoria) return nullptr;
-    return std::make_unique<PortaMemoria>(fluxos);
-  });
-  EntradasSimuladas simuladas(entradas, configuracao, etq);
-  FontesSemReabrir semReabrir(fontes);
-  labels::TrabalhoEtiquetas(simuladas, semReabrir, etq, [](int) {}).bEtqCarreirasClick();
+// The rows, drawn only where the screen shows them. A scroll area of its own rather than a
+// widget per row: ten thousand rows would be ten thousand widgets and a height past Qt's limit.
+class FolhasPrevia final : public QAbstractScrollArea {
+public:
+  FolhasPrevia(const Simulacao& s, QWidget* pai) : QAbstractScrollArea(pai), s_(s) {
+    setObjectName("Rolagem");
+    viewport()->setAutoFillBackground(true);
+    QPalette pal = viewport()->palette();
+    pal.setColor(QPalette::Window, QColor(0xE8, 0xE8, 0xE8));
+    viewport()->setPalette(pal);
+    verticalScrollBar()->setSingleStep(24);
+  }
 
-  render::OpcoesRender opcoes;
-  opcoes.dpi = Dpi(configuracao.dpi);
-  render::AplicarPerfil(opcoes, entradas.IndiceImpressora() == 1 ? render::Perfil::Elgin
-                                                                  : render::Perfil::Argox);
-  if (const auto g = render::GeometriaDoTrabalho(entradas.IndiceTela(), entradas.IndiceEtq()))
-    opcoes.geometria = *g;
-  else
-    opcoes.geometria = render::GeometriaUnica(100, 40);  // shelf labels: a roll of 100 x 40
+  // Screen pixels per printer dot.
+  void DefinirEscala(double escala) {
+    escala_ = escala;
+    guardadas_.clear();
+    Ajustar();
+    viewport()->update();
+  }
 
-  std::vector<LinhaSimulada> linhas;
-  for (auto& fluxo : fluxos) {
-    render::Resultado r = render::Renderizar(fluxo, opcoes);
-    for (auto& f : r.formularios) {
-      LinhaSimulada l;
-      l.fluxo = fluxo;
-      l.imagem = std::move(f.imagem);
-      l.dpi = opcoes.dpi;
-      l.quantidade = f.quantidade;
-      for (const auto& p : r.problemas)
-        l.problemas.push_back(std::to_string(p.linha) + ": " + p.mensagem);
-      linhas.push_back(std::move(l));
+  QSize Figura() const {
+    const auto& g = s_.opcoes.render.geometria;
+    const int dpi = s_.opcoes.render.dpi;
+    return {std::max(1, static_cast<int>(std::lround(render::MmParaPontos(g.larguraFolhaMm, dpi) * escala_))),
+            std::max(1, static_cast<int>(std::lround(render::MmParaPontos(g.alturaEtiquetaMm, dpi) * escala_)))};
+  }
+  int AlturaLegenda() const { return fontMetrics().height() + 4; }
+  int AlturaLinha() const { return AlturaLegenda() + Figura().height() + 2 * kMargem; }
+  std::size_t Guardadas() const { return guardadas_.size(); }
+
+protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QAbstractScrollArea::resizeEvent(e);
+    Ajustar();
+  }
+
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(viewport());
+    const int alturaLinha = AlturaLinha();
+    const qint64 topo = verticalScrollBar()->value();
+    const int x = kMargem - horizontalScrollBar()->value();
+    const auto n = static_cast<qint64>(s_.linhas.size());
+    const qint64 primeira = std::min(n, topo / alturaLinha);
+    const qint64 ultima = std::min(n - 1, (topo + viewport()->height()) / alturaLinha);
+    for (qint64 i = primeira; i <= ultima; ++i) {
+      const int y = static_cast<int>(i * alturaLinha - topo);
+      const auto& [pixmap, avisos] = Desenhada(static_cast<std::size_t>(i));
+      const auto& l = s_.linhas[static_cast<std::size_t>(i)];
+      QString legenda = QString::fromUtf8("Carreira %1").arg(i + 1);
+      if (l.quantidade > 1) legenda += QString::fromUtf8(" — %1 cópias").arg(l.quantidade);
+      QStringList nomes;
+      for (const auto& r : l.registros)
+        if (!r.empty() && !nomes.contains(QString::fromStdString(r))) nomes << QString::fromStdString(r);
+      if (!nomes.isEmpty()) legenda += QString::fromUtf8(" — ") + nomes.join(", ");
+      if (avisos > 0) legenda += QString::fromUtf8(" — %1 aviso(s)").arg(avisos);
+      p.setPen(avisos > 0 ? QColor(0xB0, 0, 0) : palette().color(QPalette::WindowText));
+      p.drawText(QRect(x, y + kMargem, viewport()->width(), AlturaLegenda()),
+                 Qt::AlignLeft | Qt::AlignVCenter, legenda);
+      const QRect figura(QPoint(x, y + kMargem + AlturaLegenda()), pixmap.size());
+      p.drawPixmap(figura.topLeft(), pixmap);
+      p.setPen(QColor(0x99, 0x99, 0x99));
+      p.drawRect(figura.adjusted(-1, -1, 0, 0));
+    }
+    // Pictures that scrolled away are dropped: memory stays that of one screen.
+    for (auto it = guardadas_.begin(); it != guardadas_.end();) {
+      const auto i = static_cast<qint64>(it->first);
+      if (i < primeira - kVizinhas || i > ultima + kVizinhas) it = guardadas_.erase(it);
+      else ++it;
     }
   }
-  return linhas;
+
+private:
+  struct Guardada {
+    QPixmap pixmap;
+    int avisos = 0;
+  };
+
+  const Guardada& Desenhada(std::size_t i) {
+    auto it = guardadas_.find(i);
+    if (it != guardadas_.end()) return it->second;
+    Guardada g;
+    const QImage img = DesenharLinha(s_.linhas[i], s_.opcoes, &g.avisos);
+    g.pixmap = QPixmap::fromImage(img.scaled(Figura(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return guardadas_.emplace(i, std::move(g)).first->second;
+  }
+
+  void Ajustar() {
+    const qint64 total = static_cast<qint64>(s_.linhas.size()) * AlturaLinha();
+    const qint64 maximo = std::max<qint64>(0, total - viewport()->height());
+    verticalScrollBar()->setRange(0, static_cast<int>(std::min<qint64>(maximo, INT32_MAX)));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    horizontalScrollBar()->setRange(0, std::max(0, Figura().width() + 2 * kMargem - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+  }
+
+  const Simulacao& s_;
+  double escala_ = 1;
+  std::map<std::size_t, Guardada> guardadas_;
+};
+
+Simulacao SimularImpressao(labels::EntradasTrabalho& entradas, labels::ProvedorFontes& fontes,
+                           const settings::Configuracao& configuracao) {
+  Simulacao s;
+  s.opcoes = Opcoes(entradas, configuracao);
+  labels::SimularTrabalho(entradas, fontes, Ativacao(configuracao),
+                          [&s](labels::CarreiraSimulada& c) {
+                            LinhaSimulada l;
+                            l.quantidade = Quantidade(c.fluxo);
+                            l.fluxo = std::move(c.fluxo);
+                            l.registros = std::move(c.registros);
+                            s.linhas.push_back(std::move(l));
+                          });
+  return s;
 }
 
-TF_PreVisualizacaoImpressao::TF_PreVisualizacaoImpressao(std::vector<LinhaSimulada> linhas,
-                                                         QWidget* dono)
-    : QWidget(dono, Qt::Window), linhas_(std::move(linhas)) {
+std::vector<std::string> AvisosDoTrabalho(labels::EntradasTrabalho& entradas,
+                                          labels::ProvedorFontes& fontes,
+                                          const settings::Configuracao& configuracao) {
+  const render::OpcoesTrabalho opcoes = Opcoes(entradas, configuracao);
+  std::vector<std::string> avisos;
+  std::set<std::string> vistos;  // a record's copies repeat its warnings
+  int carreira = 0;
+  labels::SimularTrabalho(entradas, fontes, Ativacao(configuracao),
+                          [&](labels::CarreiraSimulada& c) {
+                            for (auto& a : render::AvisosDaCarreira(c.fluxo, c.registros,
+                                                                    ++carreira, opcoes))
+                              if (vistos.insert(a).second) avisos.push_back(std::move(a));
+                          });
+  return avisos;
+}
+
+std::string TextoDosAvisos(const std::vector<std::string>& avisos) {
+  std::string texto;
+  for (std::size_t i = 0; i < avisos.size() && i < kAvisosNaCaixa; ++i) texto += avisos[i] + "\n";
+  if (avisos.size() > kAvisosNaCaixa)
+    texto += "… e mais " + std::to_string(avisos.size() - kAvisosNaCaixa) + " aviso(s)\n";
+  return texto;
+}
+
+TF_PreVisualizacaoImpressao::TF_PreVisualizacaoImpressao(Simulacao simulacao, QWidget* dono)
+    : QWidget(dono, Qt::Window), simulacao_(std::move(simulacao)) {
   setObjectName("TF_PreVisualizacaoImpressao");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString::fromUtf8("Pré-visualização da impressão"));
@@ -147,13 +231,13 @@ TF_PreVisualizacaoImpressao::TF_PreVisualizacaoImpressao(std::vector<LinhaSimula
   auto* topo = new QHBoxLayout;
   lblResumo = new QLabel(this);
   lblResumo->setObjectName("lblResumo");
-  int copias = 0;
-  for (const auto& l : linhas_) copias += l.quantidade;
-  lblResumo->setText(linhas_.empty()
+  long long copias = 0;
+  for (const auto& l : simulacao_.linhas) copias += l.quantidade;
+  lblResumo->setText(simulacao_.linhas.empty()
                          ? QString::fromUtf8("Nada a imprimir: nenhum registro marcado gera etiquetas.")
                          : QString::fromUtf8("%1 carreira(s) (%2 com as cópias). "
                                              "Nada foi enviado à impressora.")
-                               .arg(linhas_.size())
+                               .arg(simulacao_.linhas.size())
                                .arg(copias));
   topo->addWidget(lblResumo, 1);
   topo->addWidget(new QLabel("Zoom:", this));
@@ -165,52 +249,77 @@ TF_PreVisualizacaoImpressao::TF_PreVisualizacaoImpressao(std::vector<LinhaSimula
   topo->addWidget(sldZoom);
   layout->addLayout(topo);
 
-  Rolagem = new QScrollArea(this);
-  Rolagem->setObjectName("Rolagem");
-  auto* folhas = new QWidget(Rolagem);
-  auto* coluna = new QVBoxLayout(folhas);
-  for (std::size_t i = 0; i < linhas_.size(); ++i) {
-    const auto& l = linhas_[i];
-    QString legenda = QString::fromUtf8("Carreira %1").arg(i + 1);
-    if (l.quantidade > 1) legenda += QString::fromUtf8(" — %1 cópias").arg(l.quantidade);
-    for (const auto& p : l.problemas) legenda += "\n" + QString::fromStdString(p);
-    auto* titulo = new QLabel(legenda, folhas);
-    if (!l.problemas.empty()) titulo->setStyleSheet("color: #b00000");
-    coluna->addWidget(titulo);
-    auto* figura = new QLabel(folhas);
-    figura->setStyleSheet("background: white; border: 1px solid #999");
-    coluna->addWidget(figura);
-    figuras_.push_back(figura);
-  }
-  coluna->addStretch(1);
-  Rolagem->setWidget(folhas);
-  Rolagem->setWidgetResizable(true);
-  layout->addWidget(Rolagem, 1);
+  lblAvisos = new QLabel(this);
+  lblAvisos->setObjectName("lblAvisos");
+  lblAvisos->setWordWrap(true);
+  lblAvisos->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lblAvisos->setStyleSheet("color: #b00000");
+  layout->addWidget(lblAvisos);
+
+  folhas_ = new FolhasPrevia(simulacao_, this);
+  Rolagem = folhas_;
+  layout->addWidget(folhas_, 1);
 
   connect(sldZoom, &QSlider::valueChanged, this, [this](int v) { DefinirZoom(v); });
-  Desenhar();
+  folhas_->DefinirEscala((logicalDpiX() > 0 ? logicalDpiX() : 96.0) / simulacao_.opcoes.render.dpi);
+
+  // The whole job is checked a slice at a time between events: the first rows show at once.
+  verificacao_ = new QTimer(this);
+  verificacao_->setInterval(0);
+  connect(verificacao_, &QTimer::timeout, this, [this] { VerificarUmPouco(); });
+  if (!simulacao_.linhas.empty()) verificacao_->start();
+  MostrarAvisos();
 }
+
+void TF_PreVisualizacaoImpressao::VerificarUmPouco() {
+  const std::size_t fim = std::min(simulacao_.linhas.size(), proximaVerificada_ + kFatia);
+  for (; proximaVerificada_ < fim; ++proximaVerificada_) {
+    const auto& l = simulacao_.linhas[proximaVerificada_];
+    for (auto& a : render::AvisosDaCarreira(l.fluxo, l.registros,
+                                            static_cast<int>(proximaVerificada_) + 1,
+                                            simulacao_.opcoes))
+      if (vistos_.insert(a).second) avisos_.push_back(std::move(a));
+  }
+  if (AvisosProntos()) verificacao_->stop();
+  MostrarAvisos();
+}
+
+void TF_PreVisualizacaoImpressao::MostrarAvisos() {
+  if (simulacao_.linhas.empty()) {
+    lblAvisos->hide();
+    return;
+  }
+  QString texto;
+  if (!AvisosProntos())
+    texto = QString::fromUtf8("Verificando… %1 de %2 carreiras\n")
+                .arg(proximaVerificada_)
+                .arg(simulacao_.linhas.size());
+  else if (avisos_.empty())
+    texto = QString::fromUtf8("Nenhum aviso: os códigos de barras e os textos cabem nas etiquetas.");
+  texto += QString::fromStdString(TextoDosAvisos(avisos_)).trimmed();
+  lblAvisos->setStyleSheet(avisos_.empty() ? "" : "color: #b00000");
+  lblAvisos->setText(texto);
+}
+
+QImage TF_PreVisualizacaoImpressao::Imagem(std::size_t i) const {
+  return DesenharLinha(simulacao_.linhas.at(i), simulacao_.opcoes, nullptr);
+}
+
+QSize TF_PreVisualizacaoImpressao::TamanhoFigura() const { return folhas_->Figura(); }
+
+std::size_t TF_PreVisualizacaoImpressao::FigurasGuardadas() const { return folhas_->Guardadas(); }
 
 void TF_PreVisualizacaoImpressao::DefinirZoom(int porcento) {
   porcento = std::clamp(porcento, 25, 400);
   if (porcento == zoom_) return;
+  // Keep the row at the top of the screen in place.
+  const double antes = folhas_->AlturaLinha();
+  const double posicao = folhas_->verticalScrollBar()->value() / antes;
   zoom_ = porcento;
   sldZoom->setValue(porcento);
-  Desenhar();
-}
-
-void TF_PreVisualizacaoImpressao::Desenhar() {
-  // Real size: the picture's dots per metre against this screen's pixels per metre.
   const double dpiTela = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
-  for (std::size_t i = 0; i < figuras_.size(); ++i) {
-    const QImage& img = linhas_[i].imagem;
-    const double escala = dpiTela / linhas_[i].dpi * zoom_ / 100.0;
-    const QSize tamanho(std::max(1, int(img.width() * escala + 0.5)),
-                        std::max(1, int(img.height() * escala + 0.5)));
-    figuras_[i]->setPixmap(QPixmap::fromImage(
-        img.scaled(tamanho, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    figuras_[i]->setFixedSize(tamanho);
-  }
+  folhas_->DefinirEscala(dpiTela / simulacao_.opcoes.render.dpi * zoom_ / 100.0);
+  folhas_->verticalScrollBar()->setValue(static_cast<int>(posicao * folhas_->AlturaLinha()));
 }
 
 void TF_PreVisualizacaoImpressao::wheelEvent(QWheelEvent* evento) {

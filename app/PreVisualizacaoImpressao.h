@@ -1,63 +1,98 @@
 #pragma once
 // "Pré-visualizar impressão": the print job run dry with the window's choices, drawn from the
 // very bytes it would send. Nothing reaches the printer, nothing pauses, and neither the ticks
-// nor the window's label component change.
+// nor the window's label component change. The window keeps the rows' streams and draws only
+// the rows on screen (or near it), so a job of any length opens at once and stays light.
 
 #include <QWidget>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "labels/FonteRegistros.h"
-#include "render/Renderizador.h"
+#include "render/Avisos.h"
 #include "settings/Configuracao.h"
 
 class QLabel;
-class QScrollArea;
+class QAbstractScrollArea;
 class QSlider;
-class QVBoxLayout;
+class QTimer;
 
 namespace app {
 
 struct LinhaSimulada {
-  std::string fluxo;  // the stream of one row, as the printer would receive it
-  QImage imagem;      // at the printer's resolution
-  int dpi = 203;
-  int quantidade = 1;
-  std::vector<std::string> problemas;
+  std::string fluxo;                   // the stream of one row, as the printer would receive it
+  std::vector<std::string> registros;  // the record of each label column ("Produto 3")
+  int quantidade = 1;                  // the row's copies (Q)
 };
 
-// Runs the job with the window's inputs into a private component whose port keeps the streams,
-// and draws each one. Errors of the job (a bad number, a refused value) propagate unchanged.
-std::vector<LinhaSimulada> SimularImpressao(labels::EntradasTrabalho& entradas,
-                                            labels::ProvedorFontes& fontes,
-                                            const settings::Configuracao& configuracao);
+struct Simulacao {
+  std::vector<LinhaSimulada> linhas;
+  render::OpcoesTrabalho opcoes;  // how the rows are drawn and checked
+};
+
+// Runs the job with the window's inputs into a private component whose port keeps the streams.
+// Errors of the job (a bad number, a refused value) propagate unchanged.
+Simulacao SimularImpressao(labels::EntradasTrabalho& entradas, labels::ProvedorFontes& fontes,
+                           const settings::Configuracao& configuracao);
+
+// The warnings of the job the window would run now, by record and without repeats: bar codes
+// the printer refuses and elements leaving their label. Nothing is drawn or sent.
+std::vector<std::string> AvisosDoTrabalho(labels::EntradasTrabalho& entradas,
+                                          labels::ProvedorFontes& fontes,
+                                          const settings::Configuracao& configuracao);
+
+// The warnings of a list of rows, by record and without repeats.
+std::vector<std::string> AvisosDasLinhas(const std::vector<LinhaSimulada>& linhas,
+                                         const render::OpcoesTrabalho& opcoes);
+
+// A list of warnings for a message box: the first ones, and how many more there are.
+std::string TextoDosAvisos(const std::vector<std::string>& avisos);
+
+class FolhasPrevia;
 
 // The rows of a dry run, one picture each, at their real size on this screen, with zoom.
 class TF_PreVisualizacaoImpressao final : public QWidget {
   Q_OBJECT
 
 public:
-  TF_PreVisualizacaoImpressao(std::vector<LinhaSimulada> linhas, QWidget* dono);
+  TF_PreVisualizacaoImpressao(Simulacao simulacao, QWidget* dono);
 
   // 100 = real size.
   void DefinirZoom(int porcento);
   int Zoom() const { return zoom_; }
-  const std::vector<LinhaSimulada>& Linhas() const { return linhas_; }
+  const std::vector<LinhaSimulada>& Linhas() const { return simulacao_.linhas; }
+  // Row `i` drawn at the printer's resolution, elements with warnings outlined.
+  QImage Imagem(std::size_t i) const;
+  // The size a row's picture takes on screen at the current zoom.
+  QSize TamanhoFigura() const;
+  // Rows whose pictures are held now: those on screen and a few around them.
+  std::size_t FigurasGuardadas() const;
+  // The warnings found so far at the top; the check runs a slice at a time.
+  bool AvisosProntos() const { return proximaVerificada_ >= simulacao_.linhas.size(); }
+  const std::vector<std::string>& Avisos() const { return avisos_; }
 
   QLabel* lblResumo;
+  QLabel* lblAvisos;
   QSlider* sldZoom;
-  QScrollArea* Rolagem;
+  QAbstractScrollArea* Rolagem;
 
 protected:
   void wheelEvent(QWheelEvent* evento) override;
   void keyPressEvent(QKeyEvent* evento) override;
 
 private:
-  void Desenhar();
+  void VerificarUmPouco();
+  void MostrarAvisos();
 
-  std::vector<LinhaSimulada> linhas_;
-  std::vector<QLabel*> figuras_;
+  Simulacao simulacao_;
+  FolhasPrevia* folhas_;
+  QTimer* verificacao_;
+  std::size_t proximaVerificada_ = 0;
+  std::vector<std::string> avisos_;
+  std::set<std::string> vistos_;
   int zoom_ = 100;
 };
 

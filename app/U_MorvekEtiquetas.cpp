@@ -196,8 +196,9 @@ void TF_MorvekEtiquetas::bEtqCarreirasClick() {
     avisos_.Mensagem(previsao.motivo);
     return;
   }
-  if (previsao.resumo.etiquetas > configuracao.limiteConfirmacao &&
-      !avisos_.Confirmar(PerguntaTrabalhoGrande(previsao.resumo, configuracao.pausa))) {
+  if ((previsao.resumo.etiquetas > configuracao.limiteConfirmacao &&
+       !avisos_.Confirmar(PerguntaTrabalhoGrande(previsao.resumo, configuracao.pausa))) ||
+      !ConfirmarAvisos()) {
     MostrarResumo("Impressão não iniciada.", "#1F4E8C");
     return;
   }
@@ -300,6 +301,14 @@ void TF_MorvekEtiquetas::MostrarResumo(const std::string& texto, const char* cor
   lblResumo->setStyleSheet(cor ? QString("color: %1;").arg(cor) : QString());
 }
 
+bool TF_MorvekEtiquetas::ConfirmarAvisos() {
+  if (!dados_) return true;
+  const auto avisos = AvisosDoTrabalho(*this, dados_->Provedor(), TabConfig->DaTela());
+  if (avisos.empty()) return true;
+  return avisos_.Confirmar("A impressora vai recusar ou cortar o seguinte:\n\n" +
+                           TextoDosAvisos(avisos) + "\nImprimir assim mesmo?");
+}
+
 void TF_MorvekEtiquetas::btnVisualizarClick() {
   auto* previa = new TF_EtqVisualizacao(this);
   F_EtqVisualizacao = previa;
@@ -323,8 +332,8 @@ void TF_MorvekEtiquetas::btnPreVisualizarClick() {
   struct Cursor {
     ~Cursor() { QApplication::restoreOverrideCursor(); }
   } cursor;
-  auto linhas = SimularImpressao(*this, dados_->Provedor(), TabConfig->DaTela());
-  auto* janela = new TF_PreVisualizacaoImpressao(std::move(linhas), this);
+  auto simulacao = SimularImpressao(*this, dados_->Provedor(), TabConfig->DaTela());
+  auto* janela = new TF_PreVisualizacaoImpressao(std::move(simulacao), this);
   janela->show();
 }
 

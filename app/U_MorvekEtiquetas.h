@@ -57,6 +57,10 @@ public:
   void btnVisualizarClick();
   // The print job run dry, its rows shown as pictures in a new window.
   void btnPreVisualizarClick();
+  // Checks the job before anything is sent (bar codes the printer refuses, elements leaving
+  // their label); with warnings, lists them by record and asks "Imprimir assim mesmo?".
+  // True when the job may go on.
+  bool ConfirmarAvisos();
 
   // A print job is running.
   bool Ocupado() const { return execucao_ != nullptr; }

@@ -14,8 +14,8 @@ namespace {
 
 // About `megabytes` MB of other keys, some repeated, with the real settings at the end.
 fs::path ArquivoGrande(int megabytes) {
-  const auto p = fs::temp_directory_path() /
-                 ("etq-bench-" + std::to_string(::getpid()) + "-" + std::to_string(megabytes) + ".ini");
+  const auto p = fs::temp_directory_path() / ("etq-bench-" + std::to_string(::getpid()) + "-" +
+                                              std::to_string(megabytes) + ".ini");
   std::ofstream f(p, std::ios::binary);
   f << "[Configuracao]\r\n";
   const std::size_t alvo = static_cast<std::size_t>(megabytes) << 20;

@@ -29,7 +29,9 @@ const char* const kUso =
     "  --porta PORTA              substitui a \"Porta\" do arquivo de configuração\n"
     "  --pausa MS                 pausa após cada carreira (padrão: \"Pausa\" do arquivo de\n"
     "                             configuração, 1000 sem ela; 0 para nenhuma)\n"
-    "  --pasta DIR                pasta de dbxconnections.ini e morvek-etiquetas.ini\n";
+    "  --pasta DIR                pasta de dbxconnections.ini e morvek-etiquetas.ini\n"
+    "  --estrito                  com avisos (códigos de barras recusados, textos fora da\n"
+    "                             etiqueta) não imprime nada e sai com status 1\n";
 
 namespace {
 
@@ -91,6 +93,10 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
       return o;
     }
     if (a.rfind("--", 0) != 0) throw ErroUso("argumento inesperado '" + a + "'");
+    if (a == "--estrito" && o.comando == Comando::Imprimir) {
+      o.estrito = true;
+      continue;
+    }
     if (i + 1 >= args.size()) throw ErroUso(a + ": falta o valor");
     const std::string& v = args[++i];
     if (a == "--tela") {

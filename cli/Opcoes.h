@@ -35,6 +35,7 @@ struct Opcoes {
   std::vector<std::string> linhas;   // free-text lines, at most five
   std::optional<std::string> porta;
   std::optional<int> pausaMs;        // unset: the settings file's "Pausa"
+  bool estrito = false;               // warnings before the job stop it, nothing sent
   std::string pasta;                 // folder of the settings files; empty: the binary's folder
   std::string arquivo;               // `ver`: the stream file
   std::string saida;                 // `ver`: the folder for the pictures

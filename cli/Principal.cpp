@@ -16,8 +16,10 @@
 #include "data/DmEtiquetas.h"
 #include "etq/MvkETQ.h"
 #include "labels/Formatos.h"
+#include "labels/Simulacao.h"
 #include "labels/Textos.h"
 #include "labels/TrabalhoEtiquetas.h"
+#include "render/Avisos.h"
 #include "render/ImpressoraVirtual.h"
 #include "render/Renderizador.h"
 #include "settings/Configuracao.h"
@@ -151,6 +153,28 @@ std::string Resumo(const labels::ResumoTrabalho& r, bool texto) {
   return s;
 }
 
+// The job checked before anything is sent: each warning on stderr, led by its record; true
+// when there is any. The command line has no one to ask, so the caller decides (--estrito).
+bool AvisarAntes(labels::EntradasTrabalho& entradas, labels::ProvedorFontes& fontes,
+                 const settings::Configuracao& cfg, std::ostream& erros) {
+  const render::OpcoesTrabalho opcoes =
+      render::OpcoesDoTrabalho(cfg.modelo, entradas.IndiceTela(), entradas.IndiceEtq(), cfg.dpi);
+  std::set<std::string> vistos;  // a record's copies repeat its warnings
+  int carreira = 0;
+  labels::SimularTrabalho(
+      entradas, fontes,
+      [&cfg](etq::TMvkETQ& etq, const std::string& porta) {
+        settings::Configuracao c = cfg;
+        c.porta = porta;
+        settings::AtivarImpressora(etq, c);
+      },
+      [&](labels::CarreiraSimulada& c) {
+        for (auto& aviso : render::AvisosDaCarreira(c.fluxo, c.registros, ++carreira, opcoes))
+          if (vistos.insert(aviso).second) erros << "aviso: " << aviso << '\n';
+      });
+  return !vistos.empty();
+}
+
 int Ver(const Opcoes& o, std::ostream& saida, std::ostream& erros) {
   std::ifstream f(o.arquivo, std::ios::binary);
   if (!f) {
@@ -161,12 +185,15 @@ int Ver(const Opcoes& o, std::ostream& saida, std::ostream& erros) {
   bytes << f.rdbuf();
   render::AmbienteGrafico ambiente;
   render::OpcoesRender opcoes;
-  render::Resultado r = render::Renderizar(bytes.str(), opcoes);
   int proximo = 1;
   fs::create_directories(o.saida);
-  const auto arquivos = render::GravarPng(r, o.saida, proximo);
-  for (const auto& a : arquivos) saida << a.string() << '\n';
-  for (const auto& p : r.problemas) erros << p.linha << ": " << p.mensagem << '\n';
+  // Each form is saved as soon as it is drawn, so a long stream never piles up in memory.
+  render::RenderizarCada(
+      bytes.str(), opcoes,
+      [&](render::FormularioDesenhado& f) {
+        saida << render::GravarPng(f, o.saida, proximo).string() << '\n';
+      },
+      [&](const render::Problema& p) { erros << p.linha << ": " << p.mensagem << '\n'; });
   return 0;
 }
 
@@ -240,6 +267,10 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
       render::InstalarImpressoraVirtual(etq.Device(), opcoes);
     }
     Entradas entradas(o, cfg, etq, std::move(linhas));
+    if (AvisarAntes(entradas, dm, cfg, erros) && o.estrito) {
+      erros << "morvek-etiquetas-cli: --estrito: há avisos, nada foi impresso\n";
+      return 1;
+    }
     const int pausa = o.pausaMs.value_or(cfg.pausa);
     labels::TrabalhoEtiquetas trabalho(entradas, dm, etq, [pausa](int) {
       if (pausa > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pausa));

@@ -363,8 +363,8 @@ void TMvkETQ::ImprimirQRCode(int Vertical, int Horizontal, const std::string& Te
             ", LarguraModulo:" + std::to_string(LarguraModulo) +
             ", ErrorLevel:" + std::to_string(ErrorLevel) + ", Tipo:" + std::to_string(Tipo));
   fsListaCmd.Add(fsETQ->ComandoImprimirQRCode(Vertical, Horizontal + MargemEsquerda,
-                                              SemQuebras(Utf8ParaCp1252(Texto)), LarguraModulo, ErrorLevel,
-                                              Tipo));
+                                              SemQuebras(Utf8ParaCp1252(Texto)), LarguraModulo,
+                                              ErrorLevel, Tipo));
 }
 
 void TMvkETQ::DefinirDimensoes(int Largura, int Altura, int EspacoEntreEtiquetas,

@@ -1,9 +1,10 @@
-// Any bytes as a PPLA stream into the renderer: it reports problems, never crashes, and every
-// bar code it draws has runs that add up to its width.
+// Any bytes as a PPLA stream into the renderer and the check before printing: they report
+// problems, never crash, and every bar code drawn has runs that add up to its width.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include "render/Avisos.h"
 #include "render/Barras.h"
 #include "render/Renderizador.h"
 
@@ -31,5 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, size_t n) {
   o.geometria = render::GeometriaDoFormato(render::Formato::Tres33x22);
   const auto r = render::Renderizar(fluxo, o);
   if (r.formularios.size() != lido.formularios.size()) std::abort();
+  // The check before printing measures the same stream without drawing: never more warnings
+  // than elements.
+  render::OpcoesTrabalho t;
+  t.render = o;
+  std::size_t elementos = 0;
+  for (const auto& f : r.formularios) elementos += f.elementos.size();
+  if (render::AvisosDoFluxo(fluxo, t).size() > elementos) std::abort();
   return 0;
 }

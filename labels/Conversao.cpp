@@ -1,6 +1,6 @@
 #include "Conversao.h"
 
-#include <cctype>
+#include <cstdint>
 
 namespace labels {
 
@@ -10,29 +10,20 @@ std::int32_t StrToInt(const std::string& texto) {
   while (i < texto.size() && (texto[i] == ' ' || texto[i] == '\t')) ++i;
   bool negativo = false;
   if (i < texto.size() && (texto[i] == '+' || texto[i] == '-')) negativo = texto[i++] == '-';
-  int base = 10;
-  if (i < texto.size() && texto[i] == '$') {
-    base = 16;
-    ++i;
-  } else if (i + 1 < texto.size() && texto[i] == '0' && (texto[i + 1] == 'x' || texto[i + 1] == 'X')) {
-    base = 16;
-    i += 2;
-  }
   if (i >= texto.size()) throw erro();
-  std::int64_t valor = 0;
+  // The magnitude is bounded before every step, so no digit count can overflow it.
+  const std::uint32_t limite = negativo ? 2147483648U : 2147483647U;
+  std::uint32_t valor = 0;
   for (; i < texto.size(); ++i) {
-    const auto c = static_cast<unsigned char>(texto[i]);
-    int d;
-    if (std::isdigit(c)) d = c - '0';
-    else if (base == 16 && std::isxdigit(c)) d = std::tolower(c) - 'a' + 10;
-    else throw erro();
-    valor = valor * base + d;
-    if (valor > (base == 16 ? 0xFFFFFFFFLL : 2147483648LL)) throw erro();
+    const char c = texto[i];
+    if (c < '0' || c > '9') throw erro();
+    const auto d = static_cast<std::uint32_t>(c - '0');
+    if (valor > (limite - d) / 10) throw erro();
+    valor = valor * 10 + d;
   }
-  if (base == 16) return static_cast<std::int32_t>(static_cast<std::uint32_t>(valor)) * (negativo ? -1 : 1);
-  if (negativo) return static_cast<std::int32_t>(-valor);
-  if (valor > 2147483647LL) throw erro();
-  return static_cast<std::int32_t>(valor);
+  if (!negativo) return static_cast<std::int32_t>(valor);
+  // -2147483648 has no positive counterpart: negate in unsigned arithmetic.
+  return static_cast<std::int32_t>(0U - valor);
 }
 
 }  // namespace labels

@@ -12,9 +12,9 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// A 32-bit signed integer: optional leading blanks, an optional sign, decimal digits (or "$"
-// and hexadecimal digits). Anything else, an empty text or an overflow raises
-// "'<text>' is not a valid integer value".
+// A 32-bit signed integer: optional leading blanks (spaces or tabs), an optional sign, then
+// decimal digits only. Anything else (hexadecimal forms, trailing blanks, an empty text, a value
+// outside the 32-bit range) raises "'<text>' is not a valid integer value".
 std::int32_t StrToInt(const std::string& texto);
 
 }  // namespace labels

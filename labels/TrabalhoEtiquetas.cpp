@@ -301,6 +301,8 @@ void TrabalhoEtiquetas::Colocar(Etiqueta etiqueta, int coluna, int inicio, const
     fColocouAlgo = true;
   }
   if (fApenasContar) return;
+  if (fAcompanhamento != nullptr)
+    fAcompanhamento->EtiquetaColocada(coluna, r != nullptr ? fPosicao : -1, r, id);
   for (const Elemento& e : etiqueta) {
     const int h = e.horizontal[static_cast<std::size_t>(coluna)];
     const std::string texto = Montar(e.conteudo, coluna, inicio, r, id);

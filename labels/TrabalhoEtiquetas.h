@@ -33,6 +33,12 @@ public:
   virtual bool Cancelado() const { return false; }
   // A row reached the port; the counts include it.
   virtual void CarreiraImpressa(const ResumoTrabalho& ateAgora) { (void)ateAgora; }
+  // A label of the record at `posicao` (-1 and no `registro` for free text) went into column
+  // `coluna` (from 0) of the row being built; `registro` is current only during the call.
+  virtual void EtiquetaColocada(int coluna, int posicao, const FonteRegistros* registro,
+                                IdFonte id) {
+    (void)coluna, (void)posicao, (void)registro, (void)id;
+  }
   // Every label of a ticked record reached the port. `posicao` counts the records of the source
   // from 0 in the order the job walks them (First to Eof), ticked or not.
   virtual void RegistroConcluido(int posicao) { (void)posicao; }

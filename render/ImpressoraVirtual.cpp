@@ -74,53 +74,76 @@ bool GravarTudo(int fd, const char* dados, std::size_t n) {
 
 }  // namespace
 
+fs::path GravarPng(FormularioDesenhado& f, const fs::path& pasta, int& proximo) {
+  // Taking the name and creating the file is one step, so two writers never share a number.
+  fs::path arquivo;
+  int fd = -1;
+  for (;; ++proximo) {
+    std::ostringstream nome;
+    nome << "etiqueta-" << std::setw(4) << std::setfill('0') << proximo << ".png";
+    arquivo = pasta / nome.str();
+    fd = CriarNovo(arquivo);
+    if (fd >= 0 || errno != EEXIST) break;
+  }
+  if (fd < 0)
+    throw std::runtime_error("não foi possível gravar " + arquivo.string() + " (" +
+                             std::strerror(errno) + ")");
+  ++proximo;
+  f.imagem.setText("Quantidade", QString::number(f.quantidade));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  const bool ok = f.imagem.save(&buffer, "PNG") &&
+                  GravarTudo(fd, png.constData(), static_cast<std::size_t>(png.size()));
+  if (::close(fd) != 0 || !ok) throw std::runtime_error("não foi possível gravar " + arquivo.string());
+  return arquivo;
+}
+
 std::vector<fs::path> GravarPng(Resultado& r, const fs::path& pasta, int& proximo) {
   std::vector<fs::path> gravados;
-  for (auto& f : r.formularios) {
-    // Taking the name and creating the file is one step, so two writers never share a number.
-    fs::path arquivo;
-    int fd = -1;
-    for (;; ++proximo) {
-      std::ostringstream nome;
-      nome << "etiqueta-" << std::setw(4) << std::setfill('0') << proximo << ".png";
-      arquivo = pasta / nome.str();
-      fd = CriarNovo(arquivo);
-      if (fd >= 0 || errno != EEXIST) break;
-    }
-    if (fd < 0)
-      throw std::runtime_error("não foi possível gravar " + arquivo.string() + " (" +
-                               std::strerror(errno) + ")");
-    ++proximo;
-    f.imagem.setText("Quantidade", QString::number(f.quantidade));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    const bool ok = f.imagem.save(&buffer, "PNG") &&
-                    GravarTudo(fd, png.constData(), static_cast<std::size_t>(png.size()));
-    if (::close(fd) != 0 || !ok)
-      throw std::runtime_error("não foi possível gravar " + arquivo.string());
-    gravados.push_back(arquivo);
-  }
+  for (auto& f : r.formularios) gravados.push_back(GravarPng(f, pasta, proximo));
   return gravados;
 }
 
 void PortaVirtual::Escrever(const std::string& bytes) {
   try {
-    Resultado r = Renderizar(bytes, opcoes_);
-    const auto arquivos = GravarPng(r, pasta_, proximo_);
-    if (r.problemas.empty()) return;
-    // Problems go beside the pictures: the program sending the stream expects no answer.
+    // Problems go beside the pictures, under the picture of their form: the program sending
+    // the stream expects no answer. Each form is saved as soon as it is drawn.
     std::ostringstream log;
-    for (std::size_t i = 0; i < arquivos.size(); ++i)
-      log << arquivos[i].filename().string() << ": quantidade " << r.formularios[i].quantidade
-          << '\n';
-    for (const auto& p : r.problemas) log << "  linha " << p.linha << ": " << p.mensagem << '\n';
-    const std::string texto = log.str();
-    const int fd = ::open((pasta_ / "problemas.txt").c_str(),
-                          O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
-    const bool ok = fd >= 0 && GravarTudo(fd, texto.data(), texto.size());
-    if (fd >= 0) ::close(fd);
-    if (!ok) throw std::runtime_error("não foi possível gravar problemas.txt");
+    std::vector<Problema> pendentes;
+    const auto gravarLog = [&] {
+      const std::string texto = log.str();
+      if (texto.empty()) return;
+      log.str({});
+      const int fd = ::open((pasta_ / "problemas.txt").c_str(),
+                            O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+      const bool ok = fd >= 0 && GravarTudo(fd, texto.data(), texto.size());
+      if (fd >= 0) ::close(fd);
+      if (!ok) throw std::runtime_error("não foi possível gravar problemas.txt");
+    };
+    const auto pendentesNoLog = [&] {
+      for (const auto& p : pendentes) log << "  linha " << p.linha << ": " << p.mensagem << '\n';
+      pendentes.clear();
+    };
+    RenderizarCada(
+        bytes, opcoes_,
+        [&](FormularioDesenhado& f) {
+          const fs::path arquivo = GravarPng(f, pasta_, proximo_);
+          if (pendentes.empty()) return;
+          log << arquivo.filename().string() << ": quantidade " << f.quantidade << '\n';
+          pendentesNoLog();
+          gravarLog();
+        },
+        [&](Problema p) {
+          pendentes.push_back(std::move(p));
+          // A stream of nothing but bad lines must not pile its problems up in memory.
+          if (pendentes.size() >= 1000) {
+            pendentesNoLog();
+            gravarLog();
+          }
+        });
+    pendentesNoLog();
+    gravarLog();
   } catch (const std::exception& e) {
     throw etq::EMvkETQ("Porta " + nome_ + ": " + e.what());
   }

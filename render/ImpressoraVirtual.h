@@ -17,6 +17,9 @@ namespace render {
 // written.
 std::vector<std::filesystem::path> GravarPng(Resultado& r, const std::filesystem::path& pasta,
                                              int& proximo);
+// One form, at the first free number from `proximo`.
+std::filesystem::path GravarPng(FormularioDesenhado& f, const std::filesystem::path& pasta,
+                                int& proximo);
 
 class PortaVirtual : public etq::Porta {
 public:
@@ -25,8 +28,8 @@ public:
   ~PortaVirtual() override { Fechar(); }
   // Creates the folder and holds its lock until Fechar: one job at a time on a folder.
   void Abrir() override;
-  // Writes etiqueta-NNNN.png for each form, at the first free numbers, and appends the
-  // stream's problems to problemas.txt. Throws etq::EMvkETQ when a file cannot be written.
+  // Writes etiqueta-NNNN.png for each form as soon as it is drawn, at the first free numbers,
+  // and appends the stream's problems to problemas.txt. Throws etq::EMvkETQ when a file cannot be written.
   void Escrever(const std::string& bytes) override;
   void Fechar() override;
 

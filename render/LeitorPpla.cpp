@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <optional>
 
 namespace render {
@@ -11,21 +12,23 @@ namespace {
 constexpr char STX = '\x02';
 
 // Lines end in CR on the wire; LF and CR LF are taken too, so hand-edited files read the same.
-std::vector<std::string_view> Linhas(std::string_view s) {
-  std::vector<std::string_view> linhas;
+// Calls `linha` for each line in turn, keeping nothing of the lines already read.
+template <class F>
+void PorLinha(std::string_view s, const F& linha) {
   std::size_t ini = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] != '\r' && s[i] != '\n') continue;
-    linhas.push_back(s.substr(ini, i - ini));
+    linha(s.substr(ini, i - ini));
     if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
     ini = i + 1;
   }
-  if (ini < s.size()) linhas.push_back(s.substr(ini));
-  return linhas;
+  if (ini < s.size()) linha(s.substr(ini));
 }
 
+// Every numeric field is at most four digits wide; longer digit runs are not fields, and are
+// refused before they could overflow.
 std::optional<int> Numero(std::string_view s) {
-  if (s.empty()) return std::nullopt;
+  if (s.empty() || s.size() > 9) return std::nullopt;
   int v = 0;
   for (char c : s) {
     if (c < '0' || c > '9') return std::nullopt;
@@ -50,22 +53,22 @@ std::string Legivel(std::string_view s) {
 
 class Leitor {
 public:
-  explicit Leitor(UnidadePpla unidade) : unidade_(unidade) {}
+  Leitor(UnidadePpla unidade, const AoFormulario& formulario, const AoProblema& problema)
+      : unidade_(unidade), formulario_(formulario), problema_(problema) {}
 
-  FluxoLido Ler(std::string_view bytes) {
-    const auto linhas = Linhas(bytes);
-    for (std::size_t i = 0; i < linhas.size(); ++i) {
-      linha_ = static_cast<int>(i) + 1;
-      Linha(linhas[i]);
-    }
+  void Ler(std::string_view bytes) {
+    PorLinha(bytes, [this](std::string_view l) {
+      // Past 2^31 lines the numbers stop growing rather than wrap.
+      if (linha_ < INT32_MAX) ++linha_;
+      Linha(l);
+    });
     if (aberto_)
       Problema("o formato aberto na linha " + std::to_string(atual_.linhaInicio) +
                " não termina com E: a impressora não o imprime");
-    return std::move(r_);
   }
 
 private:
-  void Problema(std::string msg) { r_.problemas.push_back({linha_, std::move(msg)}); }
+  void Problema(std::string msg) { problema_(render::Problema{linha_, std::move(msg)}); }
 
   void Linha(std::string_view l) {
     if (l.empty()) return;
@@ -108,8 +111,9 @@ private:
     switch (l[0]) {
       case 'E':
         if (resto.empty()) {
-          r_.formularios.push_back(std::move(atual_));
+          Formulario pronto = std::move(atual_);
           atual_ = Formulario{};
+          formulario_(pronto);
           aberto_ = false;
           return;
         }
@@ -209,7 +213,8 @@ private:
   }
 
   UnidadePpla unidade_;
-  FluxoLido r_;
+  const AoFormulario& formulario_;
+  const AoProblema& problema_;
   Formulario atual_;
   bool aberto_ = false;
   bool reverso_ = false;
@@ -224,8 +229,17 @@ int ValorMultiplicador(char c) {
   return -1;
 }
 
+void PercorrerFluxoPpla(std::string_view bytes, UnidadePpla unidadeInicial,
+                       const AoFormulario& formulario, const AoProblema& problema) {
+  Leitor(unidadeInicial, formulario, problema).Ler(bytes);
+}
+
 FluxoLido LerFluxoPpla(std::string_view bytes, UnidadePpla unidadeInicial) {
-  return Leitor(unidadeInicial).Ler(bytes);
+  FluxoLido r;
+  PercorrerFluxoPpla(
+      bytes, unidadeInicial, [&r](Formulario& f) { r.formularios.push_back(std::move(f)); },
+      [&r](Problema p) { r.problemas.push_back(std::move(p)); });
+  return r;
 }
 
 }  // namespace render

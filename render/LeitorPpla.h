@@ -3,6 +3,7 @@
 // text and bar code records. Never throws on bad input: whatever cannot be read becomes a
 // problem entry with its line number, and reading goes on with the next line.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -55,7 +56,17 @@ struct FluxoLido {
   std::vector<Problema> problemas;
 };
 
+using AoFormulario = std::function<void(Formulario&)>;
+using AoProblema = std::function<void(Problema)>;
+
+// Reads the stream form by form: `formulario` gets each form as soon as its E is read (and may
+// take it), `problema` each problem as it is found. Nothing is kept of the forms and lines
+// already read, so memory does not grow with the stream's length.
 // `unidadeInicial` is the printer's configured unit, in force until the stream sends STX m or n.
+void PercorrerFluxoPpla(std::string_view bytes, UnidadePpla unidadeInicial,
+                        const AoFormulario& formulario, const AoProblema& problema);
+
+// Every form and problem of the stream at once.
 FluxoLido LerFluxoPpla(std::string_view bytes, UnidadePpla unidadeInicial = UnidadePpla::Metrica);
 
 // A multiplier or width character: '0'-'9' are 0 to 9, 'A'-'Z' are 10 and up; -1 otherwise.

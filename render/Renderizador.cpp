@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "render/Barras.h"
@@ -89,29 +90,36 @@ struct Peca {
   double ancoraX = 0;  // the anchor's x inside the box; its y is the box's bottom or top edge
 };
 
+// Draws a form, or only measures it: without a picture every box and problem is the same, and
+// no font or painter is needed.
 class Desenhista {
 public:
-  Desenhista(const OpcoesRender& o, std::vector<Problema>& problemas)
-      : o_(o), problemas_(problemas) {
+  Desenhista(const OpcoesRender& o, const AoProblema& problema) : o_(o), problema_(problema) {
     largura_ = MmParaPontos(o.geometria.larguraFolhaMm, o.dpi);
     altura_ = MmParaPontos(o.geometria.alturaEtiquetaMm, o.dpi);
   }
 
-  FormularioDesenhado Desenhar(const Formulario& f) {
+  FormularioDesenhado Desenhar(const Formulario& f, bool pintar) {
     FormularioDesenhado r;
     r.quantidade = f.quantidade;
     r.linhaInicio = f.linhaInicio;
-    r.imagem = QImage(largura_, altura_, QImage::Format_RGB32);
-    r.imagem.fill(kPapel);
-    QPainter p(&r.imagem);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    if (o_.contornos) {
-      p.setPen(kContorno);
-      for (int i = 0; i < o_.geometria.colunas; ++i) {
-        const Caixa c = CaixaDaEtiqueta(o_.geometria, i, o_.dpi);
-        p.drawRect(c.x, c.y, c.largura - 1, c.altura - 1);
+    std::optional<QPainter> pintor;
+    if (pintar) {
+      if (!fonte_) fonte_.emplace();
+      r.imagem = QImage(largura_, altura_, QImage::Format_RGB32);
+      r.imagem.fill(kPapel);
+      pintor.emplace(&r.imagem);
+      pintor->setRenderHint(QPainter::TextAntialiasing, true);
+      if (o_.contornos) {
+        pintor->setPen(kContorno);
+        for (int i = 0; i < o_.geometria.colunas; ++i) {
+          const Caixa c = CaixaDaEtiqueta(o_.geometria, i, o_.dpi);
+          pintor->drawRect(c.x, c.y, c.largura - 1, c.altura - 1);
+        }
       }
     }
+    QPainter* p = pintor ? &*pintor : nullptr;
+    r.elementos.reserve(f.registros.size());
     for (const auto& reg : f.registros) {
       ElementoDesenhado e;
       e.linha = reg.linha;
@@ -126,14 +134,14 @@ public:
   }
 
 private:
-  void Problema(int linha, std::string msg) { problemas_.push_back({linha, std::move(msg)}); }
+  void Problema(int linha, std::string msg) { problema_(render::Problema{linha, std::move(msg)}); }
 
   int Pontos(int valor, UnidadePpla unidade) const {
     return o_.campoEmPontos ? valor : ParaPontos(valor, unidade, o_.dpi);
   }
 
   // Sets the painter to the element's coordinates and fills in its box and label.
-  void Posicionar(QPainter& p, const Registro& reg, int rotacao, const Peca& peca,
+  void Posicionar(QPainter* p, const Registro& reg, int rotacao, const Peca& peca,
                   ElementoDesenhado& e) const {
     const double ax = Pontos(reg.horizontal, reg.unidade);
     const int linha = Pontos(reg.vertical, reg.unidade);
@@ -143,7 +151,7 @@ private:
     t.translate(ax, ay);
     t.rotate(-90.0 * (rotacao - 1));  // counter-clockwise on the label
     t.translate(-peca.ancoraX, baixo ? -peca.altura : 0);
-    p.setTransform(t);
+    if (p) p->setTransform(t);
 
     const QRectF r = t.mapRect(QRectF(0, 0, peca.largura, peca.altura));
     e.caixa.x = static_cast<int>(std::floor(r.left() + 1e-6));
@@ -159,7 +167,7 @@ private:
     }
   }
 
-  void Texto(QPainter& p, const Registro& reg, const RegistroTexto& t, ElementoDesenhado& e) {
+  void Texto(QPainter* p, const Registro& reg, const RegistroTexto& t, ElementoDesenhado& e) {
     e.tipo = TipoElemento::Texto;
     int sub = t.subFonte;
     if (t.fonte == '9' && sub == 0) {
@@ -172,12 +180,13 @@ private:
     peca.largura = n > 0 ? (n * (c.largura + c.espaco) - c.espaco) * t.multH : 0;
     peca.altura = c.altura * t.multV;
     Posicionar(p, reg, t.rotacao, peca, e);
-    if (t.reverso) p.fillRect(QRectF(0, 0, peca.largura, peca.altura), kTinta);
-    fonte_.Desenhar(p, QString::fromLatin1(reg.dados.data(), n), c, t.multH, t.multV, 0, 0,
+    if (!p) return;
+    if (t.reverso) p->fillRect(QRectF(0, 0, peca.largura, peca.altura), kTinta);
+    fonte_->Desenhar(*p, QString::fromLatin1(reg.dados.data(), n), c, t.multH, t.multV, 0, 0,
                     t.reverso ? kPapel : kTinta);
   }
 
-  void Barras(QPainter& p, const Registro& reg, const RegistroBarras& b, ElementoDesenhado& e) {
+  void Barras(QPainter* p, const Registro& reg, const RegistroBarras& b, ElementoDesenhado& e) {
     const bool digitos = std::isupper(static_cast<unsigned char>(b.tipo));
     const int alturaBarras = Pontos(b.altura, reg.unidade);
     SimboloBarras s = CodificarBarras(b.tipo, b.larga, b.fina, reg.dados);
@@ -185,6 +194,7 @@ private:
     if (!s.erro.empty()) return ErroBarras(p, reg, b, s, alturaBarras, digitos, e);
 
     e.tipo = TipoElemento::Barras;
+    e.simbologia = s.nome;
     const int x = s.modulo;
     const bool ean = s.leiaute != LeiauteDigitos::Centro;
     // The digit line: EAN and UPC digits take the 7 modules of their symbol character.
@@ -245,6 +255,7 @@ private:
     peca.largura = peca.ancoraX + std::ceil(maxX);
     peca.altura = digitos ? topoDigitos + c.altura : alturaBarras;
     Posicionar(p, reg, b.rotacao, peca, e);
+    if (!p) return;
 
     const double alturaGuarda = ean ? topoDigitos + c.altura / 2.0 : alturaBarras;
     int xBarra = static_cast<int>(peca.ancoraX);
@@ -254,20 +265,22 @@ private:
         const bool guarda = std::any_of(guardas.begin(), guardas.end(), [&](auto g) {
           return modulo >= g.first && modulo < g.second;
         });
-        p.fillRect(QRectF(xBarra, 0, s.pontos[i], guarda ? alturaGuarda : alturaBarras), kTinta);
+        p->fillRect(QRectF(xBarra, 0, s.pontos[i], guarda ? alturaGuarda : alturaBarras), kTinta);
       }
       xBarra += s.pontos[i];
       modulo += s.modulos[i];
     }
     for (const auto& g : grupos)
-      fonte_.Desenhar(p, QString::fromLatin1(g.texto.data(), static_cast<int>(g.texto.size())),
+      fonte_->Desenhar(*p, QString::fromLatin1(g.texto.data(), static_cast<int>(g.texto.size())),
                       c, 1, 1, peca.ancoraX + g.x, topoDigitos, kTinta);
   }
 
   // Data the symbology refuses: a crossed box where the symbol would be, never nothing.
-  void ErroBarras(QPainter& p, const Registro& reg, const RegistroBarras& b,
+  void ErroBarras(QPainter* p, const Registro& reg, const RegistroBarras& b,
                   const SimboloBarras& s, int alturaBarras, bool digitos, ElementoDesenhado& e) {
     e.tipo = TipoElemento::Erro;
+    e.simbologia = s.nome;
+    e.erro = s.erro;
     Problema(reg.linha, s.erro);
     const int x = std::max(1, b.fina);
     const char letra = static_cast<char>(std::toupper(static_cast<unsigned char>(b.tipo)));
@@ -278,21 +291,22 @@ private:
     peca.largura = std::max(16, modulos * x);
     peca.altura = std::max(16, alturaBarras + (digitos ? 10 * x : 0));
     Posicionar(p, reg, b.rotacao, peca, e);
+    if (!p) return;
     const double espessura = std::max(2.0, o_.dpi / 100.0);
     QPen caneta(kErro, espessura);
     caneta.setJoinStyle(Qt::MiterJoin);
-    p.setPen(caneta);
-    p.setBrush(Qt::NoBrush);
+    p->setPen(caneta);
+    p->setBrush(Qt::NoBrush);
     const QRectF r(espessura / 2, espessura / 2, peca.largura - espessura,
                    peca.altura - espessura);
-    p.drawRect(r);
-    p.drawLine(r.topLeft(), r.bottomRight());
-    p.drawLine(r.bottomLeft(), r.topRight());
+    p->drawRect(r);
+    p->drawLine(r.topLeft(), r.bottomRight());
+    p->drawLine(r.bottomLeft(), r.topRight());
   }
 
   const OpcoesRender& o_;
-  std::vector<render::Problema>& problemas_;
-  FonteCelulas fonte_;
+  const AoProblema& problema_;
+  std::optional<FonteCelulas> fonte_;  // made at the first picture: measuring needs no font
   int largura_ = 0, altura_ = 0;
 };
 
@@ -305,7 +319,9 @@ void AplicarPerfil(OpcoesRender& o, Perfil p) {
   o.campoEmPontos = p == Perfil::Elgin;
 }
 
-Resultado Renderizar(std::string_view fluxo, const OpcoesRender& opcoes) {
+namespace {
+
+void ConferirOpcoes(const OpcoesRender& opcoes) {
   if (opcoes.dpi != 203 && opcoes.dpi != 300 && opcoes.dpi != 600)
     throw std::invalid_argument("resolução " + std::to_string(opcoes.dpi) +
                                 " dpi: use 203, 300 ou 600");
@@ -315,14 +331,40 @@ Resultado Renderizar(std::string_view fluxo, const OpcoesRender& opcoes) {
   if (g.colunas < 1 || g.larguraEtiquetaMm <= 0 || g.alturaEtiquetaMm <= 0 ||
       g.larguraFolhaMm <= 0 || pontos > 64e6)
     throw std::invalid_argument("tamanho de etiqueta inválido");
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    throw std::logic_error("desenhar etiquetas precisa de uma QGuiApplication (AmbienteGrafico)");
+}
 
-  FluxoLido lido = LerFluxoPpla(fluxo, opcoes.unidadeInicial);
+void Percorrer(std::string_view fluxo, const OpcoesRender& opcoes, bool pintar,
+               const AoDesenhado& desenhado, const AoProblema& problema) {
+  ConferirOpcoes(opcoes);
+  if (pintar && !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    throw std::logic_error("desenhar etiquetas precisa de uma QGuiApplication (AmbienteGrafico)");
+  Desenhista d(opcoes, problema);
+  PercorrerFluxoPpla(
+      fluxo, opcoes.unidadeInicial,
+      [&](Formulario& f) {
+        FormularioDesenhado r = d.Desenhar(f, pintar);
+        desenhado(r);
+      },
+      problema);
+}
+
+}  // namespace
+
+void RenderizarCada(std::string_view fluxo, const OpcoesRender& opcoes,
+                    const AoDesenhado& desenhado, const AoProblema& problema) {
+  Percorrer(fluxo, opcoes, true, desenhado, problema);
+}
+
+void MedirCada(std::string_view fluxo, const OpcoesRender& opcoes, const AoDesenhado& medido,
+               const AoProblema& problema) {
+  Percorrer(fluxo, opcoes, false, medido, problema);
+}
+
+Resultado Renderizar(std::string_view fluxo, const OpcoesRender& opcoes) {
   Resultado r;
-  r.problemas = std::move(lido.problemas);
-  Desenhista d(opcoes, r.problemas);
-  for (const auto& f : lido.formularios) r.formularios.push_back(d.Desenhar(f));
+  RenderizarCada(
+      fluxo, opcoes, [&r](FormularioDesenhado& f) { r.formularios.push_back(std::move(f)); },
+      [&r](Problema p) { r.problemas.push_back(std::move(p)); });
   std::stable_sort(r.problemas.begin(), r.problemas.end(),
                    [](const auto& a, const auto& b) { return a.linha < b.linha; });
   return r;

@@ -5,6 +5,7 @@
 // Text is drawn with a Qt font, so a QGuiApplication must exist (AmbienteGrafico gives one to
 // programs without a window).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,8 @@ struct ElementoDesenhado {
   Caixa caixa;          // dots, in the picture's coordinates (may reach outside it)
   int etiqueta = -1;    // the label column the record's row and column point into; -1: none
   bool dentro = false;  // the whole box lies on that label
+  std::string simbologia;  // bar codes: the symbology's name, when the type letter is known
+  std::string erro;        // Erro: why the symbology refuses the data
 };
 
 struct FormularioDesenhado {
@@ -64,8 +67,23 @@ struct Resultado {
   std::vector<Problema> problemas;
 };
 
-// Throws std::invalid_argument for a resolution other than 203, 300 or 600 and std::logic_error
-// without a QGuiApplication; everything wrong in the stream becomes a problem entry.
+using AoDesenhado = std::function<void(FormularioDesenhado&)>;
+
+// Draws the stream form by form: each form is drawn as soon as it is read and handed to
+// `desenhado`, and its picture is dropped when that returns, so a stream of any length needs the
+// memory of one form. Problems go to `problema` as they are found, reading and drawing.
+// Throws std::invalid_argument for a resolution other than 203, 300 or 600 or a sheet too large
+// to draw, and std::logic_error without a QGuiApplication; everything wrong in the stream
+// becomes a problem.
+void RenderizarCada(std::string_view fluxo, const OpcoesRender& opcoes,
+                    const AoDesenhado& desenhado, const AoProblema& problema);
+
+// The same boxes, labels and problems without drawing anything (the forms have no picture): no
+// QGuiApplication needed, and fast enough to check a whole job before it is sent.
+void MedirCada(std::string_view fluxo, const OpcoesRender& opcoes, const AoDesenhado& medido,
+               const AoProblema& problema);
+
+// Every form at once, problems in line order: for short streams (one row, a test).
 Resultado Renderizar(std::string_view fluxo, const OpcoesRender& opcoes);
 
 // A QGuiApplication on the offscreen platform for programs without a window, kept for the

@@ -22,7 +22,8 @@ const std::string kMarcado = "marcado";
 const std::string kTempoLimitePorta = "TempoLimitePorta";
 
 int Segundos(const std::string& texto) {
-  if (texto.empty() || texto.size() > 4 || texto.find_first_not_of("0123456789") != std::string::npos)
+  if (texto.empty() || texto.size() > 4 ||
+      texto.find_first_not_of("0123456789") != std::string::npos)
     return kTempoLimitePortaPadrao;
   const int s = std::stoi(texto);
   return s >= 1 && s <= 3600 ? s : kTempoLimitePortaPadrao;

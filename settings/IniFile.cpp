@@ -15,12 +15,14 @@ namespace settings {
 
 namespace {
 
-std::string Aparar(std::string_view s) {
+std::string_view AparadoV(std::string_view s) {
   const auto branco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (!s.empty() && branco(s.front())) s.remove_prefix(1);
   while (!s.empty() && branco(s.back())) s.remove_suffix(1);
-  return std::string(s);
+  return s;
 }
+
+std::string Aparar(std::string_view s) { return std::string(AparadoV(s)); }
 
 bool IguaisSemCaixa(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
@@ -102,22 +104,8 @@ bool IniFile::Existe() const {
 }
 
 namespace {
-std::string Minusculas(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return r;
-}
-}  // namespace
 
-namespace {
-
-std::string_view AparadoV(std::string_view s) {
-  const auto branco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && branco(s.front())) s.remove_prefix(1);
-  while (!s.empty() && branco(s.back())) s.remove_suffix(1);
-  return s;
-}
+char Minuscula(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string LerTexto(const std::filesystem::path& caminho) {
   std::string texto;
@@ -135,10 +123,20 @@ std::string LerTexto(const std::filesystem::path& caminho) {
 
 }  // namespace
 
+std::size_t IniLido::HashSemCaixa::operator()(std::string_view s) const noexcept {
+  std::size_t h = 14695981039346656037ull;  // FNV-1a
+  for (char c : s) h = (h ^ static_cast<unsigned char>(Minuscula(c))) * 1099511628211ull;
+  return h;
+}
+
+bool IniLido::IgualSemCaixa::operator()(std::string_view a, std::string_view b) const noexcept {
+  return IguaisSemCaixa(a, b);
+}
+
 IniLido IniFile::Ler() const {
   IniLido lido;
-  const std::string texto = LerTexto(caminho_);
-  const std::string_view tudo(texto);
+  lido.texto_ = std::make_shared<const std::string>(LerTexto(caminho_));
+  const std::string_view tudo(*lido.texto_);
   IniLido::Secao* atual = nullptr;  // null: before any section, or a repeated section's lines
   for (std::size_t inicio = 0; inicio < tudo.size();) {
     auto fim = tudo.find('\n', inicio);
@@ -148,8 +146,9 @@ IniLido IniFile::Ler() const {
     if (t.empty() || t.front() == ';') continue;
     if (t.front() == '[') {
       const auto fecha = t.find(']');
-      const auto nome = AparadoV(t.substr(1, (fecha == std::string_view::npos ? t.size() : fecha) - 1));
-      const auto [it, nova] = lido.secoes_.try_emplace(Minusculas(nome));
+      const auto nome =
+          AparadoV(t.substr(1, (fecha == std::string_view::npos ? t.size() : fecha) - 1));
+      const auto [it, nova] = lido.secoes_.try_emplace(nome);
       atual = nova ? &it->second : nullptr;
       continue;
     }
@@ -161,30 +160,32 @@ IniLido IniFile::Ler() const {
     if (valor.size() >= 2 && (valor.front() == '"' || valor.front() == '\'') &&
         valor.back() == valor.front())
       valor = valor.substr(1, valor.size() - 2);
-    if (atual->indice.try_emplace(Minusculas(chave), atual->pares.size()).second)
+    if (atual->indice.try_emplace(chave, atual->pares.size()).second)
       atual->pares.emplace_back(chave, valor);
   }
   return lido;
 }
 
-const IniLido::Secao* IniLido::Achar(const std::string& secao) const {
-  const auto it = secoes_.find(Minusculas(secao));
+const IniLido::Secao* IniLido::Achar(std::string_view secao) const {
+  const auto it = secoes_.find(secao);
   return it == secoes_.end() ? nullptr : &it->second;
 }
 
 bool IniLido::ExisteSecao(const std::string& secao) const { return Achar(secao) != nullptr; }
 
 std::vector<std::pair<std::string, std::string>> IniLido::LerSecao(const std::string& secao) const {
-  const Secao* s = Achar(secao);
-  return s ? s->pares : std::vector<std::pair<std::string, std::string>>{};
+  std::vector<std::pair<std::string, std::string>> pares;
+  if (const Secao* s = Achar(secao))
+    for (const auto& [k, v] : s->pares) pares.emplace_back(k, v);
+  return pares;
 }
 
 std::string IniLido::LerString(const std::string& secao, const std::string& chave,
                                const std::string& padrao) const {
   const Secao* s = Achar(secao);
   if (s == nullptr) return padrao;
-  const auto it = s->indice.find(Minusculas(chave));
-  return it == s->indice.end() ? padrao : s->pares[it->second].second;
+  const auto it = s->indice.find(chave);
+  return it == s->indice.end() ? padrao : std::string(s->pares[it->second].second);
 }
 
 bool IniFile::ExisteSecao(const std::string& secao) const { return Ler().ExisteSecao(secao); }

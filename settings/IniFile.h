@@ -4,8 +4,10 @@
 // a write, rewritten) and closed again, so nothing is cached between calls.
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -29,12 +31,22 @@ public:
 
 private:
   friend class IniFile;
-  struct Secao {
-    std::vector<std::pair<std::string, std::string>> pares;  // file order
-    std::unordered_map<std::string, std::size_t> indice;     // lower-case key -> pares index
+  // Names compared and hashed without case, so no lower-case copy is made.
+  struct HashSemCaixa {
+    std::size_t operator()(std::string_view s) const noexcept;
   };
-  const Secao* Achar(const std::string& secao) const;
-  std::unordered_map<std::string, Secao> secoes_;  // by lower-case name
+  struct IgualSemCaixa {
+    bool operator()(std::string_view a, std::string_view b) const noexcept;
+  };
+  using Pares = std::vector<std::pair<std::string_view, std::string_view>>;
+  struct Secao {
+    Pares pares;  // file order
+    std::unordered_map<std::string_view, std::size_t, HashSemCaixa, IgualSemCaixa> indice;
+  };
+  const Secao* Achar(std::string_view secao) const;
+  // Every name and value is a view into the text, held here and never moved.
+  std::shared_ptr<const std::string> texto_;
+  std::unordered_map<std::string_view, Secao, HashSemCaixa, IgualSemCaixa> secoes_;
 };
 
 class IniFile {

@@ -85,26 +85,30 @@ int main(int argc, char** argv) {
 
   try {
     render::AmbienteGrafico ambiente;
-    render::Resultado r = render::Renderizar(bytes.str(), opcoes);
     fs::create_directories(saida);
     int proximo = 1;
-    const auto gravados = render::GravarPng(r, saida, proximo);
-    for (std::size_t i = 0; i < gravados.size(); ++i) {
-      const auto& form = r.formularios[i];
-      std::cout << gravados[i].string() << "  (linha " << form.linhaInicio << ", quantidade "
-                << form.quantidade << ")\n";
-      if (!listar) continue;
-      for (const auto& e : form.elementos)
-        std::cout << "  linha " << e.linha << " " << Nome(e.tipo) << " x=" << e.caixa.x
-                  << " y=" << e.caixa.y << " " << e.caixa.largura << "x" << e.caixa.altura
-                  << (e.etiqueta < 0 ? " fora das etiquetas"
-                                     : " etiqueta " + std::to_string(e.etiqueta + 1) +
-                                           (e.dentro ? "" : " SAI DA ETIQUETA"))
-                  << "\n";
-    }
-    for (const auto& p : r.problemas)
-      std::cerr << "linha " << p.linha << ": " << p.mensagem << '\n';
-    return r.problemas.empty() ? 0 : 2;
+    long problemas = 0;
+    // Each form is written as soon as it is drawn and dropped: a long stream never piles up.
+    render::RenderizarCada(
+        bytes.str(), opcoes,
+        [&](render::FormularioDesenhado& form) {
+          const fs::path gravado = render::GravarPng(form, saida, proximo);
+          std::cout << gravado.string() << "  (linha " << form.linhaInicio << ", quantidade "
+                    << form.quantidade << ")\n";
+          if (!listar) return;
+          for (const auto& e : form.elementos)
+            std::cout << "  linha " << e.linha << " " << Nome(e.tipo) << " x=" << e.caixa.x
+                      << " y=" << e.caixa.y << " " << e.caixa.largura << "x" << e.caixa.altura
+                      << (e.etiqueta < 0 ? " fora das etiquetas"
+                                         : " etiqueta " + std::to_string(e.etiqueta + 1) +
+                                               (e.dentro ? "" : " SAI DA ETIQUETA"))
+                      << "\n";
+        },
+        [&](const render::Problema& p) {
+          ++problemas;
+          std::cerr << "linha " << p.linha << ": " << p.mensagem << '\n';
+        });
+    return problemas == 0 ? 0 : 2;
   } catch (const std::exception& e) {
     std::cerr << "etq-ver: " << e.what() << '\n';
     return 1;

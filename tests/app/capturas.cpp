@@ -7,7 +7,10 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QScrollBar>
+#include <QAbstractScrollArea>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -21,6 +24,30 @@
 #include "app/U_EtqVisualizacao.h"
 #include "app/U_MorvekEtiquetas.h"
 
+namespace {
+
+// Records every box like the tests do, but shows the question of the print check for real, takes
+// its picture and answers "No".
+struct AvisosComFoto final : app::Avisos {
+  teste::AvisosGravados gravados;
+  std::filesystem::path foto;  // empty: no real box
+  std::vector<std::string>& erros = gravados.erros;
+  void Erro(const std::string& t) override { gravados.Erro(t); }
+  void Mensagem(const std::string& t) override { gravados.Mensagem(t); }
+  bool Confirmar(const std::string& t) override {
+    if (foto.empty()) return gravados.Confirmar(t);
+    QTimer::singleShot(300, [this] {
+      if (auto* caixa = QApplication::activeModalWidget()) {
+        caixa->grab().save(QString::fromStdString(foto.string()));
+        QTest::keyClick(caixa, Qt::Key_Escape);
+      }
+    });
+    return app::AvisosCaixa().Confirmar(t);
+  }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication aplicacao(argc, argv);
   const std::filesystem::path saida = argc > 1 ? argv[1] : ".";
@@ -28,7 +55,7 @@ int main(int argc, char** argv) {
     QTest::qWait(50);
     w->grab().save(QString::fromStdString((saida / nome).string()));
   };
-  teste::AvisosGravados avisos;
+  AvisosComFoto avisos;
   app::Aplicacao programa(avisos, ETQ_BIN_DIR, saida / "capturas.ini");
   programa.Iniciar();
   auto& janela = programa.Janela();
@@ -50,6 +77,38 @@ int main(int argc, char** argv) {
   aba->eCopias->setText("3");
   QTest::mouseClick(aba->btnPreVisualizar, Qt::LeftButton);
   for (auto* p : janela.findChildren<app::TF_PreVisualizacaoImpressao*>()) salvar(p, "previa-impressao.png");
+  // The check before printing: product 3's 8-digit code and product 6's 40-character name on
+  // two columns of 52 x 25, arrangement 2.
+  teste::Escolher(aba->cbxTela, 0);
+  teste::Escolher(aba->cbxFiltro, 5);
+  for (int r = 0; r < v->model()->rowCount(); ++r) {
+    const QString cod = v->model()->index(r, 1).data().toString();
+    const bool marcado = v->model()->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    if ((cod == "3" || cod == "6") != marcado)
+      QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(r, 0)).center());
+  }
+  teste::Escolher(aba->cbxEtq, 0);
+  teste::Escolher(aba->cbxCampos, 1);
+  teste::Escolher(aba->cbxIgnorar, 0);
+  aba->eCopias->setText("1");
+  avisos.foto = saida / "avisos-antes-de-imprimir.png";
+  QTest::mouseClick(aba->Button1, Qt::LeftButton);
+  avisos.foto.clear();
+  // A preview of 10,000 rows: 30,000 free-text labels, three to a row, seen from the middle.
+  teste::Escolher(aba->cbxTela, 2);
+  teste::Escolher(aba->cbxEtq, 3);
+  teste::Escolher(aba->cbxIgnorar, 0);
+  QTest::keyClicks(aba->edtCampo[0], "OFERTA DA SEMANA");
+  aba->eCopias->setText("30000");
+  QTest::mouseClick(aba->btnPreVisualizar, Qt::LeftButton);
+  for (auto* p : janela.findChildren<app::TF_PreVisualizacaoImpressao*>()) {
+    if (p->Linhas().size() != 10000) continue;
+    if (!QTest::qWaitFor([p] { return p->AvisosProntos(); }, 20000)) std::fprintf(stderr, "check unfinished\n");
+    auto* barra = p->Rolagem->verticalScrollBar();
+    barra->setValue(barra->maximum() / 2);
+    salvar(p, "previa-10000-carreiras.png");
+  }
+  aba->edtCampo[0]->clear();
   teste::Escolher(aba->cbxTela, 1);
   teste::Escolher(aba->cbxFiltro, 4);
   salvar(&janela, "clientes.png");

@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QAbstractScrollArea>
 #include <QTableView>
 #include <QTest>
 
@@ -314,8 +316,9 @@ private slots:
     QVERIFY(previa->isVisible());
     QCOMPARE(previa->Linhas().size(), std::size_t(4));
     // A row of three 33 x 22 labels at 203 dpi: 103 mm by 22 mm.
-    QCOMPARE(previa->Linhas()[0].imagem.width(), 823);
-    QCOMPARE(previa->Linhas()[0].imagem.height(), 176);
+    QCOMPARE(previa->Imagem(0).width(), 823);
+    QCOMPARE(previa->Imagem(0).height(), 176);
+    QCOMPARE(previa->Linhas()[0].registros, (std::vector<std::string>{"", "Produto 1", "Produto 1"}));
     QVERIFY(previa->Linhas()[0].fluxo.find("Cod.1\r") != std::string::npos);
     QVERIFY(!fs::exists(saida));
     QVERIFY(Marcado(1, Linha(1, 1, "1")) && Marcado(1, Linha(1, 1, "3")));
@@ -324,10 +327,9 @@ private slots:
     QVERIFY(!fs::exists(pasta->caminho / "etq.txt"));
 
     // Zoom scales the shown picture, not the rows.
-    auto* figura = previa->findChildren<QLabel*>().last();
-    const int largura = figura->width();
+    const int largura = previa->TamanhoFigura().width();
     previa->DefinirZoom(200);
-    QCOMPARE(figura->width(), largura * 2);
+    QCOMPARE(previa->TamanhoFigura().width(), largura * 2);
 
     // Printing for real gives the rows the preview showed.
     Imprimir();
@@ -335,6 +337,109 @@ private slots:
     std::string previstos;
     for (const auto& l : previa->Linhas()) previstos += l.fluxo;
     QCOMPARE(Ler(saida), previstos);
+  }
+
+  // A long job's preview holds the streams and draws only what is on screen: paging through
+  // keeps a handful of pictures, and a refused bar code is outlined and listed at the top.
+  void previaGrandeDesenhaSoOQueSeVe() {
+    Iniciar();
+    auto& janela = programa->Janela();
+    ArgoxNumArquivo();
+    Escolher(aba->cbxTela, 2);
+    Escolher(aba->cbxEtq, 3);  // 3 columns 33 x 22
+    Escolher(aba->cbxIgnorar, 0);
+    QTest::keyClicks(aba->edtCampo[0], "OFERTA");
+    aba->eCopias->setText("3000");
+    QTest::mouseClick(aba->btnPreVisualizar, Qt::LeftButton);
+    QVERIFY(avisos->erros.empty());
+    auto* previa = janela.findChildren<TF_PreVisualizacaoImpressao*>().at(0);
+    QCOMPARE(previa->Linhas().size(), std::size_t(1000));
+    QVERIFY(QTest::qWaitForWindowExposed(previa));
+    auto* barra = previa->Rolagem->verticalScrollBar();
+    std::size_t guardadas = 0;
+    for (int v : {0, barra->maximum() / 3, barra->maximum() / 2, barra->maximum()}) {
+      barra->setValue(v);
+      previa->Rolagem->viewport()->grab();
+      guardadas = std::max(guardadas, previa->FigurasGuardadas());
+    }
+    QVERIFY(guardadas > 0);
+    QVERIFY2(guardadas < 20, std::to_string(guardadas).c_str());
+    QVERIFY(QTest::qWaitFor([previa] { return previa->AvisosProntos(); }, 10000));
+    QVERIFY(previa->Avisos().empty());
+    previa->close();
+
+    // Product 3's 8-digit code on an EAN-13 layout: listed by record and outlined in orange.
+    Escolher(aba->cbxTela, 0);
+    Escolher(aba->cbxFiltro, 5);
+    Escolher(aba->cbxEtq, 0);
+    Escolher(aba->cbxCampos, 0);
+    Escolher(aba->cbxIgnorar, 0);
+    aba->eCopias->setText("1");
+    Marcar(1, Linha(1, 1, "3"));
+    QTest::mouseClick(aba->btnPreVisualizar, Qt::LeftButton);
+    QVERIFY(avisos->erros.empty());
+    auto previas = janela.findChildren<TF_PreVisualizacaoImpressao*>();
+    previa = previas.last();
+    QCOMPARE(previa->Linhas().size(), std::size_t(1));
+    QVERIFY(QTest::qWaitFor([previa] { return previa->AvisosProntos(); }, 10000));
+    QCOMPARE(previa->Avisos(), std::vector<std::string>{
+        "Produto 3: código de barras 78912342 não é EAN-13 (precisa de 12 ou 13 dígitos)"});
+    QVERIFY(previa->lblAvisos->text().contains("78912342"));
+    const QImage img = previa->Imagem(0);
+    int laranja = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const QRgb p = img.pixel(x, y);
+        if (qRed(p) > 200 && qGreen(p) > 90 && qGreen(p) < 150 && qBlue(p) < 40) ++laranja;
+      }
+    QVERIFY2(laranja > 100, std::to_string(laranja).c_str());
+  }
+
+  // Before anything is sent, the job is checked: a bar code the printer refuses and a name
+  // running into the next label are listed by record, and "Imprimir assim mesmo?" decides.
+  void avisosAntesDeImprimir() {
+    Iniciar();
+    const auto saida = ArgoxNumArquivo();
+    Escolher(aba->cbxTela, 0);
+    Escolher(aba->cbxFiltro, 5);
+    Escolher(aba->cbxEtq, 0);  // 2 columns 52 x 25
+    Escolher(aba->cbxIgnorar, 0);
+    aba->eCopias->setText("1");
+    struct Caso {
+      const char* produto;
+      int campos;
+      const char* aviso;  // "" for no question
+      bool resposta;
+    };
+    const Caso casos[] = {
+        {"1", 0, "", true},
+        {"3", 0, "Produto 3: código de barras 78912342 não é EAN-13 (precisa de 12 ou 13 dígitos)\n", false},
+        {"6", 1, "Produto 6: texto \"ACHOCOLATADO EM PO NESCAU 2.0 LATA 400 G\" invade a etiqueta vizinha", false},
+        {"6", 1, "Produto 6: texto \"ACHOCOLATADO EM PO NESCAU 2.0 LATA 400 G\" invade a etiqueta vizinha", true},
+    };
+    for (const auto& c : casos) {
+      const QByteArray nome = QByteArray("produto ") + c.produto;
+      avisos->perguntas.clear();
+      avisos->resposta = c.resposta;
+      fs::remove(saida);
+      Escolher(aba->cbxCampos, c.campos);
+      Marcar(1, Linha(1, 1, c.produto));
+      QTest::mouseClick(aba->Button1, Qt::LeftButton);
+      QTRY_VERIFY_WITH_TIMEOUT(!programa->Janela().Ocupado(), 20000);
+      QVERIFY2(avisos->erros.empty(), nome.constData());
+      if (*c.aviso == '\0') {
+        QVERIFY2(avisos->perguntas.empty(), nome.constData());
+      } else {
+        QCOMPARE(avisos->perguntas.size(), std::size_t(1));
+        const std::string& pergunta = avisos->perguntas[0];
+        QVERIFY2(pergunta.find(c.aviso) != std::string::npos, pergunta.c_str());
+        QVERIFY2(pergunta.ends_with("Imprimir assim mesmo?"), pergunta.c_str());
+      }
+      // "No" sends nothing and keeps the tick for another try; otherwise the job ran.
+      QCOMPARE(fs::exists(saida) && !Ler(saida).empty(), c.resposta);
+      QCOMPARE(Marcado(1, Linha(1, 1, c.produto)), !c.resposta);
+      if (Marcado(1, Linha(1, 1, c.produto))) Marcar(1, Linha(1, 1, c.produto));
+    }
   }
 
   void erroDoTrabalhoNaoPrendeAJanela() {

@@ -189,6 +189,69 @@ TEST(Cli, ExitStatuses) {
                        "' not found\n");
 }
 
+TEST(Cli, WarnsBeforePrintingAndStopsWhenStrict) {
+  Instalacao i;
+  const std::string produtos =
+      "imprimir --tela produtos --filtro todos --formato 1 --copias 2 " + kPorta + " --marcar ";
+  const std::string codigo =
+      "aviso: Produto 3: código de barras 78912342 não é EAN-13 (precisa de 12 ou 13 dígitos)\n";
+  const std::string nome =
+      "aviso: Produto 6: texto \"ACHOCOLATADO EM PO NESCAU 2.0 LATA 400 G\" invade a etiqueta vizinha";
+
+  // No one to ask: the list goes to stderr, once per record whatever its copies, and the job
+  // goes on.
+  // Under the sanitizers stderr also gets the leak report: look at the warnings only.
+  const auto avisos = [](const std::string& err) {
+    std::string r;
+    for (std::size_t p = err.find("aviso: "); p != std::string::npos; p = err.find("aviso: ", p + 1))
+      r += err.substr(p, err.find('\n', p) + 1 - p);
+    return r;
+  };
+  Saida s = i.Rodar(produtos + "1,3 --campos 1");
+  EXPECT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(avisos(s.err), codigo);
+  EXPECT_NE(i.Fluxo().find("78912342"), std::string::npos);
+
+  fs::remove(i.pasta / "saida.prn");
+  s = i.Rodar(produtos + "3,6 --campos 2 --estrito");
+  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.out, "");
+  EXPECT_NE(s.err.find(codigo), std::string::npos) << s.err;
+  EXPECT_NE(s.err.find(nome), std::string::npos) << s.err;
+  EXPECT_NE(s.err.find("--estrito: há avisos, nada foi impresso\n"), std::string::npos) << s.err;
+  EXPECT_EQ(i.Fluxo(), "");
+
+  // Strict with nothing to warn about prints as usual.
+  s = i.Rodar(produtos + "1 --campos 1 --estrito");
+  EXPECT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(avisos(s.err), "");
+  EXPECT_NE(i.Fluxo().find("Cod.1"), std::string::npos);
+}
+
+TEST(Cli, NumbersAreDecimalOnly) {
+  Instalacao i;
+  struct Caso {
+    std::string args, texto;
+  };
+  const std::string texto = "imprimir --tela texto --formato 2 --linha OFERTA ";
+  const Caso casos[] = {
+      /* 0*/ {texto + "--copias '$10' " + kPorta, "$10"},
+      /* 1*/ {texto + "--copias 0x10 " + kPorta, "0x10"},
+      /* 2*/ {texto + "--copias 1 --avanco '$1F' " + kPorta, "$1F"},
+      /* 3*/ {texto + "--copias -2147483649 " + kPorta, "-2147483649"},
+      /* 4*/ {"listar --tela produtos --filtro codigo --valor 0x0E", "0X0E"},  // upper-cased as typed
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.args);
+    fs::remove(i.pasta / "saida.prn");
+    const Saida s = i.Rodar(c.args);
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.out, "");
+    EXPECT_EQ(s.err.substr(0, s.err.find('\n')), "'" + c.texto + "' is not a valid integer value");
+    EXPECT_EQ(i.Fluxo(), "");  // nothing reached the port
+  }
+}
+
 TEST(Cli, ListsRowsAsTheSourceHoldsThem) {
   Instalacao i;
   const Saida s = i.Rodar("listar --tela produtos --filtro codigo --valor 7");

@@ -281,6 +281,49 @@ TEST(Renderizador, VariosFormulariosComSuasQuantidades) {
   EXPECT_EQ(r.formularios[2].elementos[0].caixa.x, 102);
 }
 
+TEST(Renderizador, CadaFormularioSaiAntesDeLerOSeguinte) {
+  // Events in the order the caller sees them: a form is handed over (and may be written and
+  // dropped) before any later line is read; pictures and measures agree.
+  const std::string fluxo = Formulario("121100001000050A") + "LIXO\r" +
+                            Formulario("121100002000050B") + "\x02L\r";
+  for (const bool pintar : {true, false}) {
+    SCOPED_TRACE(pintar);
+    std::vector<std::string> eventos;
+    const auto formulario = [&](FormularioDesenhado& f) {
+      EXPECT_EQ(f.imagem.isNull(), !pintar);
+      eventos.push_back("formulario " + f.elementos.at(0).registro.substr(15));
+    };
+    const auto problema = [&](const Problema& p) {
+      eventos.push_back("problema " + std::to_string(p.linha));
+    };
+    if (pintar) RenderizarCada(fluxo, Opcoes(), formulario, problema);
+    else MedirCada(fluxo, Opcoes(), formulario, problema);
+    EXPECT_EQ(eventos, (std::vector<std::string>{"formulario A", "problema 9", "formulario B",
+                                                 "problema 18"}));
+  }
+}
+
+TEST(Renderizador, MedirDaAsMesmasCaixasQueDesenhar) {
+  const std::string fluxo = kArroz + Formulario("1F33070002000707891234") +
+                            Formulario("421200001800500GIRADO");
+  std::vector<ElementoDesenhado> medidos;
+  MedirCada(fluxo, Opcoes(), [&](FormularioDesenhado& f) {
+    medidos.insert(medidos.end(), f.elementos.begin(), f.elementos.end());
+  }, [](const Problema&) {});
+  std::vector<ElementoDesenhado> desenhados;
+  for (const auto& f : Renderizar(fluxo, Opcoes()).formularios)
+    desenhados.insert(desenhados.end(), f.elementos.begin(), f.elementos.end());
+  ASSERT_EQ(medidos.size(), desenhados.size());
+  ASSERT_EQ(medidos.size(), 4u);
+  for (std::size_t i = 0; i < medidos.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(medidos[i].tipo, desenhados[i].tipo);
+    EXPECT_EQ(medidos[i].caixa, desenhados[i].caixa);
+    EXPECT_EQ(medidos[i].dentro, desenhados[i].dentro);
+  }
+  EXPECT_EQ(medidos[2].tipo, TipoElemento::Erro);  // the short EAN-13
+}
+
 TEST(Renderizador, FluxoMalFormadoDaProblemaSemQuebrar) {
   struct Caso {
     std::string fluxo;
@@ -304,6 +347,8 @@ TEST(Renderizador, FluxoMalFormadoDaProblemaSemQuebrar) {
       /*13*/ {Formulario("121100009999999900000"), 1, ""},  // far off the label: drawn nowhere
       /*14*/ {"\x02L\rQ00\rE\r", 1, "desconhecida"},
       /*15*/ {Formulario("191100001000050SUB0"), 1, "subfonte 000"},
+      /*16*/ {Formulario("Q99999999999"), 1, "desconhecida"},  // no overflow on the way
+      /*17*/ {Formulario("H12345678901234567890"), 1, "desconhecida"},
   };
   for (std::size_t i = 0; i < std::size(casos); ++i) {
     SCOPED_TRACE(i);

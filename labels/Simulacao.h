@@ -1,0 +1,33 @@
+#pragma once
+// The print job run dry: the very bytes each row would send, kept in memory together with the
+// records whose labels make up the row. Nothing reaches a printer, nothing pauses, nothing is
+// logged, and the sources keep their ticks (they are never read again).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FonteRegistros.h"
+#include "etq/MvkETQ.h"
+
+namespace labels {
+
+struct CarreiraSimulada {
+  std::string fluxo;  // the row's stream, as the printer would receive it
+  // Per column of the row (from 0), the record whose label sits there, as the clerk knows it
+  // ("Produto 3", "Cliente 12", "Texto livre"); empty for a column left blank.
+  std::vector<std::string> registros;
+};
+
+// Sets up the dry run's own component as the job's activation would, with `porta` (the dry
+// run's memory port) as its port, and activates it.
+using AtivarSimulacao = std::function<void(etq::TMvkETQ& etq, const std::string& porta)>;
+// Gets each row as soon as the job has "sent" it.
+using AoSimular = std::function<void(CarreiraSimulada&)>;
+
+// Runs the job with `entradas` and `fontes` into a private component. Errors of the inputs (a
+// bad number, a refused value) propagate as in the job.
+void SimularTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes,
+                     const AtivarSimulacao& ativar, const AoSimular& carreira);
+
+}  // namespace labels

@@ -1,0 +1,107 @@
+#include "Avisos.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace render {
+
+namespace {
+
+std::string Milimetros(int pontos, int dpi) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", pontos * 25.4 / dpi);
+  std::string s = buf;
+  std::replace(s.begin(), s.end(), '.', ',');
+  return s + " mm";
+}
+
+bool Cruza(const Caixa& a, const Caixa& b) {
+  return a.x < b.Direita() && b.x < a.Direita() && a.y < b.Baixo() && b.y < a.Baixo();
+}
+
+}  // namespace
+
+OpcoesTrabalho OpcoesDoTrabalho(int impressora, int tela, int formato, int indiceDpi) {
+  OpcoesTrabalho o;
+  o.render.dpi = indiceDpi == 2 ? 600 : indiceDpi == 1 ? 300 : 203;
+  AplicarPerfil(o.render, impressora == 1 ? Perfil::Elgin : Perfil::Argox);
+  if (const auto g = GeometriaDoTrabalho(tela, formato)) {
+    o.render.geometria = *g;
+  } else {
+    o.render.geometria = GeometriaUnica(100, 40);
+    o.folhaConhecida = false;
+  }
+  return o;
+}
+
+std::optional<Aviso> AvisoDoElemento(const ElementoDesenhado& e, const OpcoesTrabalho& o) {
+  Aviso a;
+  a.etiqueta = e.etiqueta;
+  a.linha = e.linha;
+  a.caixa = e.caixa;
+  const std::string dados = e.registro.size() > 15 ? e.registro.substr(15) : std::string();
+  if (e.tipo == TipoElemento::Erro) {
+    // "EAN-13: precisa de 12 ou 13 dígitos" says which symbology the data is not.
+    const std::string prefixo = e.simbologia + ": ";
+    const bool doDesenho = e.erro.find("largura") != std::string::npos ||
+                           e.erro.find("altura") != std::string::npos;
+    if (!e.simbologia.empty() && e.erro.rfind(prefixo, 0) == 0 && !doDesenho)
+      a.mensagem = "código de barras " + dados + " não é " + e.simbologia + " (" +
+                   e.erro.substr(prefixo.size()) + ")";
+    else
+      a.mensagem = "código de barras " + dados + ": " + e.erro;
+    return a;
+  }
+  if (!o.folhaConhecida) return std::nullopt;
+  const Geometria& g = o.render.geometria;
+  const int dpi = o.render.dpi;
+  const std::string oque = e.tipo == TipoElemento::Texto ? "texto \"" + dados + "\""
+                                                         : "código de barras " + dados;
+  if (e.etiqueta < 0) {
+    a.mensagem = oque + " fica fora das etiquetas";
+    return a;
+  }
+  if (e.dentro) return std::nullopt;
+  const Caixa propria = CaixaDaEtiqueta(g, e.etiqueta, dpi);
+  for (int i = 0; i < g.colunas; ++i) {
+    if (i == e.etiqueta) continue;
+    const Caixa vizinha = CaixaDaEtiqueta(g, i, dpi);
+    if (!Cruza(e.caixa, vizinha)) continue;
+    const int dentroDaVizinha = std::min(e.caixa.Direita(), vizinha.Direita()) -
+                                std::max(e.caixa.x, vizinha.x);
+    a.mensagem = oque + " invade a etiqueta vizinha em " + Milimetros(dentroDaVizinha, dpi);
+    return a;
+  }
+  const int fora = std::max({propria.x - e.caixa.x, e.caixa.Direita() - propria.Direita(),
+                             propria.y - e.caixa.y, e.caixa.Baixo() - propria.Baixo()});
+  a.mensagem = oque + " sai da etiqueta em " + Milimetros(fora, dpi);
+  return a;
+}
+
+std::vector<Aviso> AvisosDoFluxo(std::string_view fluxo, const OpcoesTrabalho& o) {
+  std::vector<Aviso> avisos;
+  MedirCada(
+      fluxo, o.render,
+      [&](FormularioDesenhado& f) {
+        for (const auto& e : f.elementos)
+          if (auto a = AvisoDoElemento(e, o)) avisos.push_back(std::move(*a));
+      },
+      [](const Problema&) {});
+  return avisos;
+}
+
+std::vector<std::string> AvisosDaCarreira(std::string_view fluxo,
+                                          const std::vector<std::string>& registros,
+                                          int carreira, const OpcoesTrabalho& o) {
+  std::vector<std::string> lista;
+  for (const auto& a : AvisosDoFluxo(fluxo, o)) {
+    const auto i = static_cast<std::size_t>(a.etiqueta);
+    const bool nomeado = a.etiqueta >= 0 && i < registros.size() && !registros[i].empty();
+    lista.push_back((nomeado ? registros[i] : "Carreira " + std::to_string(carreira)) + ": " +
+                    a.mensagem);
+  }
+  return lista;
+}
+
+}  // namespace render
