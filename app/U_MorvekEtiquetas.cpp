@@ -189,6 +189,18 @@ labels::Previsao TF_MorvekEtiquetas::Prever(const settings::Configuracao& c) {
 
 void TF_MorvekEtiquetas::bEtqCarreirasClick() {
   if (!dados_ || execucao_) return;
+  try {
+    VerificarEIniciar();
+  } catch (const std::exception& e) {
+    // Stopped before anything was sent: the line says so too, the box shows the error.
+    std::string texto = std::string("Nada impresso: ") + e.what();
+    if (texto.back() != '.') texto += '.';
+    MostrarResumo(texto, "#B00020");
+    throw;
+  }
+}
+
+void TF_MorvekEtiquetas::VerificarEIniciar() {
   const settings::Configuracao configuracao = TabConfig->DaTela();
   const labels::Previsao previsao = Prever(configuracao);
   if (!previsao.motivo.empty()) {

@@ -98,6 +98,7 @@ protected:
 
 private:
   labels::Previsao Prever(const settings::Configuracao& configuracao);
+  void VerificarEIniciar();
   void IniciarTrabalho(const labels::ResumoTrabalho& previsto, const settings::Configuracao& configuracao);
   void TerminarTrabalho();
   void Congelar(bool congelar);

@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
   salvar(&janela, "produtos.png");
   // The print preview of those choices, on the Argox profile.
   teste::Escolher(janela.TabConfig->cbxImpressora, 0);
+  janela.TabConfig->cbPorta->setEditText(QString::fromStdString("FILE:" + (saida / "capturas.prn").string()));
   janela.TabConfig->eAvanco->setText("600");
   aba->eCopias->setText("3");
   QTest::mouseClick(aba->btnPreVisualizar, Qt::LeftButton);
@@ -124,7 +125,6 @@ int main(int argc, char** argv) {
 
   // A job in progress, stopped with "Cancelar", and the line it leaves.
   janela.PageControl1->setCurrentIndex(0);
-  janela.TabConfig->cbPorta->setEditText(QString::fromStdString("FILE:" + (saida / "capturas.prn").string()));
   janela.TabConfig->ePausa->setValue(800);
   teste::Escolher(aba->cbxTela, 0);
   teste::Escolher(aba->cbxFiltro, 5);

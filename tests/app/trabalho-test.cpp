@@ -213,6 +213,14 @@ class TesteTrabalho : public QObject {
     for (int i = 0; i < linhas; ++i) s += Marcado(i) ? "x" : ".";
     return s;
   }
+  // The questions of this flow, without the print check's (a demo product has a bar code the
+  // printer refuses).
+  std::vector<std::string> Perguntas() const {
+    std::vector<std::string> r;
+    for (const auto& p : avisos->perguntas)
+      if (!p.ends_with("Imprimir assim mesmo?")) r.push_back(p);
+    return r;
+  }
   int Impressas() const { return janela->PainelImpressao->pbCarreiras->value(); }
   void Esperar() { QTRY_VERIFY_WITH_TIMEOUT(!janela->Ocupado(), 20000); }
 
@@ -296,7 +304,7 @@ private slots:
     Produtos(2, "3");  // one row of three labels per record: 6 labels
     avisos->resposta = false;
     QTest::mouseClick(aba->Button1, Qt::LeftButton);
-    QCOMPARE(avisos->perguntas, std::vector<std::string>{"Imprimir 6 etiquetas em 2 carreiras (cerca de 1 s)?"});
+    QCOMPARE(Perguntas(), std::vector<std::string>{"Imprimir 6 etiquetas em 2 carreiras (cerca de 1 s)?"});
     QVERIFY(!janela->Ocupado());
     QVERIFY(!fs::exists(saida));
     QCOMPARE(janela->Resumo(), std::string("Impressão não iniciada."));
@@ -305,7 +313,7 @@ private slots:
     avisos->resposta = true;
     QTest::mouseClick(aba->Button1, Qt::LeftButton);
     Esperar();
-    QCOMPARE(avisos->perguntas.size(), std::size_t(2));
+    QCOMPARE(Perguntas().size(), std::size_t(2));
     bool inteiras = false;
     QCOMPARE(CarreirasInteiras(Ler(saida), &inteiras), 2);
     QVERIFY(inteiras);
@@ -315,7 +323,7 @@ private slots:
     Produtos(5, "1");
     QTest::mouseClick(aba->Button1, Qt::LeftButton);
     Esperar();
-    QCOMPARE(avisos->perguntas.size(), std::size_t(2));
+    QCOMPARE(Perguntas().size(), std::size_t(2));
     QVERIFY(janela->Resumo().starts_with("Impressão concluída: 5 carreiras e 5 etiquetas"));
   }
 
@@ -375,7 +383,7 @@ private slots:
     avisos->resposta = false;
     QTest::keyClick(janela, Qt::Key_Escape);
     janela->close();
-    QCOMPARE(avisos->perguntas, (std::vector<std::string>{
+    QCOMPARE(Perguntas(), (std::vector<std::string>{
                                     "Cancelar a impressão?",
                                     "Há uma impressão em andamento. Cancelar a impressão e fechar o programa?"}));
     QVERIFY(janela->isVisible());
@@ -393,7 +401,7 @@ private slots:
     QTest::mouseClick(aba->Button1, Qt::LeftButton);
     QVERIFY(janela->Ocupado());
     janela->close();
-    QCOMPARE(avisos->perguntas.size(), std::size_t(4));
+    QCOMPARE(Perguntas().size(), std::size_t(4));
     QVERIFY(janela->isVisible());  // until the job stopped
     Esperar();
     QVERIFY(!janela->isVisible());
@@ -411,7 +419,7 @@ private slots:
     janela->EncerrarSemPerguntar();
     Esperar();
     QVERIFY(!janela->isVisible());
-    QVERIFY(avisos->perguntas.empty());
+    QVERIFY(Perguntas().empty());
     QVERIFY(janela->Resumo().starts_with("Impressão cancelada na carreira "));
 
     janela->show();
