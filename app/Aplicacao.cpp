@@ -3,6 +3,7 @@
 #include "Avisos.h"
 #include "U_EtqVisualizacao.h"
 #include "U_MorvekEtiquetas.h"
+#include "settings/Configuracao.h"
 
 namespace app {
 
@@ -13,10 +14,20 @@ bool AplicacaoQt::notify(QObject* alvo, QEvent* evento) {
 }
 
 Aplicacao::Aplicacao(Avisos& avisos, std::filesystem::path pasta, std::filesystem::path arquivoConfiguracao)
+    : Aplicacao(avisos, std::vector<std::filesystem::path>{pasta},
+                Ambiente{pasta, std::move(arquivoConfiguracao)}) {}
+
+Aplicacao::Aplicacao(Avisos& avisos, const std::filesystem::path& executavel, const settings::Locais& locais)
+    : Aplicacao(avisos, settings::PastasConexao(locais),
+                Ambiente{settings::PastaRecursos(locais),
+                         settings::ArquivoConfiguracao(
+                             locais, settings::CaminhoConfiguracao(executavel).filename()),
+                         settings::ArquivoLog(locais)}) {}
+
+Aplicacao::Aplicacao(Avisos& avisos, std::vector<std::filesystem::path> pastasConexao, Ambiente ambiente)
     : avisos_(avisos),
-      pasta_(std::move(pasta)),
-      arquivoConfiguracao_(std::move(arquivoConfiguracao)),
-      Dm(pasta_),
+      ambiente_(std::move(ambiente)),
+      Dm(std::move(pastasConexao)),
       Dm_Etiquetas(Dm),
       dados_(Dm_Etiquetas) {}
 
@@ -28,7 +39,7 @@ Aplicacao::~Aplicacao() {
 void Aplicacao::Iniciar() {
   Executar(avisos_, [&] { Dm_Etiquetas.DataModuleCreate(); });
   F_MorvekEtiquetas = std::make_unique<TF_MorvekEtiquetas>(
-      avisos_, &dados_, Ambiente{pasta_, arquivoConfiguracao_});
+      avisos_, &dados_, ambiente_);
   Executar(avisos_, [&] { F_MorvekEtiquetas->FormCreate(); });
   // Never shown: its creation installs the application's window hooks.
   F_EtqVisualizacao = std::make_unique<TF_EtqVisualizacao>(nullptr);

@@ -6,10 +6,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "DadosEtiquetas.h"
+#include "U_MorvekEtiquetas.h"
 #include "data/ConexaoFirebird.h"
 #include "data/DmEtiquetas.h"
+#include "settings/Locais.h"
 
 namespace app {
 
@@ -33,6 +36,12 @@ public:
   // `pasta` is the executable's folder: the connection file, the pictures and (by default)
   // the settings file are there.
   Aplicacao(Avisos& avisos, std::filesystem::path pasta, std::filesystem::path arquivoConfiguracao);
+  // The connection file from the first of `pastasConexao` that holds it; the window's files
+  // where `ambiente` says.
+  Aplicacao(Avisos& avisos, std::vector<std::filesystem::path> pastasConexao, Ambiente ambiente);
+  // The installed program's: every file looked up from `executavel` (the window's own path,
+  // which names its settings file) through `locais`.
+  Aplicacao(Avisos& avisos, const std::filesystem::path& executavel, const settings::Locais& locais);
   ~Aplicacao();
 
   // Opens the record sources, creates the main window (reading the settings) and the hidden
@@ -44,8 +53,7 @@ public:
 
 private:
   Avisos& avisos_;
-  std::filesystem::path pasta_;
-  std::filesystem::path arquivoConfiguracao_;
+  Ambiente ambiente_;
   data::ConexaoFirebird Dm;
   data::TDm_Etiquetas Dm_Etiquetas;
   DadosEtiquetas dados_;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "labels/Simulacao.h"
 #include "render/LeitorPpla.h"
@@ -111,7 +112,19 @@ public:
   int AlturaLinha() const { return AlturaLegenda() + Figura().height() + 2 * kMargem; }
   std::size_t Guardadas() const { return guardadas_.size(); }
 
+  std::function<void(int passo)> zoom;
+
 protected:
+  // Ctrl+wheel zooms rather than scrolls.
+  void wheelEvent(QWheelEvent* e) override {
+    if ((e->modifiers() & Qt::ControlModifier) && zoom) {
+      zoom(e->angleDelta().y() > 0 ? 25 : -25);
+      e->accept();
+      return;
+    }
+    QAbstractScrollArea::wheelEvent(e);
+  }
+
   void resizeEvent(QResizeEvent* e) override {
     QAbstractScrollArea::resizeEvent(e);
     Ajustar();
@@ -258,6 +271,7 @@ TF_PreVisualizacaoImpressao::TF_PreVisualizacaoImpressao(Simulacao simulacao, QW
 
   folhas_ = new FolhasPrevia(simulacao_, this);
   Rolagem = folhas_;
+  folhas_->zoom = [this](int passo) { DefinirZoom(zoom_ + passo); };
   layout->addWidget(folhas_, 1);
 
   connect(sldZoom, &QSlider::valueChanged, this, [this](int v) { DefinirZoom(v); });

@@ -20,6 +20,7 @@
 #include "Controles.h"
 #include "DadosJanela.h"
 #include "GradeRegistros.h"
+#include "Marca.h"
 #include "PainelTrabalho.h"
 #include "Teclado.h"
 #include "TrabalhoJanela.h"
@@ -41,15 +42,7 @@ QPixmap Banner(int w, int h) {
   fundo.setColorAt(0, QColor(0x1F, 0x4E, 0x8C));
   fundo.setColorAt(1, QColor(0x5B, 0x8F, 0xD0));
   g.fillRect(p.rect(), fundo);
-  // A roll of labels: three tags on a strip.
-  g.setPen(Qt::NoPen);
-  g.setBrush(QColor(255, 255, 255, 60));
-  g.drawRoundedRect(QRectF(14, 12, 96, 48), 6, 6);
-  g.setBrush(Qt::white);
-  for (int i = 0; i < 3; ++i) g.drawRoundedRect(QRectF(20 + i * 30, 18, 26, 36), 3, 3);
-  g.setPen(QPen(QColor(0x1F, 0x4E, 0x8C), 1.5));
-  for (int i = 0; i < 3; ++i)
-    for (int b = 0; b < 7; ++b) g.drawLine(QPointF(25 + i * 30 + b * 2.6, 38), QPointF(25 + i * 30 + b * 2.6, 49));
+  DesenharMarca(g, QRectF(14, 12, 96, 48));
   QFont f("DejaVu Sans");
   f.setPixelSize(28);
   f.setBold(true);
@@ -84,7 +77,7 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
   fonte.setPixelSize(11);
   setFont(fonte);
 
-  MvkETQ.SetArqLOG("etq.txt");
+  MvkETQ.SetArqLOG(ambiente_.arquivoLog.string());
   MvkETQ.SetPorta("LPT1");
 
   ImgBanner = new QLabel(this);

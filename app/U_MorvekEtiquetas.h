@@ -28,11 +28,12 @@ class ExecucaoTrabalho;
 class PainelTrabalho;
 class TF_EtqVisualizacao;
 
-// Where the window finds its files: the preview pictures under `pasta` + "/Recursos", and the
-// settings file.
+// Where the window finds its files: the preview pictures under `pasta` + "/Recursos", the
+// settings file and the print log.
 struct Ambiente {
   std::filesystem::path pasta;
   std::filesystem::path arquivoConfiguracao;
+  std::filesystem::path arquivoLog = "etq.txt";
 };
 
 class TF_MorvekEtiquetas final : public QWidget, public labels::EntradasTrabalho {

@@ -1,15 +1,31 @@
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+
+#include <QIcon>
+#include <QPixmap>
 
 #include "app/Aplicacao.h"
 #include "app/Avisos.h"
+#include "app/Marca.h"
 #include "app/U_MorvekEtiquetas.h"
-#include "settings/Configuracao.h"
+#include "settings/Instalacao.h"
+#include "settings/Locais.h"
 
 int main(int argc, char** argv) {
+  // Answered before anything needs a display.
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("morvek-etiquetas %s\n", settings::kVersao);
+    return 0;
+  }
   app::AvisosCaixa avisos;
   app::AplicacaoQt aplicacao(argc, argv, avisos);
+  QGuiApplication::setDesktopFileName("morvek-etiquetas");
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(app::Icone(64))));
   const std::filesystem::path exe = QCoreApplication::applicationFilePath().toStdString();
-  app::Aplicacao programa(avisos, exe.parent_path(), settings::CaminhoConfiguracao(exe));
+  const settings::Locais locais = settings::LocaisDoAmbiente(exe.parent_path());
+  settings::PrepararTravasFirebird(locais);
+  app::Aplicacao programa(avisos, exe, locais);
   programa.Iniciar();
   programa.Janela().show();
   return aplicacao.exec();

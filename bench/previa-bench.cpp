@@ -105,6 +105,15 @@ void RolarAteOFim(benchmark::State& state) {
 }
 BENCHMARK(RolarAteOFim)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The check "Imprimir" runs before sending anything, over the same 10,000 rows.
+void AvisosAntesDeImprimir(benchmark::State& state) {
+  EntradasTexto entradas;
+  SemFontes fontes;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(app::AvisosDoTrabalho(entradas, fontes, Configuracao()).size());
+}
+BENCHMARK(AvisosAntesDeImprimir)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {

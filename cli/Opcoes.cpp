@@ -12,7 +12,8 @@ const char* const kUso =
     "Uso:\n"
     "  morvek-etiquetas-cli imprimir --tela produtos|clientes|texto [opções]\n"
     "  morvek-etiquetas-cli listar   --tela produtos|clientes --filtro F [--valor V]\n"
-    "  morvek-etiquetas-cli --help\n"
+    "  morvek-etiquetas-cli demo [--pasta DIR]   cria o banco de demonstração e sua conexão\n"
+    "  morvek-etiquetas-cli --help | --version\n"
     "\n"
     "Opções:\n"
     "  --impressora argox|elgin   perfil da impressora (padrão: \"Modelo\" do arquivo de configuração)\n"
@@ -31,7 +32,17 @@ const char* const kUso =
     "                             configuração, 1000 sem ela; 0 para nenhuma)\n"
     "  --pasta DIR                pasta de dbxconnections.ini e morvek-etiquetas.ini\n"
     "  --estrito                  com avisos (códigos de barras recusados, textos fora da\n"
-    "                             etiqueta) não imprime nada e sai com status 1\n";
+    "                             etiqueta) não imprime nada e sai com status 1\n"
+    "  --limite N                 recusa, sem enviar nada, um trabalho de mais de N etiquetas\n"
+    "                             (padrão: 10000; 0 para nenhum limite)\n"
+    "\n"
+    "Saída:\n"
+    "  0    tudo enviado à porta; se só a releitura dos registros falhou depois, um aviso\n"
+    "  1    erro (o resumo em stderr diz o que chegou à porta antes dele), ou avisos com\n"
+    "       --estrito (nada enviado)\n"
+    "  2    opção ou valor errado, ou trabalho acima do --limite: nada foi enviado\n"
+    "  130  interrompido por SIGINT (Ctrl+C), 143 por SIGTERM: pára entre carreiras, o resumo\n"
+    "       diz o que chegou à porta\n";
 
 namespace {
 
@@ -75,9 +86,14 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
   if (args.empty()) throw ErroUso("falta o comando");
   const std::string& cmd = args[0];
   if (cmd == "--help" || cmd == "-h" || cmd == "ajuda") return o;
+  if (cmd == "--version") {
+    o.comando = Comando::Versao;
+    return o;
+  }
   if (cmd == "imprimir") o.comando = Comando::Imprimir;
   else if (cmd == "listar") o.comando = Comando::Listar;
   else if (cmd == "ver") o.comando = Comando::Ver;
+  else if (cmd == "demo") o.comando = Comando::Demo;
   else throw ErroUso("comando desconhecido '" + cmd + "'");
 
   std::string filtro;
@@ -93,6 +109,7 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
       return o;
     }
     if (a.rfind("--", 0) != 0) throw ErroUso("argumento inesperado '" + a + "'");
+    if (o.comando == Comando::Demo && a != "--pasta") throw ErroUso("demo: só aceita --pasta");
     if (a == "--estrito" && o.comando == Comando::Imprimir) {
       o.estrito = true;
       continue;
@@ -148,6 +165,8 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
       o.porta = v;
     } else if (a == "--pausa") {
       o.pausaMs = Inteiro(a, v, 0, settings::kPausaMaxima);
+    } else if (a == "--limite") {
+      o.limite = Inteiro(a, v, 0, 2147483647);
     } else if (a == "--pasta") {
       o.pasta = v;
     } else if (a == "--saida" && o.comando == Comando::Ver) {
@@ -157,6 +176,7 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
     }
   }
 
+  if (o.comando == Comando::Demo) return o;
   if (o.comando == Comando::Ver) {
     if (o.saida.empty()) throw ErroUso("ver: falta --saida PASTA");
     return o;

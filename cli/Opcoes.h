@@ -15,7 +15,7 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-enum class Comando { Ajuda, Imprimir, Listar, Ver };
+enum class Comando { Ajuda, Imprimir, Listar, Ver, Demo, Versao };
 enum class Tela { Produtos = 0, Clientes = 1, Texto = 2 };
 enum class Marcar { Todos, Nenhum, Lista };
 
@@ -35,6 +35,7 @@ struct Opcoes {
   std::vector<std::string> linhas;   // free-text lines, at most five
   std::optional<std::string> porta;
   std::optional<int> pausaMs;        // unset: the settings file's "Pausa"
+  std::int64_t limite = 10000;       // most labels a job may have; 0: no limit
   bool estrito = false;               // warnings before the job stop it, nothing sent
   std::string pasta;                 // folder of the settings files; empty: the binary's folder
   std::string arquivo;               // `ver`: the stream file

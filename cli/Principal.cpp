@@ -1,19 +1,23 @@
 #include "cli/Principal.h"
 
 #include <chrono>
+#include <csignal>
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <locale.h>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <thread>
 
+#include "cli/Demo.h"
 #include "cli/Opcoes.h"
 #include "data/ConexaoFirebird.h"
 #include "data/DmEtiquetas.h"
+#include "data/Sinais.h"
 #include "etq/MvkETQ.h"
 #include "labels/Formatos.h"
 #include "labels/Simulacao.h"
@@ -23,6 +27,8 @@
 #include "render/ImpressoraVirtual.h"
 #include "render/Renderizador.h"
 #include "settings/Configuracao.h"
+#include "settings/Instalacao.h"
+#include "settings/Locais.h"
 
 namespace cli {
 
@@ -32,12 +38,6 @@ namespace {
 
 // The name the window's settings file takes from the window's executable.
 constexpr const char* kJanela = "morvek-etiquetas";
-
-fs::path PastaDoPrograma() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::current_path() : exe.parent_path();
-}
 
 // What the filter edit does to typed letters: capitals, accented ones included.
 std::string Maiusculas(const std::string& utf8) {
@@ -153,6 +153,78 @@ std::string Resumo(const labels::ResumoTrabalho& r, bool texto) {
   return s;
 }
 
+// Knows when the job reached the refresh read at its end: every row had reached the port by then.
+class FonteObservada final : public labels::FonteRegistros {
+public:
+  FonteObservada(labels::FonteRegistros& f, bool& releu) : f_(f), releu_(releu) {}
+  void First() override { f_.First(); }
+  void Next() override { f_.Next(); }
+  bool Eof() const override { return f_.Eof(); }
+  std::string AsString(const std::string& c) const override { return f_.AsString(c); }
+  std::int32_t AsInteger(const std::string& c) const override { return f_.AsInteger(c); }
+  labels::Moeda AsCurrency(const std::string& c) const override { return f_.AsCurrency(c); }
+  void Reabrir() override { releu_ = true; f_.Reabrir(); }
+  void Reabrir(std::int32_t p) override { releu_ = true; f_.Reabrir(p); }
+  void Reabrir(const std::string& p) override { releu_ = true; f_.Reabrir(p); }
+
+private:
+  labels::FonteRegistros& f_;
+  bool& releu_;
+};
+
+class FontesObservadas final : public labels::ProvedorFontes {
+public:
+  explicit FontesObservadas(labels::ProvedorFontes& p) : p_(p) {}
+  labels::FonteRegistros& Fonte(labels::IdFonte id) override {
+    auto& f = fontes_[id];
+    if (!f) f = std::make_unique<FonteObservada>(p_.Fonte(id), releu_);
+    return *f;
+  }
+  std::int32_t FiltroCodigo() const override { return p_.FiltroCodigo(); }
+  std::string FiltroNota() const override { return p_.FiltroNota(); }
+  bool Releu() const { return releu_; }
+
+private:
+  labels::ProvedorFontes& p_;
+  std::map<labels::IdFonte, std::unique_ptr<FonteObservada>> fontes_;
+  bool releu_ = false;
+};
+
+class Parada final : public labels::AcompanhamentoTrabalho {
+public:
+  explicit Parada(const etq::Cancelamento& c) : c_(c) {}
+  bool Cancelado() const override { return c_.Pedido(); }
+
+private:
+  const etq::Cancelamento& c_;
+};
+
+// A Ctrl+C or kill asks for a stop; the job ends at the next row boundary.
+etq::Cancelamento& PedidoDeParada() {
+  static etq::Cancelamento pedido;
+  return pedido;
+}
+
+int StatusDoSinal() {
+  const int s = data::SinaisDeParada::Ultimo();
+  return 128 + (s != 0 ? s : SIGINT);
+}
+
+const char* NomeDoSinal() { return data::SinaisDeParada::Ultimo() == SIGTERM ? "SIGTERM" : "SIGINT"; }
+
+int Interrompido(std::ostream& erros) {
+  erros << "morvek-etiquetas-cli: interrompido por " << NomeDoSinal() << '\n';
+  return StatusDoSinal();
+}
+
+// The pause after a row, cut short by a stop request.
+void Pausar(int ms, const etq::Cancelamento& pedido) {
+  const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!pedido.Pedido() && std::chrono::steady_clock::now() < fim)
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+        std::chrono::milliseconds(20), fim - std::chrono::steady_clock::now()));
+}
+
 // The job checked before anything is sent: each warning on stderr, led by its record; true
 // when there is any. The command line has no one to ask, so the caller decides (--estrito).
 bool AvisarAntes(labels::EntradasTrabalho& entradas, labels::ProvedorFontes& fontes,
@@ -197,9 +269,48 @@ int Ver(const Opcoes& o, std::ostream& saida, std::ostream& erros) {
   return 0;
 }
 
+int ImprimirTrabalho(Entradas& entradas, data::TDm_Etiquetas& dm, etq::TMvkETQ& etq,
+                     const Opcoes& o, const etq::Cancelamento& pedido, std::ostream& saida,
+                     std::ostream& erros) {
+  const bool texto = *o.tela == Tela::Texto;
+  FontesObservadas fontes(dm);
+  Parada parada(pedido);
+  const int pausa = o.pausaMs.value_or(settings::kPausaPadrao);
+  labels::TrabalhoEtiquetas trabalho(entradas, fontes, etq, [pausa, &pedido](int) {
+    if (pausa > 0) Pausar(pausa, pedido);
+  }, &parada);
+  try {
+    trabalho.bEtqCarreirasClick();
+  } catch (const std::exception& e) {
+    if (pedido.Pedido()) {
+      // Stopped by a signal: at a row boundary (or wherever the error arose meanwhile).
+      erros << etq::Cancelado().what() << " (" << NomeDoSinal() << ")\n";
+      saida << Resumo(trabalho.Resumo(), texto) << " (interrompido)\n";
+      return StatusDoSinal();
+    }
+    if (fontes.Releu()) {
+      // Every label is on its way: exit 0, so a wrapper that retries does not print it all twice.
+      erros << "morvek-etiquetas-cli: aviso: todas as etiquetas foram enviadas; falhou a releitura "
+               "dos registros depois: "
+            << e.what() << '\n';
+      saida << Resumo(trabalho.Resumo(), texto) << '\n';
+      return 0;
+    }
+    erros << e.what() << '\n';
+    erros << "(" << Resumo(trabalho.Resumo(), texto) << " antes do erro)\n";
+    return 1;
+  }
+  saida << Resumo(trabalho.Resumo(), texto) << '\n';
+  return 0;
+}
+
 }  // namespace
 
 int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ostream& erros) {
+  // A Ctrl+C or kill asks the work to stop where it can (between rows) instead of ending the
+  // program; installed before any thread starts.
+  etq::Cancelamento& pedido = PedidoDeParada();
+  data::SinaisDeParada::Instalar(&pedido);
   Opcoes o;
   try {
     o = Interpretar(args);
@@ -211,14 +322,24 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
     saida << kUso;
     return 0;
   }
+  if (o.comando == Comando::Versao) {
+    saida << "morvek-etiquetas-cli " << settings::kVersao << '\n';
+    return 0;
+  }
 
   try {
     if (o.comando == Comando::Ver) return Ver(o, saida, erros);
 
     const fs::path pasta =
-        o.pasta.empty() ? PastaDoPrograma() : fs::weakly_canonical(fs::absolute(o.pasta));
+        o.pasta.empty() ? fs::path() : fs::weakly_canonical(fs::absolute(o.pasta));
+    if (o.comando == Comando::Demo) return Demo(pasta, saida, erros);
+    // --pasta names the one folder of both files; without it they are looked up.
+    const settings::Locais locais = settings::LocaisDoProcesso();
+    settings::PrepararTravasFirebird(locais);
     settings::Configuracao cfg;
-    settings::LerConfiguracao(settings::CaminhoConfiguracao(pasta / kJanela), cfg);
+    settings::LerConfiguracao(pasta.empty() ? settings::ArquivoConfiguracao(locais)
+                                            : settings::CaminhoConfiguracao(pasta / kJanela),
+                              cfg);
     if (o.impressora) cfg.modelo = *o.impressora;
     if (o.porta) cfg.porta = *o.porta;
     if (o.comando == Comando::Imprimir && cfg.modelo < 0) {
@@ -228,7 +349,8 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
       return 2;
     }
 
-    data::ConexaoFirebird conexao(pasta);
+    data::ConexaoFirebird conexao(pasta.empty() ? settings::PastasConexao(locais)
+                                                : std::vector<fs::path>{pasta});
     data::TDm_Etiquetas dm(conexao);
     if (*o.tela != Tela::Texto) {
       const int tela = static_cast<int>(*o.tela);
@@ -239,6 +361,7 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
       const data::Vinculo v = dm.AplicarFiltro(tela, *o.filtro, porData ? "" : Maiusculas(o.valor),
                                                porData ? o.valor : "");
       if (v.fonte == nullptr) throw std::runtime_error("nenhuma fonte de registros para o filtro");
+      if (pedido.Pedido()) return Interrompido(erros);
       if (o.comando == Comando::Listar) {
         Listar(*v.fonte, saida);
         return 0;
@@ -256,7 +379,7 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
     }
 
     etq::TMvkETQ etq;
-    etq.SetArqLOG("etq.txt");
+    etq.SetArqLOG(settings::ArquivoLog(locais).string());
     std::unique_ptr<render::AmbienteGrafico> ambiente;
     if (render::EhPortaVirtual(cfg.porta)) {
       ambiente = std::make_unique<render::AmbienteGrafico>();
@@ -267,24 +390,27 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
       render::InstalarImpressoraVirtual(etq.Device(), opcoes);
     }
     Entradas entradas(o, cfg, etq, std::move(linhas));
+    if (o.limite > 0) {
+      // Counted as the job would walk it, before the port is even opened.
+      const auto total = labels::ContarTrabalho(entradas, dm, o.limite);
+      if (total.etiquetas > o.limite) {
+        erros << "morvek-etiquetas-cli: o trabalho tem mais de " << o.limite
+              << " etiquetas; nada foi enviado (use --limite N para um limite maior ou --limite 0 "
+                 "para nenhum)\n";
+        return 2;
+      }
+    }
     if (AvisarAntes(entradas, dm, cfg, erros) && o.estrito) {
       erros << "morvek-etiquetas-cli: --estrito: há avisos, nada foi impresso\n";
       return 1;
     }
-    const int pausa = o.pausaMs.value_or(cfg.pausa);
-    labels::TrabalhoEtiquetas trabalho(entradas, dm, etq, [pausa](int) {
-      if (pausa > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pausa));
-    });
-    try {
-      trabalho.bEtqCarreirasClick();
-    } catch (const std::exception& e) {
-      erros << e.what() << '\n';
-      erros << "(" << Resumo(trabalho.Resumo(), *o.tela == Tela::Texto) << " antes do erro)\n";
-      return 1;
-    }
-    saida << Resumo(trabalho.Resumo(), *o.tela == Tela::Texto) << '\n';
-    return 0;
+    if (pedido.Pedido()) return Interrompido(erros);
+    // Without --pausa, the pause of the settings file.
+    Opcoes comPausa = o;
+    if (!comPausa.pausaMs) comPausa.pausaMs = cfg.pausa;
+    return ImprimirTrabalho(entradas, dm, etq, comPausa, pedido, saida, erros);
   } catch (const std::exception& e) {
+    if (PedidoDeParada().Pedido()) return Interrompido(erros);
     erros << e.what() << '\n';
     return 1;
   }

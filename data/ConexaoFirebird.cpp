@@ -12,6 +12,7 @@
 #include "etq/CodePage.h"
 #include "labels/Conversao.h"
 #include "settings/IniFile.h"
+#include "settings/Locais.h"
 
 namespace data {
 
@@ -132,7 +133,14 @@ std::filesystem::path PastaDoExecutavel() {
 }
 
 ConexaoFirebird::ConexaoFirebird(std::filesystem::path pasta, std::string nomeConexao)
-    : pasta_(std::filesystem::absolute(pasta)), nomeConexao_(std::move(nomeConexao)) {}
+    : ConexaoFirebird(std::vector<std::filesystem::path>{std::move(pasta)}, std::move(nomeConexao)) {}
+
+ConexaoFirebird::ConexaoFirebird(std::vector<std::filesystem::path> pastas, std::string nomeConexao)
+    : nomeConexao_(std::move(nomeConexao)) {
+  for (auto& p : pastas) pastas_.push_back(std::filesystem::absolute(p));
+  if (pastas_.empty()) pastas_.push_back(std::filesystem::current_path());
+  pasta_ = pastas_.front();
+}
 
 ConexaoFirebird::~ConexaoFirebird() { Close(); }
 
@@ -142,11 +150,28 @@ void ConexaoFirebird::CarregarParametros(const std::filesystem::path& arquivo) {
   const settings::IniFile ini(arquivo);
   if (!ini.Existe())
     throw EBancoDados("Driver/Connection Registry File '" + arquivo.string() + "' not found");
+  // The system's file is for its group only: say so, rather than that it is empty.
+  if (::access(arquivo.c_str(), R_OK) != 0)
+    throw EBancoDados("Sem permissão para ler o arquivo de conexão '" + arquivo.string() + "'");
   params_ = ini.LerSecao(nomeConexao_);
   parametrosCarregados_ = true;
 }
 
+std::filesystem::path ConexaoFirebird::PastaDasConexoes() const {
+  std::vector<std::filesystem::path> tentados;
+  for (const auto& p : pastas_) {
+    tentados.push_back(p / kArquivoConexoes);
+    std::error_code ec;
+    if (std::filesystem::exists(tentados.back(), ec)) return p;
+  }
+  if (tentados.size() == 1) return pastas_.front();  // the load names the one missing file
+  throw EBancoDados("Driver/Connection Registry File '" + tentados.front().string() +
+                    "' not found; também procurado em " +
+                    settings::ListaCaminhos({tentados.begin() + 1, tentados.end()}));
+}
+
 void ConexaoFirebird::BeforeConnect() {
+  if (!parametrosCarregados_) pasta_ = PastaDasConexoes();
   CarregarParametros(pasta_ / kArquivoConexoes);
   // The driver file would only fill in what the first load did not: it never does.
   CarregarParametros(pasta_ / kArquivoDrivers);

@@ -48,6 +48,9 @@ public:
   // `pasta` is where the parameter files are looked for; the connection name names the section.
   explicit ConexaoFirebird(std::filesystem::path pasta = PastaDoExecutavel(),
                            std::string nomeConexao = "MORVEKEMPRESARIAL");
+  // The parameter files are taken from the first of `pastas` that holds the connection file.
+  explicit ConexaoFirebird(std::vector<std::filesystem::path> pastas,
+                           std::string nomeConexao = "MORVEKEMPRESARIAL");
   ~ConexaoFirebird();
   ConexaoFirebird(const ConexaoFirebird&) = delete;
   ConexaoFirebird& operator=(const ConexaoFirebird&) = delete;
@@ -58,6 +61,7 @@ public:
   void Close();
   bool Connected() const { return db_ != 0; }
 
+  // The folder the parameters come from (the first one searched until a connect finds the file).
   const std::filesystem::path& Pasta() const { return pasta_; }
   // The parameters loaded at the last connect (empty while closed).
   const std::vector<std::pair<std::string, std::string>>& Params() const { return params_; }
@@ -69,10 +73,12 @@ public:
 
 private:
   void BeforeConnect();
+  std::filesystem::path PastaDasConexoes() const;
   void CarregarParametros(const std::filesystem::path& arquivo);
   std::string Param(const std::string& chave, const std::string& padrao = "") const;
   void Descartar();
 
+  std::vector<std::filesystem::path> pastas_;
   std::filesystem::path pasta_;
   std::string nomeConexao_;
   std::vector<std::pair<std::string, std::string>> params_;

@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kPausaMs = 1000;
 
+// Ends a count that passed its ceiling.
+struct AcimaDoTeto {};
+
 const std::string& NomeCampo(Campo c) {
   static const std::string nomes[] = {
       "", "COD", "PRECO", "PRECO", "PRODUTO_NOME", "CODIGO_BARRA", "REFERENCIA", "FORNECEDOR",
@@ -56,10 +59,10 @@ TrabalhoEtiquetas::TrabalhoEtiquetas(EntradasTrabalho& entradas, ProvedorFontes&
 
 void TrabalhoEtiquetas::bEtqCarreirasClick() {
   fResumo = {};
+  fEtiquetasNaCarreira = 0;
   fPosicao = -1;
   fNaCarreira.clear();
   fColocados.clear();
-  fNaFila = 0;
   try {
     fEntradas.AtivarImpressora();
     if (fEntradas.IndiceImpressora() == 0) ImprimirPerfil(Perfil::Argox);
@@ -79,25 +82,30 @@ void TrabalhoEtiquetas::bEtqCarreirasClick() {
   fEtq.Desativar();
 }
 
-ResumoTrabalho TrabalhoEtiquetas::Contar() {
+ResumoTrabalho TrabalhoEtiquetas::Contar(std::int64_t teto) {
   fResumo = {};
+  fEtiquetasNaCarreira = 0;
+  fTeto = teto;
   fPosicao = -1;
   fNaCarreira.clear();
   fColocados.clear();
-  fNaFila = 0;
   fApenasContar = true;
   struct Volta {
     bool& b;
     ~Volta() { b = false; }
   } volta{fApenasContar};
-  if (fEntradas.IndiceImpressora() == 0) ImprimirPerfil(Perfil::Argox);
-  if (fEntradas.IndiceImpressora() == 1) ImprimirPerfil(Perfil::Elgin);
+  try {
+    if (fEntradas.IndiceImpressora() == 0) ImprimirPerfil(Perfil::Argox);
+    if (fEntradas.IndiceImpressora() == 1) ImprimirPerfil(Perfil::Elgin);
+  } catch (const AcimaDoTeto&) {
+  }
   return fResumo;
 }
 
-ResumoTrabalho ContarTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes) {
+ResumoTrabalho ContarTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes,
+                              std::int64_t teto) {
   etq::TMvkETQ semImpressora;
-  return TrabalhoEtiquetas(entradas, fontes, semImpressora, [](int) {}).Contar();
+  return TrabalhoEtiquetas(entradas, fontes, semImpressora, [](int) {}).Contar(teto);
 }
 
 void TrabalhoEtiquetas::ImprimirPerfil(Perfil perfil) {
@@ -231,7 +239,7 @@ void TrabalhoEtiquetas::Colunas(int colunas, const FCopias& copias, const FColoc
     for (int c = s; c < colunas; ++c) {
       if (copias() >= k) {
         colocar(c, s);
-        ++fNaFila;
+        ++fEtiquetasNaCarreira;
         ++k;
       }
     }
@@ -244,14 +252,14 @@ void TrabalhoEtiquetas::Colunas(int colunas, const FCopias& copias, const FColoc
     for (int c = 0; c < s; ++c) {
       if (copias() >= k) {
         colocar(c, s);
-        ++fNaFila;
+        ++fEtiquetasNaCarreira;
         ++k;
       }
     }
   }
 }
 
-void TrabalhoEtiquetas::ImprimirLinha() { Enviar(1, fNaFila); }
+void TrabalhoEtiquetas::ImprimirLinha() { Enviar(1, 0); }
 
 void TrabalhoEtiquetas::ImprimirUnica(int copias) {
   // The copies are converted by the caller, before the advance, as the user expects the errors.
@@ -259,19 +267,21 @@ void TrabalhoEtiquetas::ImprimirUnica(int copias) {
   Enviar(copias, copias > 1 ? copias : 1);
 }
 
-void TrabalhoEtiquetas::Enviar(int copias, std::int64_t etiquetasDaCarreira) {
+void TrabalhoEtiquetas::Enviar(int copias, int etiquetasDaCarreira) {
   // The row boundary: a stop asked for now leaves this row unsent, discarded with the buffer.
+  const std::int64_t etiquetas = fEtiquetasNaCarreira + etiquetasDaCarreira;
   if (fApenasContar) {
     ++fResumo.carreiras;
-    fResumo.etiquetas += etiquetasDaCarreira;
-    fNaFila = 0;
+    fResumo.etiquetas += etiquetas;
+    fEtiquetasNaCarreira = 0;
+    if (fTeto > 0 && fResumo.etiquetas > fTeto) throw AcimaDoTeto{};
     return;
   }
   if (fAcompanhamento != nullptr && fAcompanhamento->Cancelado()) throw etq::Cancelado();
   fEtq.Imprimir(copias, StrToInt(fEntradas.TextoAvanco()));
   ++fResumo.carreiras;
-  fResumo.etiquetas += etiquetasDaCarreira;
-  fNaFila = 0;
+  fResumo.etiquetas += etiquetas;
+  fEtiquetasNaCarreira = 0;
   fNaCarreira.clear();
   if (fAcompanhamento != nullptr) {
     for (const int p : fColocados) fAcompanhamento->RegistroConcluido(p);

@@ -16,7 +16,8 @@ namespace labels {
 // What the last job did, for a front end that reports it.
 struct ResumoTrabalho {
   int carreiras = 0;              // rows sent to the printer
-  std::int64_t etiquetas = 0;     // labels in those rows (a single label: its copies)
+  std::int64_t etiquetas = 0;     // labels in those rows: only what reached the port (a single
+                                  // label: its copies)
   int registros = 0;              // ticked records walked
   int naoMarcados = 0;            // records skipped: not ticked
   int semCopias = 0;              // ticked records that yield no label: copies or quantity <= 0
@@ -59,7 +60,9 @@ public:
 
   // Walks the job as bEtqCarreirasClick would, without the printer: no activation, no element
   // sent, no pause, no refresh of the source. The counts are those a real job would reach.
-  ResumoTrabalho Contar();
+  // With `teto` > 0 the walk stops as soon as the labels pass it (a runaway copies text would
+  // otherwise take minutes to count); the counts are then partial but above `teto`.
+  ResumoTrabalho Contar(std::int64_t teto = 0);
 
 private:
   void ImprimirPerfil(Perfil perfil);
@@ -73,7 +76,7 @@ private:
   void Colunas(int colunas, const FCopias& copias, const FColocar& colocar);
   void ImprimirLinha();
   void ImprimirUnica(int copias);
-  void Enviar(int copias, std::int64_t etiquetasDaCarreira);
+  void Enviar(int copias, int etiquetasDaCarreira);
   void RegistroColocado();
 
   void Colocar(Etiqueta etiqueta, int coluna, int inicio, const FonteRegistros* r, IdFonte id,
@@ -89,19 +92,21 @@ private:
   Pausa fPausa;
   AcompanhamentoTrabalho* fAcompanhamento;
   bool fApenasContar = false;
+  std::int64_t fTeto = 0;
+  // Labels placed in the row being built: they count once the row reached the port.
+  std::int64_t fEtiquetasNaCarreira = 0;
   ResumoTrabalho fResumo;
   // Which records have labels in the row being built, and which of them have placed their last
   // label: a record is done when the row holding its last label reaches the port.
   int fPosicao = -1;
-  // Labels placed in the row being built: counted once the row reaches the port.
-  std::int64_t fNaFila = 0;
   bool fColocouAlgo = false;
   std::set<int> fNaCarreira;
   std::vector<int> fColocados;
 };
 
 // What "Imprimir" would print now with these inputs: rows, labels and skipped records. Errors of
-// the inputs (a copies text that is not a number) propagate as in the job.
-ResumoTrabalho ContarTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes);
+// the inputs (a copies text that is not a number) propagate as in the job. `teto` as in Contar.
+ResumoTrabalho ContarTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes,
+                              std::int64_t teto = 0);
 
 }  // namespace labels

@@ -13,6 +13,7 @@ packages=(
   qt6-base-dev libqt6svg6 xvfb xauth
   libzint-dev libzxing-dev
   fonts-dejavu-core
+  dpkg-dev desktop-file-utils
 )
 
 missing=()

@@ -8,6 +8,7 @@
 
 #include "render/ImpressoraVirtual.h"
 #include "render/Renderizador.h"
+#include "settings/Instalacao.h"
 
 namespace fs = std::filesystem;
 
@@ -67,6 +68,9 @@ int main(int argc, char** argv) {
       opcoes.geometria = *g;
     } else if (a == "--elementos") {
       listar = true;
+    } else if (a == "--version") {
+      std::cout << "etq-ver " << settings::kVersao << '\n';
+      return 0;
     } else if (a == "-h" || a == "--help") {
       std::cout << kUso;
       return 0;

@@ -10,6 +10,7 @@
 #include <QAbstractScrollArea>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <clocale>
 #include <cstdlib>
@@ -330,6 +331,12 @@ private slots:
     const int largura = previa->TamanhoFigura().width();
     previa->DefinirZoom(200);
     QCOMPARE(previa->TamanhoFigura().width(), largura * 2);
+    // Ctrl+wheel over the rows zooms instead of scrolling.
+    QWidget* vista = previa->Rolagem->viewport();
+    QWheelEvent roda(QPointF(10, 10), vista->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
+                     Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(vista, &roda);
+    QCOMPARE(previa->Zoom(), 225);
 
     // Printing for real gives the rows the preview showed.
     Imprimir();

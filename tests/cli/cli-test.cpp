@@ -1,80 +1,8 @@
 // morvek-etiquetas-cli run as a user runs it: a folder with the connection and settings files and
 // its own copy of the demo database, the program started there, its output, status and stream.
-#include <gtest/gtest.h>
+#include "Instalacao.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
-
-namespace fs = std::filesystem;
-
-namespace {
-
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-std::string Aspas(const std::string& s) {
-  std::string r = "'";
-  for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return r + "'";
-}
-
-struct Saida {
-  int status = -1;
-  std::string out, err;
-};
-
-// A folder as an installed tool has it beside its executables.
-struct Instalacao {
-  fs::path pasta;
-
-  explicit Instalacao(const std::string& modelo = "Argox OS-214 Plus ppla") {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    pasta = fs::temp_directory_path() /
-            ("cli-" + std::to_string(::getpid()) + "-" + info->name());
-    fs::remove_all(pasta);
-    fs::create_directories(pasta);
-    fs::copy_file(ETQ_BANCO_DEMO, pasta / "MORVEK.FDB");
-    const std::string conexoes = std::regex_replace(
-        Ler(fs::path(ETQ_BIN) / "dbxconnections.ini"), std::regex("Database=[^\r\n]*"),
-        "Database=" + (pasta / "MORVEK.FDB").string());
-    std::ofstream(pasta / "dbxconnections.ini", std::ios::binary) << conexoes;
-    std::ofstream(pasta / "morvek-etiquetas.ini", std::ios::binary)
-        << "[Configuracao]\r\nPorta=LPT1\r\nTemperatura=10\r\nModelo=" << modelo
-        << "\r\nDpi=dpi203\r\nAvanco=600\r\nLimparMemoria=marcado\r\n";
-  }
-  ~Instalacao() { fs::remove_all(pasta); }
-
-  Saida Rodar(const std::string& args) const {
-    const std::string cmd = "cd " + Aspas(pasta.string()) + " && " + Aspas(ETQ_CLI) + " " + args +
-                            " --pasta . >out.txt 2>err.txt";
-    const int r = std::system(cmd.c_str());
-    Saida s;
-    s.status = WIFEXITED(r) ? WEXITSTATUS(r) : -1;
-    s.out = Ler(pasta / "out.txt");
-    s.err = Ler(pasta / "err.txt");
-    return s;
-  }
-
-  // The stream sent to the file port "saida.prn", one command a line, STX as <STX>.
-  std::string Fluxo() const {
-    std::string r;
-    for (char c : Ler(pasta / "saida.prn")) r += c == '\r' ? std::string("\n") : c == 2 ? "<STX>" : std::string(1, c);
-    return r;
-  }
-};
-
-const std::string kPorta = "--porta FILE:saida.prn --pausa 0";
-
-}  // namespace
+using namespace teste;
 
 TEST(Cli, CustomerLabelByCode) {
   Instalacao i;
@@ -163,6 +91,11 @@ TEST(Cli, ExitStatuses) {
   s = i.Rodar("imprimir --tela clientes --filtro todos --formato 2 --copias 1 --avanco 900 " + kPorta);
   EXPECT_EQ(s.status, 1);
   EXPECT_EQ(s.err.substr(0, s.err.find('\n')), "Avanço de Etiquetas deve ser de 0 a 779");
+
+  // The label placed in the row the port refused never reached the printer.
+  s = i.Rodar("imprimir --tela clientes --filtro todos --formato 2 --copias 1 --pausa 0 --porta /dev/full");
+  EXPECT_EQ(s.status, 1);
+  EXPECT_NE(s.err.find("(0 carreiras impressas, 0 etiquetas;"), std::string::npos) << s.err;
 
   s = i.Rodar("imprimir --tela texto --formato 1 --porta RAW:fila-que-nao-existe");
   EXPECT_EQ(s.status, 1);
@@ -276,6 +209,62 @@ TEST(Cli, PicturesInsteadOfPaper) {
   EXPECT_EQ(s.status, 0) << s.err;
   EXPECT_TRUE(fs::exists(i.pasta / "pasta-ver" / "etiqueta-0001.png"));
   EXPECT_EQ(i.Rodar("ver nada.prn --saida x").status, 1);
+}
+
+// A runaway job is refused before the port is opened; --limite moves the bar or lifts it.
+TEST(Cli, LimitRefusesRunawayJobsBeforeAnythingIsSent) {
+  struct Caso {
+    std::string args;
+    int status;
+    std::string resumo;  // for the jobs that run
+  };
+  const Caso casos[] = {
+      /*0*/ {"--copias 2147483647", 2, ""},  // 700 million rows in two columns
+      /*1*/ {"--copias 10001", 2, ""},       // the default limit
+      /*2*/ {"--copias 5 --limite 4", 2, ""},
+      /*3*/ {"--copias 4 --limite 4", 0, "2 carreiras impressas, 4 etiquetas; 1 registro marcado\n"},
+      /*4*/ {"--copias 10001 --limite 0", 0,
+             "5001 carreiras impressas, 10001 etiquetas; 1 registro marcado\n"},
+  };
+  Instalacao i;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(&c - casos);
+    fs::remove(i.pasta / "saida.prn");
+    const Saida s = i.Rodar("imprimir --tela produtos --filtro codigo --valor 3 --formato 1 --campos 1 " +
+                            c.args + " " + kPorta);
+    EXPECT_EQ(s.status, c.status) << s.err;
+    EXPECT_EQ(s.out, c.resumo);
+    if (c.status == 2) {
+      EXPECT_NE(s.err.find("o trabalho tem mais de "), std::string::npos) << s.err;
+      EXPECT_FALSE(fs::exists(i.pasta / "saida.prn"));  // the port was never opened
+    }
+  }
+}
+
+// Ctrl+C or kill with the database attached: the job stops at the next row boundary, the stream
+// holds whole forms only, the summary says what reached the port.
+TEST(Cli, SignalsStopTheJobBetweenRows) {
+  for (const auto& [sinal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+    SCOPED_TRACE(sinal);
+    Instalacao i;
+    Processo p = i.Iniciar("imprimir --tela produtos --filtro codigo --valor 3 --formato 1 --campos 1 "
+                           "--copias 2000 --porta FILE:saida.prn --pausa 20");
+    ASSERT_TRUE(i.EsperarFormularios(3, std::chrono::seconds(30)));
+    p.Sinal(sinal);
+    const Saida s = p.Esperar(std::chrono::seconds(15));
+    ASSERT_EQ(s.status, status) << s.err << s.out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(s.out, m, std::regex("(\\d+) carreiras impressas, (\\d+) etiquetas; "
+                                                      "1 registro marcado \\(interrompido\\)\n")))
+        << s.out;
+    const int carreiras = std::stoi(m[1]);
+    EXPECT_LT(carreiras, 1000);
+    EXPECT_EQ(carreiras, i.Formularios());
+    EXPECT_EQ(std::stoi(m[2]), 2 * carreiras);
+    const std::string fluxo = i.Fluxo();
+    EXPECT_EQ(fluxo.substr(fluxo.size() - 7), "<STX>Q\n");
+    EXPECT_NE(s.err.find("Impressão cancelada"), std::string::npos) << s.err;
+  }
 }
 
 // A line break stored in the database or typed in a line would end the record on the wire and

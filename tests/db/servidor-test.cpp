@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "PastaTeste.h"
+#include "Rele.h"
 #include "data/DmEtiquetas.h"
 
 using namespace data;
@@ -31,96 +32,6 @@ std::string Ambiente(const char* nome) {
   const char* v = std::getenv(nome);
   return v ? v : "";
 }
-
-// Forwards every connection made to its loopback port to the server's port.
-class Rele {
-public:
-  explicit Rele(int portaServidor) : portaServidor_(portaServidor) {}
-  ~Rele() { Parar(); }
-
-  int Porta() const { return porta_; }
-
-  void Iniciar() {
-    ouvinte_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int um = 1;
-    ::setsockopt(ouvinte_, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<std::uint16_t>(porta_));
-    if (::bind(ouvinte_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(ouvinte_, 8) != 0)
-      throw std::runtime_error("relay: cannot listen");
-    socklen_t n = sizeof a;
-    ::getsockname(ouvinte_, reinterpret_cast<sockaddr*>(&a), &n);
-    porta_ = ntohs(a.sin_port);
-    if (::pipe(sinal_) != 0) throw std::runtime_error("relay: pipe");
-    fio_ = std::thread([this] { Laco(); });
-  }
-
-  // Closes the listener and cuts every connection, as a server that dies would.
-  void Parar() {
-    if (!fio_.joinable()) return;
-    const char c = 0;
-    (void)!::write(sinal_[1], &c, 1);
-    fio_.join();
-    for (int fd : {ouvinte_, sinal_[0], sinal_[1]}) ::close(fd);
-  }
-
-private:
-  void Laco() {
-    std::vector<std::pair<int, int>> pares;  // client, server
-    for (;;) {
-      std::vector<pollfd> fds{{sinal_[0], POLLIN, 0}, {ouvinte_, POLLIN, 0}};
-      for (auto [c, s] : pares) {
-        fds.push_back({c, POLLIN, 0});
-        fds.push_back({s, POLLIN, 0});
-      }
-      if (::poll(fds.data(), fds.size(), 10000) < 0) break;
-      if (fds[0].revents) break;
-      if (fds[1].revents & POLLIN) {
-        const int c = ::accept(ouvinte_, nullptr, nullptr);
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(static_cast<std::uint16_t>(portaServidor_));
-        if (c >= 0 && ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-          pares.emplace_back(c, s);
-        } else {
-          ::close(c);
-          ::close(s);
-        }
-      }
-      // Only the pairs polled this round; one accepted just now waits for the next.
-      const std::size_t polados = (fds.size() - 2) / 2;
-      std::vector<std::pair<int, int>> vivos(pares.begin() + static_cast<std::ptrdiff_t>(polados), pares.end());
-      for (std::size_t i = 0; i < polados; ++i) {
-        bool vivo = true;
-        for (int lado = 0; lado < 2 && vivo; ++lado) {
-          const auto& p = fds[2 + 2 * i + static_cast<std::size_t>(lado)];
-          if (!p.revents) continue;
-          char buf[65536];
-          const auto n = ::read(p.fd, buf, sizeof buf);
-          const int destino = lado == 0 ? pares[i].second : pares[i].first;
-          vivo = n > 0 && ::send(destino, buf, static_cast<std::size_t>(n), MSG_NOSIGNAL) == n;
-        }
-        if (vivo) vivos.push_back(pares[i]);
-        else { ::close(pares[i].first); ::close(pares[i].second); }
-      }
-      pares = vivos;
-    }
-    for (auto [c, s] : pares) {
-      ::close(c);
-      ::close(s);
-    }
-  }
-
-  int portaServidor_;
-  int porta_ = 0;
-  int ouvinte_ = -1;
-  int sinal_[2] = {-1, -1};
-  std::thread fio_;
-};
 
 class Servidor : public ::testing::Test {
 protected:
@@ -170,7 +81,7 @@ TEST_F(Servidor, WrongPasswordGivesTheClientTextAndNoLogin) {
 }
 
 TEST_F(Servidor, ServerDownFailsWithTheClientTextAndReconnectsWhenBack) {
-  Rele rele(porta_);
+  teste::Rele rele(porta_);
   rele.Iniciar();
   rele.Parar();  // the port is known and nothing listens on it
   ConexaoFirebird con(pasta_);
@@ -188,7 +99,7 @@ TEST_F(Servidor, ServerDownFailsWithTheClientTextAndReconnectsWhenBack) {
 }
 
 TEST_F(Servidor, ALostConnectionClosesAndTheNextOpenConnectsAgain) {
-  Rele rele(porta_);
+  teste::Rele rele(porta_);
   rele.Iniciar();
   ConexaoFirebird con(pasta_);
   TDm_Etiquetas dm(con);

@@ -333,6 +333,9 @@ TEST(Trabalho, FailedRowIsDiscarded) {
   b.Fonte(IdFonte::ProdCod).registros = {Produto(1)};
   EXPECT_EQ(b.Rodar(), "'' is not a valid integer value");
   EXPECT_EQ(b.etq.ListaCmd().Count(), 0);
+  // The two labels of the unsent row never reached the port: not counted as printed.
+  EXPECT_EQ(b.trabalho.Resumo().etiquetas, 0);
+  EXPECT_EQ(b.trabalho.Resumo().carreiras, 0);
 
   b.entradas.avanco = "0";
   b.entradas.copias = "1";
@@ -461,4 +464,18 @@ TEST(Trabalho, CountingWalksTheJobWithoutThePrinter) {
     EXPECT_EQ(contado.semCopias, feito.semCopias);
     EXPECT_EQ(contado.codigoBarrasInvalido, feito.codigoBarrasInvalido);
   }
+}
+
+// A runaway copies text is counted only until it passes the ceiling, not for minutes.
+TEST(Trabalho, CountingStopsAboveItsCeiling) {
+  Bancada b;
+  b.entradas.campos = 4;
+  b.entradas.copias = "2147483647";
+  b.Fonte(IdFonte::ProdCod).registros = {Produto(1)};
+  const ResumoTrabalho r = ContarTrabalho(b.entradas, b.fontes, 10000);
+  EXPECT_GT(r.etiquetas, 10000);
+  EXPECT_LE(r.etiquetas, 10002);  // stops at the first row past it
+
+  b.entradas.copias = "7";
+  EXPECT_EQ(ContarTrabalho(b.entradas, b.fontes, 7).etiquetas, 7);  // at the ceiling: whole count
 }

@@ -1,0 +1,105 @@
+#include "cli/Demo.h"
+
+#include <fstream>
+#include <ostream>
+#include <vector>
+
+#include "settings/IniFile.h"
+#include "settings/Locais.h"
+
+namespace cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kBanco = "MORVEK.FDB";
+constexpr const char* kConexao = "MORVEKEMPRESARIAL";
+
+// The embedded engine opens a local file without a password.
+std::string TextoConexao(const fs::path& banco) {
+  return "; The demo database, made by \"morvek-etiquetas-cli demo\". For the shop's own database\r\n"
+         "; set Database, User_Name and Password (see /etc/morvek-etiquetas/dbxconnections.ini),\r\n"
+         "; or delete this file to use that one.\r\n"
+         "[" + std::string(kConexao) + "]\r\n"
+         "DriverName=Firebird\r\n"
+         "Database=" + banco.string() + "\r\n"
+         "User_Name=SYSDBA\r\n"
+         "SQLDialect=3\r\n"
+         "IsolationLevel=ReadCommitted\r\n"
+         "WaitOnLocks=True\r\n";
+}
+
+}  // namespace
+
+int Demo(const fs::path& pasta, std::ostream& saida, std::ostream& erros) {
+  const settings::Locais l = settings::LocaisDoProcesso();
+  const std::vector<fs::path> origens = {l.executavel / "demo" / kBanco,
+                                         l.instalacao / "demo" / kBanco};
+  const fs::path pastaBanco = pasta.empty() ? l.dados : pasta;
+  const fs::path pastaConexao = pasta.empty() ? l.config : pasta;
+  const fs::path banco = fs::absolute(pastaBanco / kBanco);
+  const fs::path conexoes = pastaConexao / settings::kArquivoConexoes;
+
+  // A connection file of the user's own is never overwritten.
+  const settings::IniFile ini(conexoes);
+  if (ini.Existe()) {
+    const std::string atual = ini.LerString(kConexao, "Database");
+    if (atual != banco.string()) {
+      erros << "morvek-etiquetas-cli: " << conexoes.string() << " já existe e aponta para '" << atual
+            << "'; apague-o ou renomeie-o para criar a demonstração\n";
+      return 1;
+    }
+  }
+
+  std::error_code ec;
+  if (!fs::exists(banco, ec)) {
+    const fs::path* origem = nullptr;
+    for (const auto& o : origens)
+      if (fs::exists(o, ec)) {
+        origem = &o;
+        break;
+      }
+    if (origem == nullptr) {
+      erros << "morvek-etiquetas-cli: banco de demonstração não encontrado em "
+            << settings::ListaCaminhos(origens) << '\n';
+      return 1;
+    }
+    fs::create_directories(pastaBanco, ec);
+    // Copied beside its name and renamed, so an interrupted copy leaves no half database.
+    const fs::path temporario = banco.string() + ".novo";
+    if (!fs::copy_file(*origem, temporario, fs::copy_options::overwrite_existing, ec)) {
+      erros << "morvek-etiquetas-cli: não foi possível copiar " << origem->string() << " para "
+            << banco.string() << ": " << ec.message() << '\n';
+      return 1;
+    }
+    // The engine writes to the database even to read it.
+    fs::permissions(temporario, fs::perms::owner_read | fs::perms::owner_write, ec);
+    fs::rename(temporario, banco, ec);
+    if (ec) {
+      erros << "morvek-etiquetas-cli: não foi possível criar " << banco.string() << ": "
+            << ec.message() << '\n';
+      fs::remove(temporario, ec);
+      return 1;
+    }
+    saida << "Banco de demonstração criado: " << banco.string() << '\n';
+  } else {
+    saida << "Banco de demonstração já existe: " << banco.string() << '\n';
+  }
+
+  if (!ini.Existe()) {
+    fs::create_directories(pastaConexao, ec);
+    std::ofstream f(conexoes, std::ios::binary);
+    f << TextoConexao(banco);
+    if (!f.flush()) {
+      erros << "morvek-etiquetas-cli: não foi possível gravar " << conexoes.string() << '\n';
+      return 1;
+    }
+    saida << "Arquivo de conexão criado: " << conexoes.string() << '\n';
+  } else {
+    saida << "Arquivo de conexão já aponta para a demonstração: " << conexoes.string() << '\n';
+  }
+  return 0;
+}
+
+}  // namespace cli

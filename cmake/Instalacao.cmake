@@ -1,0 +1,13 @@
+# Where an installed copy keeps its files. Read before the libraries, which compile these places in.
+
+include(GNUInstallDirs)
+
+set(ETQ_PROGRAMA morvek-etiquetas)
+# The data folder relative to the executables, so a copy installed under another prefix finds it.
+file(RELATIVE_PATH ETQ_DADOS_RELATIVO ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_DATADIR}/${ETQ_PROGRAMA})
+# The connection file for the shop's database is the system's, whatever the prefix.
+set(ETQ_PASTA_SISTEMA /etc/${ETQ_PROGRAMA})
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/Instalacao.h.in
+               ${CMAKE_BINARY_DIR}/gerado/settings/Instalacao.h @ONLY)

@@ -1,0 +1,58 @@
+#pragma once
+// Where the program's files are. Each is looked for beside the executable first, so a portable
+// copy (a folder with the programs and their files) works as it always did; an installed copy
+// keeps them where Linux does: the user's XDG folders, /etc and the install's data folder.
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace settings {
+
+inline constexpr const char* kArquivoConexoes = "dbxconnections.ini";
+inline constexpr const char* kArquivoConfiguracao = "morvek-etiquetas.ini";
+inline constexpr const char* kArquivoLog = "etq.txt";
+
+struct Locais {
+  std::filesystem::path executavel;  // the executable's folder
+  std::filesystem::path config;      // $XDG_CONFIG_HOME/morvek-etiquetas
+  std::filesystem::path dados;       // $XDG_DATA_HOME/morvek-etiquetas
+  std::filesystem::path estado;      // $XDG_STATE_HOME/morvek-etiquetas
+  std::filesystem::path sistema;     // /etc/morvek-etiquetas
+  std::filesystem::path instalacao;  // the install's data folder, found from the executable's
+};
+
+// The variables come through `ambiente` (std::getenv in the programs). An XDG variable that is
+// unset, empty or relative falls back to its default under $HOME.
+Locais LocaisDoAmbiente(const std::filesystem::path& pastaExecutavel,
+                        const std::function<const char*(const char*)>& ambiente = std::getenv);
+// The running program's: its folder from /proc/self/exe, the process's environment.
+Locais LocaisDoProcesso();
+
+// The settings file `nome`: beside the executable when it is there, or when that folder is a
+// portable copy (it holds the connection file); otherwise in the user's config folder (made
+// when missing), where it is saved too.
+std::filesystem::path ArquivoConfiguracao(const Locais& l,
+                                          const std::string& nome = kArquivoConfiguracao);
+
+// The folders the connection file is looked for in, in order.
+std::vector<std::filesystem::path> PastasConexao(const Locais& l);
+
+// The folder that holds Recursos/ with the preview pictures.
+std::filesystem::path PastaRecursos(const Locais& l);
+
+// The print log: "etq.txt" in the current folder, unless that is "/" or not writable; then in
+// the user's state folder, made when missing. `atual` empty: the process's current folder.
+std::filesystem::path ArquivoLog(const Locais& l, std::filesystem::path atual = {});
+
+// Firebird's embedded engine keeps its lock files in /tmp/firebird, which the server package
+// makes for its own group only: a user outside it gets a folder of their own (FIREBIRD_LOCK),
+// unless one is set already. Call before the first connect.
+void PrepararTravasFirebird(const Locais& l);
+
+// "'a', 'b' e 'c'": the paths tried, for the messages.
+std::string ListaCaminhos(const std::vector<std::filesystem::path>& caminhos);
+
+}  // namespace settings

@@ -1,0 +1,126 @@
+// morvek-etiquetas-cli installed as the package installs it (the program in usr/bin, the demo
+// database under usr/share), run by a user whose XDG folders start empty.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Ler(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+struct Saida {
+  int status = -1;
+  std::string out, err;
+};
+
+struct Instalada : ::testing::Test {
+  fs::path raiz, bin, casa, conexoes, banco;
+
+  Instalada() {
+    raiz = fs::temp_directory_path() /
+           ("etq-instalada-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(raiz);
+    bin = raiz / "usr/bin";
+    casa = raiz / "casa";
+    conexoes = casa / ".config/morvek-etiquetas/dbxconnections.ini";
+    banco = casa / ".local/share/morvek-etiquetas/MORVEK.FDB";
+    fs::create_directories(bin);
+    fs::create_directories(raiz / "usr/share/morvek-etiquetas/demo");
+    fs::create_directories(casa);
+    fs::copy_file(ETQ_CLI, bin / "morvek-etiquetas-cli");
+    fs::copy_file(ETQ_BANCO_DEMO, raiz / "usr/share/morvek-etiquetas/demo/MORVEK.FDB");
+  }
+  ~Instalada() override { fs::remove_all(raiz); }
+
+  // Started from "/", as a desktop menu starts programs, with only HOME and PATH set.
+  Saida Rodar(const std::string& args) const {
+    const std::string cmd = "cd / && env -i HOME='" + casa.string() + "' PATH=/usr/bin:/bin '" +
+                            (bin / "morvek-etiquetas-cli").string() + "' " + args + " >'" +
+                            (raiz / "out.txt").string() + "' 2>'" + (raiz / "err.txt").string() + "'";
+    const int r = std::system(cmd.c_str());
+    Saida s;
+    s.status = WIFEXITED(r) ? WEXITSTATUS(r) : -1;
+    s.out = Ler(raiz / "out.txt");
+    s.err = Ler(raiz / "err.txt");
+    return s;
+  }
+};
+
+}  // namespace
+
+TEST_F(Instalada, DemoDaDadosNaPrimeiraExecucaoSemEditarArquivos) {
+  const std::string listar = "listar --tela produtos --filtro descricao --valor CAFÉ";
+  Saida s = Rodar(listar);
+  EXPECT_EQ(s.status, 1);
+  if (!fs::exists("/etc/morvek-etiquetas/dbxconnections.ini")) {  // the package may be installed
+    EXPECT_EQ(s.err, "Driver/Connection Registry File '" + (bin / "dbxconnections.ini").string() +
+                         "' not found; também procurado em '" + conexoes.string() +
+                         "' e '/etc/morvek-etiquetas/dbxconnections.ini'\n");
+  }
+
+  s = Rodar("demo");
+  ASSERT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(s.out, "Banco de demonstração criado: " + banco.string() +
+                       "\nArquivo de conexão criado: " + conexoes.string() + "\n");
+  s = Rodar(listar);
+  EXPECT_EQ(s.status, 0) << s.err;
+  EXPECT_NE(s.out.find("CAFÉ"), std::string::npos) << s.out;
+
+  // Again: nothing is lost or replaced.
+  s = Rodar("demo");
+  EXPECT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(s.out, "Banco de demonstração já existe: " + banco.string() +
+                       "\nArquivo de conexão já aponta para a demonstração: " + conexoes.string() + "\n");
+}
+
+TEST_F(Instalada, ConfiguracaoDoUsuarioELogNaPastaDeEstado) {
+  ASSERT_EQ(Rodar("demo").status, 0);
+  const fs::path prn = raiz / "saida.prn";
+  std::ofstream(casa / ".config/morvek-etiquetas/morvek-etiquetas.ini")
+      << "[Configuracao]\nPorta=FILE:" << prn.string() << "\nModelo=Elgin L42\nAvanco=600\n";
+  const Saida s = Rodar("imprimir --tela produtos --filtro codigo --valor 3 --formato 4 --pausa 0");
+  EXPECT_EQ(s.status, 0) << s.err;
+  EXPECT_FALSE(Ler(prn).empty());  // the port and the model came from the user's file
+  // Started from "/": the log goes to the user's state folder.
+  EXPECT_NE(Ler(casa / ".local/state/morvek-etiquetas/etq.txt").find("ATIVAR"), std::string::npos);
+}
+
+TEST_F(Instalada, DemoNaoSobrescreveUmaConexaoDoUsuario) {
+  fs::create_directories(conexoes.parent_path());
+  std::ofstream(conexoes) << "[MORVEKEMPRESARIAL]\nDatabase=erp:/dados/MORVEK.FDB\n";
+  const Saida s = Rodar("demo");
+  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.err, "morvek-etiquetas-cli: " + conexoes.string() +
+                       " já existe e aponta para 'erp:/dados/MORVEK.FDB'; apague-o ou renomeie-o "
+                       "para criar a demonstração\n");
+  EXPECT_EQ(Ler(conexoes), "[MORVEKEMPRESARIAL]\nDatabase=erp:/dados/MORVEK.FDB\n");
+}
+
+TEST_F(Instalada, SemBancoDeDemonstracaoAMensagemNomeiaOsCaminhos) {
+  fs::remove_all(raiz / "usr/share");
+  const Saida s = Rodar("demo");
+  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.err, "morvek-etiquetas-cli: banco de demonstração não encontrado em '" +
+                       (bin / "demo/MORVEK.FDB").string() + "' e '" +
+                       (raiz / "usr/share/morvek-etiquetas/demo/MORVEK.FDB").string() + "'\n");
+  EXPECT_FALSE(fs::exists(conexoes));
+}
+
+TEST_F(Instalada, Versao) {
+  const Saida s = Rodar("--version");
+  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.out, std::string("morvek-etiquetas-cli ") + ETQ_VERSAO + "\n");
+}

@@ -1,0 +1,71 @@
+// The connection file is taken from the first folder that holds it (beside the executable, the
+// user's config folder, /etc), looked up again at every connect until one succeeds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "PastaTeste.h"
+#include "data/ConexaoFirebird.h"
+
+using data::ConexaoFirebird;
+using teste::Erro;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Pastas : ::testing::Test {
+  fs::path raiz = teste::NovaPasta("etq-conexao");
+  fs::path banco = raiz / "MORVEK.FDB";
+  std::vector<fs::path> pastas = {raiz / "bin", raiz / "config", raiz / "etc"};
+
+  Pastas() {
+    fs::copy_file(ETQ_BANCO_DEMO, banco);
+    for (const auto& p : pastas) fs::create_directories(p);
+  }
+  ~Pastas() override { fs::remove_all(raiz); }
+
+  void Boa(const fs::path& p) const {
+    teste::EscreverConexoes(p, "Database=" + banco.string() + "\r\nUser_Name=sysdba\r\n");
+  }
+  // A file that fails if read, naming itself.
+  static void Ruim(const fs::path& p) { teste::EscreverConexoes(p, "User_Name=sysdba\r\n"); }
+};
+
+}  // namespace
+
+TEST_F(Pastas, OPrimeiroArquivoNaOrdemVence) {
+  struct Caso { int vencedora; std::vector<int> ruins; };
+  const Caso casos[] = {
+      /*0*/ {0, {1, 2}},  // beside the executable wins over the user's and the system's
+      /*1*/ {1, {2}},     // the user's over the system's
+      /*2*/ {2, {}},      // the system's when nothing else is there
+  };
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    for (const auto& p : pastas) fs::remove(p / "dbxconnections.ini");
+    Boa(pastas[casos[i].vencedora]);
+    for (const int r : casos[i].ruins) Ruim(pastas[r]);
+    ConexaoFirebird c(pastas);
+    EXPECT_EQ(Erro([&] { c.Open(); }), "(no error)") << i;
+    EXPECT_TRUE(c.Connected()) << i;
+    EXPECT_EQ(c.Pasta(), pastas[casos[i].vencedora]) << i;
+  }
+  // A file that is there but wrong is not skipped: its own error names it.
+  Ruim(pastas[0]);
+  ConexaoFirebird c(pastas);
+  EXPECT_EQ(Erro([&] { c.Open(); }),
+            "No Database parameter for connection MORVEKEMPRESARIAL in '" +
+                (pastas[0] / "dbxconnections.ini").string() + "'");
+}
+
+TEST_F(Pastas, SemArquivoAMensagemNomeiaCadaCaminhoEOProximoConnectProcuraDeNovo) {
+  ConexaoFirebird c(pastas);
+  const auto arq = [&](int i) { return (pastas[i] / "dbxconnections.ini").string(); };
+  EXPECT_EQ(Erro([&] { c.Open(); }),
+            "Driver/Connection Registry File '" + arq(0) + "' not found; também procurado em '" +
+                arq(1) + "' e '" + arq(2) + "'");
+  // The demo set up while the program runs is found at the next connect.
+  Boa(pastas[1]);
+  c.Open();
+  EXPECT_EQ(c.Pasta(), pastas[1]);
+}
