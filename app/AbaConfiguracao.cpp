@@ -23,14 +23,15 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
   setObjectName("TabConfig");
 
   // Taller than it used to be by one row: the pause between rows.
-  GBoxConfig = Controle<QGroupBox>(this, "GBoxConfig", 183, 89, 338, 300);
+  GBoxConfig = Controle<QGroupBox>(this, "GBoxConfig", 97, 89, 540, 300);
   GBoxConfig->setAutoFillBackground(true);
   QPalette branco = GBoxConfig->palette();
   branco.setColor(QPalette::Window, Qt::white);
   GBoxConfig->setPalette(branco);
 
+  // Wide enough for a file path or a queue name, and the longest model name.
   Label2 = Rotulo(GBoxConfig, "Label2", "Porta:", 36, 28);
-  cbPorta = Controle<QComboBox>(GBoxConfig, "cbPorta", 36, 50, 122, 24);
+  cbPorta = Controle<QComboBox>(GBoxConfig, "cbPorta", 36, 50, 468, 24);
   cbPorta->setEditable(true);
   cbPorta->setInsertPolicy(QComboBox::NoInsert);
   cbPorta->setCompleter(nullptr);
@@ -38,28 +39,31 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
   // The print queues of this machine can be chosen by name as well.
   for (const auto& fila : etq::FilasDeImpressao()) cbPorta->addItem(QString::fromStdString(fila));
   cbPorta->setEditText("LPT1");
+  InicioVisivel::Instalar(cbPorta);
+  ListaCabe(cbPorta);
 
-  Label25 = Rotulo(GBoxConfig, "Label25", "Modelo:", 180, 28);
-  cbxImpressora = Controle<QComboBox>(GBoxConfig, "cbxImpressora", 180, 50, 122, 24);
+  Label25 = Rotulo(GBoxConfig, "Label25", "Modelo:", 36, 95);
+  cbxImpressora = Controle<QComboBox>(GBoxConfig, "cbxImpressora", 36, 117, 222, 24);
   for (auto m : settings::kModelos) cbxImpressora->addItem(QString::fromUtf8(m.data(), qsizetype(m.size())));
   cbxImpressora->setCurrentIndex(-1);
+  ListaCabe(cbxImpressora);
 
-  Label4 = Rotulo(GBoxConfig, "Label4", "Avanço da Etquetas", 36, 95);
-  eAvanco = Controle<QLineEdit>(GBoxConfig, "eAvanco", 36, 117, 122, 24);
+  Label4 = Rotulo(GBoxConfig, "Label4", "Avanço da Etquetas", 36, 163);
+  eAvanco = Controle<QLineEdit>(GBoxConfig, "eAvanco", 36, 185, 110, 24);
   eAvanco->setText("600");
   FiltroDigitos::Instalar(eAvanco);
 
-  Label6 = Rotulo(GBoxConfig, "Label6", "DPI Impressora", 180, 95);
-  cbDPI = Controle<QComboBox>(GBoxConfig, "cbDPI", 180, 117, 122, 24);
+  Label6 = Rotulo(GBoxConfig, "Label6", "DPI Impressora", 282, 95);
+  cbDPI = Controle<QComboBox>(GBoxConfig, "cbDPI", 282, 117, 222, 24);
   for (auto d : settings::kDpis) cbDPI->addItem(QString::fromUtf8(d.data(), qsizetype(d.size())));
   cbDPI->setCurrentIndex(0);
 
-  Label7 = Rotulo(GBoxConfig, "Label7", "Temperatura", 37, 163);
-  eTemperatura = Controle<QLineEdit>(GBoxConfig, "eTemperatura", 37, 185, 121, 24);
+  Label7 = Rotulo(GBoxConfig, "Label7", "Temperatura", 160, 163);
+  eTemperatura = Controle<QLineEdit>(GBoxConfig, "eTemperatura", 160, 185, 98, 24);
   eTemperatura->setText("10");
   FiltroDigitos::Instalar(eTemperatura);
 
-  ckMemoria = Controle<QCheckBox>(GBoxConfig, "ckMemoria", 180, 188, 122, 19);
+  ckMemoria = Controle<QCheckBox>(GBoxConfig, "ckMemoria", 282, 188, 222, 19);
   ckMemoria->setText(QString::fromUtf8("Limpar Memória"));
   ckMemoria->setChecked(true);
 
@@ -73,7 +77,7 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
       "Espera após cada carreira impressa, em milissegundos (1000 = 1 segundo). Diminua se a "
       "impressora acompanha o ritmo."));
 
-  btnSalvarConfig = Controle<QPushButton>(this, "btnSalvarConfig", 183, 398, 338, 55);
+  btnSalvarConfig = Controle<QPushButton>(this, "btnSalvarConfig", 97, 398, 540, 55);
   btnSalvarConfig->setText(QString::fromUtf8("  Salvar Configurações"));
   btnSalvarConfig->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
   btnSalvarConfig->setIconSize(QSize(24, 24));

@@ -1,12 +1,12 @@
 #include "AbaImpressao.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QValidator>
 
 #include "Avisos.h"
 #include "Controles.h"
@@ -23,20 +23,23 @@ namespace {
 const QColor kFaceClara(0xE3, 0xE3, 0xE3);
 const QColor kCorJanela(Qt::white);
 
-// Typed letters become capitals, as the filter edit always did.
-class Maiusculas final : public QValidator {
-public:
-  using QValidator::QValidator;
-  State validate(QString& texto, int&) const override {
-    texto = texto.toUpper();
-    return Acceptable;
-  }
-};
-
 void Preencher(QComboBox* cbx, Lista itens) {
   cbx->clear();
   for (const char* item : itens) cbx->addItem(QString::fromUtf8(item));
   cbx->setCurrentIndex(-1);
+  ListaCabe(cbx);
+}
+
+void Preencher(QComboBox* cbx, std::span<const labels::Formato> formatos) {
+  cbx->clear();
+  for (const auto& f : formatos) cbx->addItem(QString::fromUtf8(f.nome.data(), qsizetype(f.nome.size())));
+  cbx->setCurrentIndex(-1);
+  ListaCabe(cbx);
+}
+
+bool Gondola(int tela, int formato) {
+  const labels::Formato* f = labels::FormatoDaTela(tela, formato);
+  return f != nullptr && f->gondola;
 }
 
 void Fundo(QLineEdit* e, const QColor& cor) {
@@ -56,6 +59,7 @@ static QComboBox* Seletor(QWidget* pai, const char* nome, int x, int y, int w, i
   cbx->setInsertPolicy(QComboBox::NoInsert);
   cbx->setCompleter(nullptr);
   cbx->setMaxVisibleItems(12);
+  InicioVisivel::Instalar(cbx);
   QObject::connect(cbx, &QComboBox::activated, cbx, [aoMudar](int) {
     if (aoMudar) aoMudar();
   });
@@ -87,7 +91,10 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
   lblData = Rotulo(this, "lblData", "Dia / Mês:", 295, 9);
   edtfiltro = Controle<QLineEdit>(this, "edtfiltro", 295, 31, 280, 21);
   edtfiltro->setMaxLength(66);
-  edtfiltro->setValidator(new Maiusculas(edtfiltro));
+  // Searched as typed: case and accents do not count.
+  ckQualquerParte = Controle<QCheckBox>(this, "ckQualquerParte", 295, 55, 280, 20);
+  ckQualquerParte->setText("Em qualquer parte");
+  ckQualquerParte->setToolTip(QString::fromUtf8("Encontra o texto em qualquer parte do campo, não só no início"));
   edtdata = Controle<QLineEdit>(this, "edtdata", 295, 31, 58, 21);
   edtdata->setInputMask("99/99;_");
   edtdata->setAlignment(Qt::AlignCenter);
@@ -96,6 +103,7 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
 
   GridProdClientes = new GradeRegistros(avisos_, this);
   GridProdClientes->setGeometry(7, 83, 689, 272);
+  lblContagem = Controle<QLabel>(this, "lblContagem", 7, 370, 689, 17);
 
   GBoxEtqEdit = Controle<QGroupBox>(this, "GBoxEtqEdit", 30, 78, 615, 291);
   GBoxEtqEdit->setAutoFillBackground(true);
@@ -148,7 +156,7 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
   new EnterExecuta(edtdata, acao(&AbaImpressao::btnAplicarFiltroClick));
 
   // Tab order as the window has always had it; the free-text lines follow their group.
-  QWidget* ordem[] = {cbxTela, cbxFiltro, edtfiltro, btnAplicarFiltro, cbxCampos, cbxEtq,
+  QWidget* ordem[] = {cbxTela, cbxFiltro, edtfiltro, ckQualquerParte, btnAplicarFiltro, cbxCampos, cbxEtq,
                       btnVisualizar, eCopias, cbxIgnorar, Button1, btnPreVisualizar, edtCampo[0], edtCampo[1],
                       edtCampo[2], edtCampo[3], edtCampo[4], edtdata, GridProdClientes->Visao(1),
                       GridProdClientes->Visao(2), GridProdClientes->Visao(3)};
@@ -204,7 +212,11 @@ void AbaImpressao::OcultarData() {
 }
 
 void AbaImpressao::PreencherInicio(int quantos) {
-  Preencher(cbxIgnorar, Lista(kInicios).first(static_cast<std::size_t>(quantos)));
+  cbxIgnorar->clear();
+  for (const auto i : std::span(labels::kInicios).first(static_cast<std::size_t>(quantos)))
+    cbxIgnorar->addItem(QString::fromUtf8(i.data(), qsizetype(i.size())));
+  cbxIgnorar->setCurrentIndex(-1);
+  ListaCabe(cbxIgnorar);
   cbxIgnorar->setEnabled(true);
 }
 
@@ -240,6 +252,7 @@ void AbaImpressao::Reiniciar() {
 
 void AbaImpressao::cbxTelaChange() {
   const int tela = cbxTela->currentIndex();
+  copiasLembradas_.clear();
   if (tela == telaProdutos || tela == telaClientes) {
     Label10->setEnabled(true);
     cbxFiltro->setEnabled(true);
@@ -251,6 +264,7 @@ void AbaImpressao::cbxTelaChange() {
     GBoxEtqEdit->setEnabled(false);
     GridProdClientes->setEnabled(true);
     GridProdClientes->show();
+    ckQualquerParte->show();
     ParCopias(false);
     eCopias->clear();
     ParCampos(false);
@@ -261,7 +275,7 @@ void AbaImpressao::cbxTelaChange() {
     cbxIgnorar->setCurrentIndex(-1);
     Preencher(cbxFiltro, tela == telaProdutos ? Lista(kFiltrosProdutos) : Lista(kFiltrosClientes));
     GridProdClientes->Desvincular(tela == telaProdutos ? 1 : 2);
-    Preencher(cbxEtq, tela == telaProdutos ? Lista(kFormatosProdutos) : Lista(kFormatosClientes));
+    Preencher(cbxEtq, labels::FormatosDaTela(tela));
     // Products wait for a filter to show a view; customers have only one.
     GridProdClientes->MostrarNivel(1, false);
     GridProdClientes->MostrarNivel(2, tela == telaClientes);
@@ -276,6 +290,7 @@ void AbaImpressao::cbxTelaChange() {
     OcultarData();
     GBoxEtqEdit->show();
     GBoxEtqEdit->setEnabled(true);
+    ckQualquerParte->hide();  // no search on this screen
     GridProdClientes->setEnabled(false);
     GridProdClientes->hide();
     ParCopias(true);
@@ -287,7 +302,7 @@ void AbaImpressao::cbxTelaChange() {
     Label8->setEnabled(true);
     cbxIgnorar->setCurrentIndex(-1);
     cbxIgnorar->setEnabled(false);
-    Preencher(cbxEtq, kFormatosTexto);
+    Preencher(cbxEtq, labels::kFormatosTexto);
     ControlesTexto(false);
   }
 }
@@ -314,7 +329,7 @@ void AbaImpressao::cbxFiltroChange() {
       edtfiltro->clear();
       btnAplicarFiltro->setEnabled(false);
       btnAplicarFiltroClick();
-      const bool gondola = cbxEtq->currentIndex() == 3 || cbxEtq->currentIndex() == 4;
+      const bool gondola = Gondola(telaProdutos, cbxEtq->currentIndex());
       ParCampos(!gondola);
       ParInicio(!gondola);
     } else if (filtro == kFiltroProdNota) {
@@ -380,13 +395,14 @@ void AbaImpressao::btnAplicarFiltroClick() {
     ParCopias(false);
   } else {
     ParCopias(true);
-    eCopias->setText("1");
+    eCopias->setText(copiasLembradas_.isEmpty() ? QString("1") : copiasLembradas_);
   }
+  copiasLembradas_.clear();
   ParCampos(false);
   ParInicio(true);
   GrupoFormato(true);
   if (tela == telaProdutos) {
-    const bool gondola = cbxEtq->currentIndex() == 3 || cbxEtq->currentIndex() == 4;
+    const bool gondola = Gondola(telaProdutos, cbxEtq->currentIndex());
     ParCampos(!gondola);
     ParInicio(!gondola);
   }
@@ -395,41 +411,85 @@ void AbaImpressao::btnAplicarFiltroClick() {
 
 void AbaImpressao::Dados(int tela, int filtro) {
   if (!dados_) return;
-  const VinculoGrade v =
-      dados_->AplicarFiltro(tela, filtro, edtfiltro->text().toStdString(), TextoData());
+  VinculoGrade v;
+  try {
+    const QString texto = labels::FiltroEmMaiusculas(tela, filtro) ? edtfiltro->text().toUpper()
+                                                                   : edtfiltro->text();
+    v = dados_->AplicarFiltro(tela, filtro, texto.toStdString(), TextoData(), ckQualquerParte->isChecked());
+  } catch (...) {
+    // The grid shows no rows after a failed apply: none of them would be what was asked for.
+    for (int vista = 1; vista <= 3; ++vista) GridProdClientes->Desvincular(vista);
+    throw;
+  }
   if (v.fonte) GridProdClientes->Vincular(v.vista, v.fonte);
 }
 
 void AbaImpressao::cbxEtqChange() {
   const int tela = cbxTela->currentIndex();
-  const int etq = cbxEtq->currentIndex();
+  // Text typed into the selector names no format: nothing changes.
+  const labels::Formato* f = labels::FormatoDaTela(tela, cbxEtq->currentIndex());
+  if (f == nullptr) return;
   if (tela == telaProdutos) {
-    if (etq == 0 || etq == 1 || etq == 2) {
+    if (!f->gondola) {
       cbxCampos->setEnabled(true);
-      PreencherInicio(etq == 2 ? 3 : 2);
-    } else if (etq == 3 || etq == 4) {
+      PreencherInicio(f->colunas);
+    } else {
       cbxIgnorar->setEnabled(false);
       cbxCampos->setEnabled(false);
     }
   } else if (tela == telaClientes) {
-    if (etq == 0) {
-      cbxIgnorar->setEnabled(false);
-    } else if (etq == 1) {
-      PreencherInicio(2);
-    }
+    if (f->colunas == 1) cbxIgnorar->setEnabled(false);
+    else PreencherInicio(f->colunas);
   } else if (tela == telaTexto) {
-    // Text typed into the selector names no format: the lines keep what was typed in them.
-    if (etq < 0 || etq >= static_cast<int>(std::size(kFormatosTextoLimites))) return;
     for (auto* e : edtCampo) e->clear();
     ControlesTexto(true);
-    const FormatoTexto f = kFormatosTextoLimites[etq];
-    for (auto* e : edtCampo) e->setMaxLength(f.maximo);
-    if (f.colunas == 1) {
+    for (auto* e : edtCampo) e->setMaxLength(f->maximoTexto);
+    if (f->colunas == 1) {
       cbxIgnorar->clear();
       cbxIgnorar->setEnabled(false);
     } else {
-      PreencherInicio(f.colunas);
+      PreencherInicio(f->colunas);
     }
+  }
+}
+
+// ---- the last job's choices ----
+
+UltimoTrabalho AbaImpressao::Escolhas() const {
+  UltimoTrabalho u;
+  u.tela = cbxTela->currentIndex();
+  u.filtro = cbxFiltro->currentIndex();
+  u.qualquerParte = ckQualquerParte->isChecked();
+  u.formato = cbxEtq->currentIndex();
+  u.campos = cbxCampos->currentIndex();
+  u.inicio = cbxIgnorar->currentIndex();
+  u.copias = eCopias->text().toStdString();
+  return u;
+}
+
+void AbaImpressao::Restaurar(const UltimoTrabalho& u) {
+  const auto cabe = [](const QComboBox* c, int i) { return i >= 0 && i < c->count(); };
+  ckQualquerParte->setChecked(u.qualquerParte);
+  if (!cabe(cbxTela, u.tela)) return;
+  cbxTela->setCurrentIndex(u.tela);
+  cbxTelaChange();
+  // The format first: its change fills the start list; the filter change then switches the
+  // format group off until the apply, keeping what is chosen.
+  if (cabe(cbxEtq, u.formato)) {
+    cbxEtq->setCurrentIndex(u.formato);
+    cbxEtqChange();
+  }
+  if (u.tela == telaProdutos && cabe(cbxCampos, u.campos)) cbxCampos->setCurrentIndex(u.campos);
+  if (cabe(cbxIgnorar, u.inicio)) cbxIgnorar->setCurrentIndex(u.inicio);
+  const QString copias = QString::fromStdString(u.copias);
+  if (u.tela == telaTexto) {
+    if (!copias.isEmpty()) eCopias->setText(copias);
+    return;
+  }
+  copiasLembradas_ = copias;
+  if (cabe(cbxFiltro, u.filtro)) {
+    cbxFiltro->setCurrentIndex(u.filtro);
+    cbxFiltroChange();
   }
 }
 

@@ -7,6 +7,9 @@
 #include <array>
 #include <string>
 
+#include "UltimoTrabalho.h"
+
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -34,6 +37,12 @@ public:
   void btnAplicarFiltroClick();
   void cbxEtqChange();
 
+  // The choices as they stand, and the way back to them at start-up: each selector chosen as the
+  // user would, in an order that lets the rules leave them chosen. Copies come back at the first
+  // apply (which otherwise sets "1").
+  UltimoTrabalho Escolhas() const;
+  void Restaurar(const UltimoTrabalho& u);
+
   // The day/month edit's text as the data part reads it: two day digits, "/", two month digits,
   // a blank for each position not typed.
   std::string TextoData() const;
@@ -42,8 +51,10 @@ public:
   QLabel* Label11; QComboBox* cbxTela;
   QLabel* Label10; QComboBox* cbxFiltro;
   QLabel* lblData; QLineEdit* edtfiltro; QLineEdit* edtdata;
+  QCheckBox* ckQualquerParte;
   QPushButton* btnAplicarFiltro;
   GradeRegistros* GridProdClientes;
+  QLabel* lblContagem;  // under the grid: records, ticks, labels and rows of the job
   QGroupBox* GBoxEtqEdit;
   std::array<QLabel*, 5> lblCamp{};
   std::array<QLineEdit*, 5> edtCampo{};
@@ -70,6 +81,7 @@ private:
 
   Avisos& avisos_;
   DadosJanela* dados_;
+  QString copiasLembradas_;
 };
 
 }  // namespace app

@@ -6,7 +6,8 @@
 namespace app {
 
 namespace {
-QString Titulo() { return QCoreApplication::applicationName(); }
+// The window's caption, not the program file's name.
+QString Titulo() { return QStringLiteral("Morvek - Etiquetas"); }
 QString Texto(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 

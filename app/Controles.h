@@ -1,8 +1,16 @@
 #pragma once
 // Controls placed where the window has always had them: fixed positions and sizes in pixels.
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QString>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace app {
 
@@ -21,5 +29,63 @@ W* Controle(QWidget* pai, const char* nome, int x, int y, int w, int h) {
   c->setGeometry(x, y, w, h);
   return c;
 }
+
+// The open list of a drop-down as wide as its longest item (never narrower than the box).
+inline void ListaCabe(QComboBox* cbx) {
+  const QFontMetrics fm(cbx->view()->font());
+  int largura = 0;
+  for (int i = 0; i < cbx->count(); ++i) largura = std::max(largura, fm.horizontalAdvance(cbx->itemText(i)));
+  // The item's margins, the list's frame and a scroll bar, should the list ever need one.
+  largura += 24 + 2 * cbx->view()->frameWidth() + cbx->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  cbx->view()->setMinimumWidth(std::max(largura, cbx->width()));
+}
+
+// An editable drop-down whose text is longer than the box shows the text's start, not its end,
+// whenever the user is not typing in it; a key typed then goes on at the end, as it always did.
+class InicioVisivel final : public QObject {
+public:
+  static void Instalar(QComboBox* cbx) {
+    QLineEdit* e = cbx->lineEdit();
+    if (e == nullptr) return;
+    auto* f = new InicioVisivel(e);
+    e->installEventFilter(f);
+    const auto inicio = [e, f] {
+      if (e->hasFocus()) return;
+      e->setCursorPosition(0);
+      f->noInicio_ = true;
+    };
+    QObject::connect(cbx, &QComboBox::editTextChanged, e, inicio);
+    QObject::connect(cbx, &QComboBox::currentIndexChanged, e, inicio);
+  }
+
+protected:
+  using QObject::QObject;
+  bool eventFilter(QObject* alvo, QEvent* evento) override {
+    auto* e = static_cast<QLineEdit*>(alvo);
+    switch (evento->type()) {
+      case QEvent::FocusOut:
+        e->setCursorPosition(0);
+        noInicio_ = true;
+        break;
+      case QEvent::MouseButtonPress:
+        noInicio_ = false;  // the click places the cursor
+        break;
+      case QEvent::KeyPress: {
+        const QString t = static_cast<QKeyEvent*>(evento)->text();
+        if (noInicio_ && !t.isEmpty() && t.front().isPrint()) {
+          noInicio_ = false;
+          if (!e->hasSelectedText()) e->setCursorPosition(static_cast<int>(e->text().size()));
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    return QObject::eventFilter(alvo, evento);
+  }
+
+private:
+  bool noInicio_ = false;
+};
 
 }  // namespace app

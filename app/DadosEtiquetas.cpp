@@ -77,8 +77,8 @@ VinculoGrade DadosEtiquetas::Converter(const data::Vinculo& v) {
 }
 
 VinculoGrade DadosEtiquetas::AplicarFiltro(int tela, int filtro, const std::string& textoFiltro,
-                                           const std::string& textoData) {
-  return Converter(dm_.AplicarFiltro(tela, filtro, textoFiltro, textoData));
+                                           const std::string& textoData, bool qualquerParte) {
+  return Converter(dm_.AplicarFiltro(tela, filtro, textoFiltro, textoData, qualquerParte));
 }
 
 void DadosEtiquetas::Desmarcar(labels::IdFonte fonte, const std::vector<int>& posicoes) {

@@ -44,7 +44,7 @@ public:
   explicit DadosEtiquetas(data::TDm_Etiquetas& dm);
 
   VinculoGrade AplicarFiltro(int tela, int filtro, const std::string& textoFiltro,
-                             const std::string& textoData) override;
+                             const std::string& textoData, bool qualquerParte) override;
   VinculoGrade LerTodos(int tela) override;
   labels::ProvedorFontes& Provedor() override { return dm_; }
   void Desmarcar(labels::IdFonte fonte, const std::vector<int>& posicoes) override;

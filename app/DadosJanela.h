@@ -56,9 +56,10 @@ class DadosJanela {
 public:
   virtual ~DadosJanela() = default;
   // The data half of the apply-filter action, for a screen and filter index, with the texts of
-  // the filter edit and the day/month edit. Throws with the message the user sees.
+  // the filter edit and the day/month edit; `qualquerParte` lets a text filter match anywhere in
+  // the field. Throws with the message the user sees.
   virtual VinculoGrade AplicarFiltro(int tela, int filtro, const std::string& textoFiltro,
-                                     const std::string& textoData) = 0;
+                                     const std::string& textoData, bool qualquerParte) = 0;
   // The screen's all-rows source read again with its in-memory filter off.
   virtual VinculoGrade LerTodos(int tela) = 0;
   // What the print job walks.

@@ -3,7 +3,11 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTableView>
+
+#include <algorithm>
+#include <vector>
 
 #include "Avisos.h"
 #include "ModeloGrade.h"
@@ -33,11 +37,15 @@ GradeRegistros::GradeRegistros(Avisos& avisos, QWidget* pai) : QStackedWidget(pa
     v->verticalHeader()->setDefaultSectionSize(20);
     v->verticalHeader()->hide();  // the selected row shows itself; row numbers mean nothing here
     v->horizontalHeader()->setHighlightSections(false);
+    // The tick column's title ticks every row shown, or unticks them when all are ticked.
+    v->horizontalHeader()->setSectionsClickable(true);
+    connect(v->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, n](int secao) {
+      if (secao == 0) MarcarTodos(n);
+    });
+    v->installEventFilter(this);
     v->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                        QAbstractItemView::AnyKeyPressed);
-    for (int c = 0; c < modelo->columnCount(); ++c)
-      if (const int w = modelo->Colunas()[static_cast<std::size_t>(c)].largura; w > 0)
-        v->setColumnWidth(c, w);
+    // The designed widths, fitted to the grid's width when it is known (resizeEvent).
 
     v->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* inserir = new QAction("Inserir registro", v);
@@ -51,11 +59,48 @@ GradeRegistros::GradeRegistros(Avisos& avisos, QWidget* pai) : QStackedWidget(pa
     v->addAction(inserir);
     v->addAction(excluir);
 
+    const auto esquecer = [this] { insercaoVista_ = 0; };
+    connect(modelo, &QAbstractItemModel::dataChanged, this, esquecer);
+    connect(modelo, &QAbstractItemModel::modelReset, this, esquecer);
+    connect(modelo, &QAbstractItemModel::rowsRemoved, this, esquecer);
+
     addWidget(v);
     visoes_[Idx(n)] = v;
     modelos_[Idx(n)] = modelo;
   }
   Atualizar();
+}
+
+void GradeRegistros::MarcarTodos(int n) {
+  auto* m = modelos_[Idx(n)];
+  m->MarcarTodos(m->Marcados() < m->rowCount());
+}
+
+void GradeRegistros::MarcarSelecionados(int n) {
+  auto* v = visoes_[Idx(n)];
+  auto* m = modelos_[Idx(n)];
+  std::vector<int> linhas;
+  for (const QModelIndex& i : v->selectionModel()->selectedRows()) linhas.push_back(i.row());
+  if (linhas.empty() && v->currentIndex().isValid()) linhas.push_back(v->currentIndex().row());
+  // Any unticked row among them: tick them all; all ticked: untick them.
+  const bool marcar = std::any_of(linhas.begin(), linhas.end(), [&](int l) {
+    return m->index(l, 0).data(Qt::CheckStateRole).toInt() != Qt::Checked;
+  });
+  m->MarcarLinhas(linhas, marcar);
+}
+
+bool GradeRegistros::eventFilter(QObject* alvo, QEvent* evento) {
+  if (evento->type() == QEvent::KeyPress) {
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (tecla->key() == Qt::Key_Space && tecla->modifiers() == Qt::NoModifier) {
+      for (int n = 1; n <= 3; ++n)
+        if (alvo == visoes_[Idx(n)]) {
+          MarcarSelecionados(n);
+          return true;
+        }
+    }
+  }
+  return QStackedWidget::eventFilter(alvo, evento);
 }
 
 void GradeRegistros::MostrarNivel(int n, bool visivel) {
@@ -93,7 +138,73 @@ void GradeRegistros::InserirRegistro() {
     if (!m->InserirLinha(linha)) return;
     const int nova = linha < 0 ? m->rowCount() - 1 : linha;
     v->setCurrentIndex(m->index(nova, 1));
+    insercaoVista_ = n;
+    insercaoLinha_ = nova;
   });
+}
+
+bool GradeRegistros::CancelarInsercao() {
+  const int n = VisaoMostrada();
+  if (n == 0 || insercaoVista_ != n) return false;
+  const int linha = insercaoLinha_;
+  insercaoVista_ = 0;
+  return modelos_[Idx(n)]->ExcluirLinha(linha);
+}
+
+std::vector<int> GradeRegistros::LargurasQueCabem(const QTableView* v, int largura) {
+  const auto* m = static_cast<const ModeloGrade*>(v->model());
+  const auto colunas = m->Colunas();
+  const QFontMetrics fm(v->horizontalHeader()->font());
+  const int n = static_cast<int>(colunas.size());
+  std::vector<int> minimo(colunas.size()), desenho(colunas.size()), w(colunas.size());
+  for (int c = 0; c < n; ++c) {
+    const auto i = static_cast<std::size_t>(c);
+    minimo[i] = fm.horizontalAdvance(QString::fromUtf8(colunas[i].titulo)) + 16;
+    desenho[i] = std::max(minimo[i], colunas[i].largura > 0 ? colunas[i].largura : 100);
+  }
+  // Shrink the wide columns in proportion; a column that reaches its title's width stays there.
+  std::vector<bool> fixa(colunas.size(), false);
+  for (;;) {
+    int livre = largura, peso = 0;
+    for (int c = 0; c < n; ++c) {
+      const auto i = static_cast<std::size_t>(c);
+      if (fixa[i]) livre -= minimo[i];
+      else peso += desenho[i];
+    }
+    if (peso == 0) break;
+    const double k = std::min(1.0, std::max(0.0, double(livre) / peso));
+    bool mudou = false;
+    for (int c = 0; c < n; ++c) {
+      const auto i = static_cast<std::size_t>(c);
+      if (fixa[i]) { w[i] = minimo[i]; continue; }
+      w[i] = static_cast<int>(desenho[i] * k);
+      if (w[i] < minimo[i]) {
+        fixa[i] = true;
+        mudou = true;
+      }
+    }
+    if (!mudou) break;
+  }
+  // Whole pixels: what rounding left goes to the widest column.
+  int soma = 0;
+  for (const int x : w) soma += x;
+  if (soma < largura) *std::max_element(w.begin(), w.end()) += largura - soma;
+  return w;
+}
+
+void GradeRegistros::AjustarColunas() {
+  for (auto* v : visoes_) {
+    const int largura = contentsRect().width() - 2 * v->frameWidth() -
+                        v->verticalScrollBar()->sizeHint().width();
+    if (largura <= 0) continue;
+    const auto w = LargurasQueCabem(v, largura);
+    for (std::size_t c = 0; c < w.size(); ++c) v->setColumnWidth(static_cast<int>(c), w[c]);
+  }
+}
+
+void GradeRegistros::resizeEvent(QResizeEvent* evento) {
+  QStackedWidget::resizeEvent(evento);
+  AjustarColunas();
 }
 
 void GradeRegistros::ExcluirRegistro() {

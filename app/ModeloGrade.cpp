@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "labels/Conversao.h"
@@ -136,6 +137,8 @@ bool ModeloGrade::EhMarca(int colunaVisao) const {
 
 QVariant ModeloGrade::data(const QModelIndex& indice, int papel) const {
   if (!indice.isValid() || indice.row() >= rowCount()) return {};
+  // A cell narrower than its text shows the whole text when pointed at.
+  if (papel == Qt::ToolTipRole && !EhMarca(indice.column())) papel = Qt::DisplayRole;
   const auto linha = static_cast<std::size_t>(indice.row());
   if (EhMarca(indice.column())) {
     if (papel == Qt::CheckStateRole) return fonte_->Marcado(linha) ? Qt::Checked : Qt::Unchecked;
@@ -195,6 +198,9 @@ bool ModeloGrade::setData(const QModelIndex& indice, const QVariant& valor, int 
 }
 
 QVariant ModeloGrade::headerData(int secao, Qt::Orientation orientacao, int papel) const {
+  if (orientacao == Qt::Horizontal && papel == Qt::ToolTipRole && secao >= 0 &&
+      secao < static_cast<int>(colunas_.size()) && EhMarca(secao))
+    return QString("Marcar ou desmarcar todos os registros mostrados");
   if (orientacao != Qt::Horizontal || papel != Qt::DisplayRole || secao < 0 ||
       secao >= static_cast<int>(colunas_.size()))
     return QAbstractTableModel::headerData(secao, orientacao, papel);
@@ -224,6 +230,31 @@ bool ModeloGrade::ExcluirLinha(int linha) {
   fonte_->ExcluirLinha(static_cast<std::size_t>(linha));
   endRemoveRows();
   return true;
+}
+
+void ModeloGrade::MarcarLinhas(const std::vector<int>& linhas, bool marcado) {
+  if (!fonte_ || linhas.empty()) return;
+  int primeira = rowCount(), ultima = -1;
+  for (const int l : linhas) {
+    if (l < 0 || l >= rowCount()) continue;
+    fonte_->Marcar(static_cast<std::size_t>(l), marcado);
+    primeira = std::min(primeira, l);
+    ultima = std::max(ultima, l);
+  }
+  if (ultima >= 0) emit dataChanged(index(primeira, 0), index(ultima, 0), {Qt::CheckStateRole});
+}
+
+void ModeloGrade::MarcarTodos(bool marcado) {
+  const int n = rowCount();
+  if (n == 0) return;
+  for (int l = 0; l < n; ++l) fonte_->Marcar(static_cast<std::size_t>(l), marcado);
+  emit dataChanged(index(0, 0), index(n - 1, 0), {Qt::CheckStateRole});
+}
+
+int ModeloGrade::Marcados() const {
+  int n = 0;
+  for (int l = 0, fim = rowCount(); l < fim; ++l) n += fonte_->Marcado(static_cast<std::size_t>(l)) ? 1 : 0;
+  return n;
 }
 
 // ---- the tick column ----

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "DadosJanela.h"
 
@@ -62,6 +63,12 @@ public:
 
   bool InserirLinha(int linha);
   bool ExcluirLinha(int linha);
+
+  // Ticks (or unticks) the given rows, or every row, with one change for the views.
+  void MarcarLinhas(const std::vector<int>& linhas, bool marcado);
+  void MarcarTodos(bool marcado);
+  // Rows shown and rows ticked.
+  int Marcados() const;
 
   int rowCount(const QModelIndex& pai = {}) const override;
   int columnCount(const QModelIndex& pai = {}) const override;

@@ -2,26 +2,47 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QValidator>
 #include <QWidget>
 
 namespace app {
 
-void FiltroDigitos::Instalar(QWidget* edit) { edit->installEventFilter(new FiltroDigitos(edit)); }
+namespace {
+
+// What a paste or a drop leaves in a digits-only edit: its digits.
+class SoDigitos final : public QValidator {
+public:
+  using QValidator::QValidator;
+  State validate(QString& texto, int& cursor) const override {
+    QString limpo;
+    int antes = 0;
+    for (int i = 0; i < texto.size(); ++i) {
+      if (texto[i].isDigit() && texto[i].unicode() < 128) limpo += texto[i];
+      else if (i < cursor) ++antes;
+    }
+    texto = limpo;
+    cursor -= antes;
+    return Acceptable;
+  }
+};
+
+}  // namespace
+
+void FiltroDigitos::Instalar(QWidget* edit) {
+  edit->installEventFilter(new FiltroDigitos(edit));
+  if (auto* e = qobject_cast<QLineEdit*>(edit)) e->setValidator(new SoDigitos(e));
+}
 
 bool FiltroDigitos::eventFilter(QObject* alvo, QEvent* evento) {
   if (evento->type() != QEvent::KeyPress) return QObject::eventFilter(alvo, evento);
   const auto* tecla = static_cast<QKeyEvent*>(evento);
-  switch (tecla->key()) {
-    case Qt::Key_Delete: case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Escape:
-      return false;
-    default:
-      break;
-  }
+  if (tecla->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier)) return false;
   const QString texto = tecla->text();
   if (texto.isEmpty()) return false;
   const QChar c = texto.front();
-  const bool aceito = (c >= u'0' && c <= u'9') || c == u'\b' || c == u'\r';
-  return !aceito;
+  return c.isPrint() && !(c >= u'0' && c <= u'9');
 }
 
 EnterExecuta::EnterExecuta(QWidget* controle, std::function<void()> acao)
@@ -40,16 +61,32 @@ bool EnterExecuta::eventFilter(QObject* alvo, QEvent* evento) {
   return QObject::eventFilter(alvo, evento);
 }
 
-EscFecha::EscFecha(QWidget* janela, std::function<void()> acao)
-    : QObject(janela), janela_(janela), acao_(std::move(acao)) {
+EscFecha::EscFecha(QWidget* janela, std::function<bool()> antes)
+    : QObject(janela), janela_(janela), antes_(std::move(antes)) {
   qApp->installEventFilter(this);
 }
+
+namespace {
+
+// `w` is a cell editor (a widget inside a view, not the view): Esc is its own, to give up the edit.
+bool EmEdicao(QWidget* w) {
+  for (QWidget* p = w; p != nullptr; p = p->parentWidget())
+    if (qobject_cast<QAbstractItemView*>(p) != nullptr) return p != w;
+  return false;
+}
+
+}  // namespace
 
 bool EscFecha::eventFilter(QObject* alvo, QEvent* evento) {
   if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape &&
       alvo->isWidgetType() && static_cast<QWidget*>(alvo)->window() == janela_) {
-    if (acao_) acao_();
-    else janela_->close();
+    auto* w = static_cast<QWidget*>(alvo);
+    // A pop-up list or a dialog lives in a window of its own and never reaches this point;
+    // a combo box's list may still be closing.
+    if (EmEdicao(w) || QApplication::activePopupWidget() != nullptr || QApplication::activeModalWidget() != nullptr)
+      return false;
+    if (antes_ && antes_()) return true;
+    janela_->close();
     return true;
   }
   return QObject::eventFilter(alvo, evento);

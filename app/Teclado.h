@@ -10,8 +10,9 @@ class QWidget;
 
 namespace app {
 
-// eCopiasKeyPress: typed digits, Backspace and Enter pass; every other typed character is
-// dropped. Keys that type nothing (arrows, Delete, Tab) are left alone.
+// eCopiasKeyPress: a typed character that is printable and not a digit is dropped; digits,
+// editing keys and shortcuts (Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z) work as in any edit. A
+// paste keeps only its digits.
 class FiltroDigitos final : public QObject {
   Q_OBJECT
 
@@ -36,18 +37,19 @@ private:
   std::function<void()> acao_;
 };
 
-// Esc typed anywhere inside `janela` closes it (or runs `acao` instead), whatever control has
-// the focus.
+// Esc typed anywhere inside `janela` closes it, unless something open takes it first: a cell
+// editor, a pop-up list or a dialog (they are closed as usual), or `antes`, which returns true
+// when it used the key (a just-inserted row given up).
 class EscFecha final : public QObject {
 public:
-  explicit EscFecha(QWidget* janela, std::function<void()> acao = {});
+  explicit EscFecha(QWidget* janela, std::function<bool()> antes = nullptr);
 
 protected:
   bool eventFilter(QObject* alvo, QEvent* evento) override;
 
 private:
   QWidget* janela_;
-  std::function<void()> acao_;
+  std::function<bool()> antes_;
 };
 
 }  // namespace app

@@ -18,6 +18,7 @@
 #include "AbaImpressao.h"
 #include "Avisos.h"
 #include "Controles.h"
+#include "Contagem.h"
 #include "DadosJanela.h"
 #include "GradeRegistros.h"
 #include "Marca.h"
@@ -26,6 +27,7 @@
 #include "TrabalhoJanela.h"
 #include "PreVisualizacaoImpressao.h"
 #include "U_EtqVisualizacao.h"
+#include "UltimoTrabalho.h"
 #include "labels/TrabalhoEtiquetas.h"
 
 namespace app {
@@ -104,7 +106,7 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
   PageControl1->setTabVisible(2, false);
 
   // Between the grid and the print controls: what the last job did.
-  lblResumo = Controle<QLabel>(TabImpressao, "lblResumo", 7, 371, 689, 17);
+  lblResumo = Controle<QLabel>(TabImpressao, "lblResumo", 7, 355, 689, 15);
   lblResumo->setTextFormat(Qt::PlainText);
   PainelImpressao = new PainelTrabalho(TabImpressao);
   PainelImpressao->setGeometry(TabImpressao->Button1->geometry());
@@ -118,7 +120,16 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
   connect(TabImpressao->btnPreVisualizar, &QPushButton::clicked, this,
           [this] { Executar(avisos_, [this] { btnPreVisualizarClick(); }); });
 
-  new EscFecha(this, [this] { Executar(avisos_, [this] { TeclaEsc(); }); });
+  new EscFecha(this, [this] {
+    // In the middle of a job Esc offers to stop it.
+    if (execucao_) {
+      Executar(avisos_, [this] { TeclaEsc(); });
+      return true;
+    }
+    return TabImpressao->GridProdClientes->CancelarInsercao();
+  });
+  new LinhaContagem(TabImpressao->lblContagem, *TabImpressao, *TabConfig, *this,
+                    dados_ ? &dados_->Provedor() : nullptr, [this] { return execucao_ != nullptr; });
 }
 
 TF_MorvekEtiquetas::~TF_MorvekEtiquetas() {
@@ -132,6 +143,7 @@ void TF_MorvekEtiquetas::FormCreate() {
   TabConfig->LerConfiguracao();
   TabImpressao->Reiniciar();
   PageControl1->setCurrentWidget(TabImpressao);
+  TabImpressao->Restaurar(LerUltimoTrabalho(ambiente_.arquivoConfiguracao));
 }
 
 void TF_MorvekEtiquetas::showEvent(QShowEvent* evento) {
@@ -255,6 +267,7 @@ void TF_MorvekEtiquetas::TerminarTrabalho() {
   std::string erroDaLeitura;
   int desmarcados = 0;
   if (erro.empty()) {
+    GravarUltimoTrabalho(ambiente_.arquivoConfiguracao, TabImpressao->Escolhas());
     // The source is read again here, on this thread: current data, ticks back to the default.
     try {
       execucao->Fontes().Reabrir();

@@ -125,6 +125,44 @@ void FiltroLike(benchmark::State& state) {
 }
 BENCHMARK(FiltroLike)->Unit(benchmark::kMillisecond);
 
+// The search as typed: the same prefix without case or accents, and anywhere in the name. The
+// folded names are made at the first filter after a reading and kept, as typing does.
+void FiltroDobrado(benchmark::State& state) {
+  data::ConexaoFirebird con(Pasta());
+  data::FonteSql f(con, "GridProdAll_CadCds", data::TextoComando(data::Cds::GridProdAll));
+  f.Open();
+  f.SetFiltroDobrado(true);
+  f.SetFilter(state.range(0) ? "PRODUTO_NOME LIKE'%torrado organico%'"
+                             : "PRODUTO_NOME LIKE'cafe torrado organico%'");
+  f.SetFiltered(true);
+  for (auto _ : state) {
+    f.SetFiltered(false);
+    f.SetFiltered(true);
+  }
+  state.counters["linhas"] = static_cast<double>(f.Dados().Linhas());
+  state.counters["filtradas"] = static_cast<double>(f.RecordCount());
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(f.Dados().Linhas()));
+}
+BENCHMARK(FiltroDobrado)->ArgName("qualquerParte")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What the first filter after a reading costs: every name folded once, then one filter pass.
+void DobrarNomes(benchmark::State& state) {
+  data::ConexaoFirebird con(Pasta());
+  data::FonteSql f(con, "GridProdAll_CadCds", data::TextoComando(data::Cds::GridProdAll));
+  f.SetFilter("PRODUTO_NOME LIKE'cafe torrado organico%'");
+  f.SetFiltered(true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.SetFiltroDobrado(false);
+    f.Close();
+    f.Open();
+    state.ResumeTiming();
+    f.SetFiltroDobrado(true);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(f.Dados().Linhas()));
+}
+BENCHMARK(DobrarNomes)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,10 +1,11 @@
 #include "Opcoes.h"
 
 #include <algorithm>
-#include <array>
+#include <span>
 #include <charconv>
 
 #include "settings/Configuracao.h"
+#include "labels/Formatos.h"
 
 namespace cli {
 
@@ -12,12 +13,14 @@ const char* const kUso =
     "Uso:\n"
     "  morvek-etiquetas-cli imprimir --tela produtos|clientes|texto [opções]\n"
     "  morvek-etiquetas-cli listar   --tela produtos|clientes --filtro F [--valor V]\n"
+    "  morvek-etiquetas-cli ver      ARQUIVO --saida PASTA   (desenha um fluxo PPLA em PNG)\n"
     "  morvek-etiquetas-cli demo [--pasta DIR]   cria o banco de demonstração e sua conexão\n"
     "  morvek-etiquetas-cli --help | --version\n"
     "\n"
     "Opções:\n"
     "  --impressora argox|elgin   perfil da impressora (padrão: \"Modelo\" do arquivo de configuração)\n"
     "  --filtro F                 produtos: codigo, nota, descricao, barras, fornecedor, todos\n"
+    "                             (obrigatório para produtos e clientes)\n"
     "                             clientes: codigo, cadastro, nascimento, nome, todos\n"
     "  --valor V                  texto do filtro como seria digitado (dd/mm para as datas)\n"
     "  --formato N                N-ésimo tipo de etiqueta da tela (a partir de 1)\n"
@@ -28,8 +31,9 @@ const char* const kUso =
     "  --marcar todos|nenhum|C1,C2,...  registros marcados antes de imprimir (padrão: todos)\n"
     "  --linha TEXTO              linha de texto livre (até cinco vezes, --tela texto)\n"
     "  --porta PORTA              substitui a \"Porta\" do arquivo de configuração\n"
-    "  --pausa MS                 pausa após cada carreira (padrão: \"Pausa\" do arquivo de\n"
-    "                             configuração, 1000 sem ela; 0 para nenhuma)\n"
+    "  --dpi 203|300|600          substitui o \"Dpi\" do arquivo de configuração\n"
+    "  --limpar-memoria sim|nao   substitui o \"LimparMemoria\" do arquivo de configuração\n"
+    "  --pausa MS                 pausa após cada carreira (padrão: 1000; 0 para nenhuma)\n"
     "  --pasta DIR                pasta de dbxconnections.ini e morvek-etiquetas.ini\n"
     "  --estrito                  com avisos (códigos de barras recusados, textos fora da\n"
     "                             etiqueta) não imprime nada e sai com status 1\n"
@@ -57,27 +61,21 @@ int Inteiro(const std::string& opcao, const std::string& v, int minimo, int maxi
 
 }  // namespace
 
-int Colunas(Tela tela, int formato) {
-  switch (tela) {
-    case Tela::Produtos: return formato <= 1 ? 2 : formato == 2 ? 3 : 1;
-    case Tela::Clientes: return formato == 1 ? 2 : 1;
-    case Tela::Texto: return formato == 0 ? 1 : formato == 3 ? 3 : 2;
-  }
-  return 1;
-}
-
 int IndiceFiltro(Tela tela, const std::string& palavra) {
-  static const std::array<const char*, 6> produtos = {"codigo", "nota", "descricao",
-                                                      "barras", "fornecedor", "todos"};
-  static const std::array<const char*, 5> clientes = {"codigo", "cadastro", "nascimento", "nome",
-                                                      "todos"};
-  if (tela == Tela::Produtos) {
-    for (std::size_t i = 0; i < produtos.size(); ++i)
-      if (palavra == produtos[i]) return static_cast<int>(i);
-  } else if (tela == Tela::Clientes) {
-    for (std::size_t i = 0; i < clientes.size(); ++i)
-      if (palavra == clientes[i]) return static_cast<int>(i);
-  }
+  struct Palavra { const char* texto; int filtro; };
+  static constexpr Palavra produtos[] = {
+      {"codigo", labels::kFiltroProdCodigo},       {"nota", labels::kFiltroProdNota},
+      {"descricao", labels::kFiltroProdDescricao}, {"barras", labels::kFiltroProdBarras},
+      {"fornecedor", labels::kFiltroProdFornecedor}, {"todos", labels::kFiltroProdTodos}};
+  static constexpr Palavra clientes[] = {
+      {"codigo", labels::kFiltroCliCodigo},       {"cadastro", labels::kFiltroCliDataCadastro},
+      {"nascimento", labels::kFiltroCliNascimento}, {"nome", labels::kFiltroCliNome},
+      {"todos", labels::kFiltroCliTodos}};
+  const std::span<const Palavra> lista = tela == Tela::Produtos   ? std::span<const Palavra>(produtos)
+                                         : tela == Tela::Clientes ? std::span<const Palavra>(clientes)
+                                                                  : std::span<const Palavra>();
+  for (const auto& p : lista)
+    if (palavra == p.texto) return p.filtro;
   return -1;
 }
 
@@ -163,6 +161,16 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
       o.linhas.push_back(v);
     } else if (a == "--porta") {
       o.porta = v;
+    } else if (a == "--dpi") {
+      const int n = static_cast<int>(std::size(labels::kPontosPorPolegada));
+      o.dpi = -1;
+      for (int d = 0; d < n; ++d)
+        if (v == std::to_string(labels::kPontosPorPolegada[d])) o.dpi = d;
+      if (*o.dpi < 0) throw ErroUso("--dpi: valor inválido '" + v + "' (203, 300 ou 600)");
+    } else if (a == "--limpar-memoria") {
+      if (v == "sim") o.limparMemoria = true;
+      else if (v == "nao") o.limparMemoria = false;
+      else throw ErroUso("--limpar-memoria: valor inválido '" + v + "' (sim ou nao)");
     } else if (a == "--pausa") {
       o.pausaMs = Inteiro(a, v, 0, settings::kPausaMaxima);
     } else if (a == "--limite") {
@@ -185,21 +193,21 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
   if (o.comando == Comando::Listar && *o.tela == Tela::Texto)
     throw ErroUso("listar: --tela produtos ou clientes");
   if (*o.tela != Tela::Texto) {
-    if (filtro.empty()) {
-      if (o.comando == Comando::Listar) throw ErroUso("falta --filtro");
-      filtro = "todos";
-    }
+    // No default: printing every record of the catalogue must be asked for ("--filtro todos").
+    if (filtro.empty()) throw ErroUso("falta --filtro");
     o.filtro = IndiceFiltro(*o.tela, filtro);
     if (*o.filtro < 0) throw ErroUso("--filtro: valor inválido '" + filtro + "' para esta tela");
     const bool precisaValor = filtro != "todos";
     if (precisaValor && o.valor.empty()) throw ErroUso("--filtro " + filtro + ": falta --valor");
   }
   if (o.comando == Comando::Imprimir) {
-    const int formatos = *o.tela == Tela::Produtos ? 5 : *o.tela == Tela::Clientes ? 2 : 4;
+    const int tela = static_cast<int>(*o.tela);
+    const auto formatos = labels::FormatosDaTela(tela).size();
     if (o.formato < 0) throw ErroUso("falta --formato");
-    if (o.formato >= formatos)
+    const labels::Formato* f = labels::FormatoDaTela(tela, o.formato);
+    if (f == nullptr)
       throw ErroUso("--formato: esta tela tem " + std::to_string(formatos) + " tipos de etiqueta");
-    const int colunas = Colunas(*o.tela, o.formato);
+    const int colunas = f->colunas;
     if (*o.tela == Tela::Produtos && colunas > 1 && o.campos < 0) throw ErroUso("falta --campos");
     if (colunas > 1 && o.inicio >= colunas)
       throw ErroUso("--inicio: este tipo de etiqueta tem " + std::to_string(colunas) + " colunas");

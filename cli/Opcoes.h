@@ -34,6 +34,8 @@ struct Opcoes {
   std::vector<std::int64_t> codigos; // with Marcar::Lista
   std::vector<std::string> linhas;   // free-text lines, at most five
   std::optional<std::string> porta;
+  std::optional<int> dpi;             // index in the settings' resolution list; unset: the file's
+  std::optional<bool> limparMemoria;  // unset: the settings file's "LimparMemoria"
   std::optional<int> pausaMs;        // unset: the settings file's "Pausa"
   std::int64_t limite = 10000;       // most labels a job may have; 0: no limit
   bool estrito = false;               // warnings before the job stop it, nothing sent
@@ -45,9 +47,6 @@ struct Opcoes {
 Opcoes Interpretar(const std::vector<std::string>& args);
 
 extern const char* const kUso;
-
-// Labels per row of a screen's format (1 for the single-label formats).
-int Colunas(Tela tela, int formato);
 
 // The filter items of each screen, in the window's order, as option words.
 int IndiceFiltro(Tela tela, const std::string& palavra);

@@ -39,34 +39,10 @@ namespace {
 // The name the window's settings file takes from the window's executable.
 constexpr const char* kJanela = "morvek-etiquetas";
 
-// What the filter edit does to typed letters: capitals, accented ones included.
-std::string Maiusculas(const std::string& utf8) {
-  static const locale_t utf = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
-  if (utf == nullptr) return utf8;
-  const locale_t antes = ::uselocale(utf);
-  std::mbstate_t estado{};
-  std::wstring largo(utf8.size(), L'\0');
-  const char* p = utf8.c_str();
-  const std::size_t n = std::mbsrtowcs(largo.data(), &p, largo.size(), &estado);
-  std::string r = utf8;
-  if (n != static_cast<std::size_t>(-1)) {
-    largo.resize(n);
-    for (auto& c : largo) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-    std::string volta(largo.size() * 4 + 1, '\0');
-    const wchar_t* q = largo.c_str();
-    estado = {};
-    const std::size_t m = std::wcsrtombs(volta.data(), &q, volta.size(), &estado);
-    if (m != static_cast<std::size_t>(-1)) r = volta.substr(0, m);
-  }
-  ::uselocale(antes);
-  return r;
-}
-
 // The free-text lines are limited by the format, as the window's edits are.
 int LimiteLinha(int formato) {
-  const auto& limites = labels::kFormatosTextoLimites;
-  return formato >= 0 && formato < static_cast<int>(std::size(limites)) ? limites[formato].maximo
-                                                                          : limites[0].maximo;
+  const labels::Formato* f = labels::FormatoDaTela(labels::telaTexto, formato);
+  return (f != nullptr ? *f : labels::kFormatosTexto[0]).maximoTexto;
 }
 
 class Entradas : public labels::EntradasTrabalho {
@@ -342,6 +318,8 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
                               cfg);
     if (o.impressora) cfg.modelo = *o.impressora;
     if (o.porta) cfg.porta = *o.porta;
+    if (o.dpi) cfg.dpi = *o.dpi;
+    if (o.limparMemoria) cfg.limparMemoria = *o.limparMemoria;
     if (o.comando == Comando::Imprimir && cfg.modelo < 0) {
       erros << "morvek-etiquetas-cli: nenhum modelo de impressora: use --impressora argox|elgin "
                "ou salve o Modelo nas configurações\n\n"
@@ -354,11 +332,14 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
     data::TDm_Etiquetas dm(conexao);
     if (*o.tela != Tela::Texto) {
       const int tela = static_cast<int>(*o.tela);
-      const bool porData = *o.tela == Tela::Clientes && (*o.filtro == 1 || *o.filtro == 2);
-      const bool todos = (*o.tela == Tela::Produtos && *o.filtro == 5) ||
-                         (*o.tela == Tela::Clientes && *o.filtro == 4);
-      if (todos) dm.LerTodos(tela);
-      const data::Vinculo v = dm.AplicarFiltro(tela, *o.filtro, porData ? "" : Maiusculas(o.valor),
+      const bool porData = *o.tela == Tela::Clientes && (*o.filtro == labels::kFiltroCliDataCadastro ||
+                                                         *o.filtro == labels::kFiltroCliNascimento);
+      if (labels::FiltroTodos(tela, *o.filtro)) dm.LerTodos(tela);
+      std::string valor = o.valor;
+      if (labels::FiltroEmMaiusculas(tela, *o.filtro))
+        for (char& c : valor)
+          if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      const data::Vinculo v = dm.AplicarFiltro(tela, *o.filtro, porData ? "" : valor,
                                                porData ? o.valor : "");
       if (v.fonte == nullptr) throw std::runtime_error("nenhuma fonte de registros para o filtro");
       if (pedido.Pedido()) return Interrompido(erros);
@@ -383,11 +364,8 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
     std::unique_ptr<render::AmbienteGrafico> ambiente;
     if (render::EhPortaVirtual(cfg.porta)) {
       ambiente = std::make_unique<render::AmbienteGrafico>();
-      render::OpcoesRender opcoes;
-      render::AplicarPerfil(opcoes, cfg.modelo == 1 ? render::Perfil::Elgin : render::Perfil::Argox);
-      if (const auto g = render::GeometriaDoTrabalho(static_cast<int>(*o.tela), o.formato))
-        opcoes.geometria = *g;
-      render::InstalarImpressoraVirtual(etq.Device(), opcoes);
+      render::InstalarImpressoraVirtual(
+          etq.Device(), render::OpcoesDoTrabalho(cfg.modelo, static_cast<int>(*o.tela), o.formato, cfg.dpi).render);
     }
     Entradas entradas(o, cfg, etq, std::move(linhas));
     if (o.limite > 0) {

@@ -1,6 +1,7 @@
 #include "DmEtiquetas.h"
 
 #include "labels/Conversao.h"
+#include "labels/Formatos.h"
 
 namespace data {
 
@@ -28,11 +29,12 @@ labels::FonteRegistros& TDm_Etiquetas::Fonte(labels::IdFonte id) {
 }
 
 Vinculo TDm_Etiquetas::FiltrarPorNome(data::Cds cds, int vista, const char* campo,
-                                      const std::string& texto) {
+                                      const std::string& texto, bool qualquerParte) {
   auto& f = Cds(cds);
   f.LerNovamente();
   f.SetFiltered(false);
-  f.SetFilter(ExpressaoLike(campo, texto));
+  f.SetFiltroDobrado(true);
+  f.SetFilter(ExpressaoLike(campo, texto, qualquerParte));
   f.SetFiltered(true);
   return {&f, vista};
 }
@@ -52,12 +54,12 @@ Vinculo TDm_Etiquetas::PorData(data::Cds cds, const std::string& textoData) {
 }
 
 Vinculo TDm_Etiquetas::AplicarFiltro(int tela, int filtro, const std::string& textoFiltro,
-                                     const std::string& textoData) {
+                                     const std::string& textoData, bool qualquerParte) {
   filtroCodigo_ = 0;
   filtroNota_.clear();
-  if (tela == 0) {
+  if (tela == labels::telaProdutos) {
     switch (filtro) {
-      case 0: {  // Código: converted before the source is touched, so a typo keeps its rows
+      case labels::kFiltroProdCodigo: {  // Código: converted before the source is touched, so a typo keeps its rows
         filtroCodigo_ = labels::StrToInt(textoFiltro);
         auto& f = Cds(data::Cds::ProdCod);
         f.Close();
@@ -66,7 +68,7 @@ Vinculo TDm_Etiquetas::AplicarFiltro(int tela, int filtro, const std::string& te
         f.Open();
         return {&f, 1};
       }
-      case 1: {  // Nota: as typed
+      case labels::kFiltroProdNota: {  // Nota: as typed
         filtroNota_ = textoFiltro;
         auto& f = Cds(data::Cds::ProdNota);
         f.Close();
@@ -75,14 +77,14 @@ Vinculo TDm_Etiquetas::AplicarFiltro(int tela, int filtro, const std::string& te
         f.Open();
         return {&f, 3};
       }
-      case 2: return FiltrarPorNome(data::Cds::GridProdAll, 1, "PRODUTO_NOME", textoFiltro);
-      case 3: return FiltrarPorNome(data::Cds::GridProdAll, 1, "CODIGO_BARRA", textoFiltro);
-      case 4: return FiltrarPorNome(data::Cds::GridProdAll, 1, "FORNECEDOR", textoFiltro);
-      case 5: return {&Cds(data::Cds::GridProdAll), 1};  // already read by the filter change
+      case labels::kFiltroProdDescricao: return FiltrarPorNome(data::Cds::GridProdAll, 1, "PRODUTO_NOME", textoFiltro, qualquerParte);
+      case labels::kFiltroProdBarras: return FiltrarPorNome(data::Cds::GridProdAll, 1, "CODIGO_BARRA", textoFiltro, qualquerParte);
+      case labels::kFiltroProdFornecedor: return FiltrarPorNome(data::Cds::GridProdAll, 1, "FORNECEDOR", textoFiltro, qualquerParte);
+      case labels::kFiltroProdTodos: return {&Cds(data::Cds::GridProdAll), 1};  // already read by the filter change
     }
-  } else if (tela == 1) {
+  } else if (tela == labels::telaClientes) {
     switch (filtro) {
-      case 0: {  // Código: closed first, so a typo leaves it closed
+      case labels::kFiltroCliCodigo: {  // Código: closed first, so a typo leaves it closed
         auto& f = Cds(data::Cds::ClienteCod);
         f.Close();
         f.FetchParams();
@@ -90,10 +92,10 @@ Vinculo TDm_Etiquetas::AplicarFiltro(int tela, int filtro, const std::string& te
         f.Open();
         return {&f, 2};
       }
-      case 1: return PorData(data::Cds::GridClienteDtCad, textoData);
-      case 2: return PorData(data::Cds::GridClienteDiaMes, textoData);
-      case 3: return FiltrarPorNome(data::Cds::GridClienteAll, 2, "NOME", textoFiltro);
-      case 4: return {&Cds(data::Cds::GridClienteAll), 2};
+      case labels::kFiltroCliDataCadastro: return PorData(data::Cds::GridClienteDtCad, textoData);
+      case labels::kFiltroCliNascimento: return PorData(data::Cds::GridClienteDiaMes, textoData);
+      case labels::kFiltroCliNome: return FiltrarPorNome(data::Cds::GridClienteAll, 2, "NOME", textoFiltro, qualquerParte);
+      case labels::kFiltroCliTodos: return {&Cds(data::Cds::GridClienteAll), 2};
     }
   }
   return {};

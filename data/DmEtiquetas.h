@@ -33,9 +33,11 @@ public:
 
   // Apply filter, data part, by screen (0 products, 1 customers) and filter index. `textoFiltro`
   // is edtfiltro's text, `textoData` edtdata's ("dd/mm"). Clears FiltroCodigo and FiltroNota
-  // first. Conversion errors are labels::EConversao, database errors EBancoDados.
+  // first. Conversion errors are labels::EConversao, database errors EBancoDados. The text
+  // filters match without case or accents, from the start of the field or, with
+  // `qualquerParte`, anywhere in it.
   Vinculo AplicarFiltro(int tela, int filtro, const std::string& textoFiltro,
-                        const std::string& textoData);
+                        const std::string& textoData, bool qualquerParte = false);
   // The filter change to " Todos": the screen's all-rows source read again with its filter off.
   Vinculo LerTodos(int tela);
 
@@ -45,7 +47,8 @@ public:
   std::string FiltroNota() const override { return filtroNota_; }
 
 private:
-  Vinculo FiltrarPorNome(data::Cds cds, int vista, const char* campo, const std::string& texto);
+  Vinculo FiltrarPorNome(data::Cds cds, int vista, const char* campo, const std::string& texto,
+                         bool qualquerParte);
   Vinculo PorData(data::Cds cds, const std::string& textoData);
 
   std::array<std::unique_ptr<FonteSql>, std::size(kDefinicoes)> fontes_;

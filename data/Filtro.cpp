@@ -79,15 +79,62 @@ bool Like(std::string_view v, std::string_view p) {
   return ip == p.size();
 }
 
-std::string ExpressaoLike(std::string_view campo, std::string_view texto) {
+std::string ExpressaoLike(std::string_view campo, std::string_view texto, bool qualquerParte) {
   std::string e(campo);
   e += " LIKE'";
+  if (qualquerParte) e += '%';
   for (char c : texto) {
     if (c == '\'') e += '\'';
     e += c;
   }
   e += "%'";
   return e;
+}
+
+namespace {
+
+// U+00C0 to U+00FF folded: an ASCII letter, or 0 to keep a letter that has no plain form (a
+// small one stays as it is; the capital's small form is given as its second byte after 0xC3).
+constexpr char kLatin1[64] = {
+    'a', 'a', 'a', 'a', 'a', 'a', '\xA6', 'c', 'e', 'e', 'e', 'e', 'i', 'i', 'i', 'i',
+    '\xB0', 'n', 'o', 'o', 'o', 'o', 'o', 0, '\xB8', 'u', 'u', 'u', 'u', 'y', '\xBE', 0,
+    'a', 'a', 'a', 'a', 'a', 'a', 0, 'c', 'e', 'e', 'e', 'e', 'i', 'i', 'i', 'i',
+    0, 'n', 'o', 'o', 'o', 'o', 'o', 0, 0, 'u', 'u', 'u', 'u', 'y', 0, 'y'};
+
+}  // namespace
+
+void Dobrar(std::string_view s, std::string& saida) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      saida += (b >= 'A' && b <= 'Z') ? static_cast<char>(b - 'A' + 'a') : static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    if (b == 0xC3 && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
+      const char c = kLatin1[static_cast<unsigned char>(s[i + 1]) & 0x3F];
+      if (c == 0) {
+        saida.append(s.substr(i, 2));
+      } else if (static_cast<unsigned char>(c) >= 0x80) {
+        saida += '\xC3';
+        saida += c;
+      } else {
+        saida += c;
+      }
+      i += 2;
+      continue;
+    }
+    const std::size_t n = TamanhoCaractere(s, i);
+    saida.append(s.substr(i, n));
+    i += n;
+  }
+}
+
+std::string Dobrar(std::string_view s) {
+  std::string r;
+  r.reserve(s.size());
+  Dobrar(s, r);
+  return r;
 }
 
 }  // namespace data

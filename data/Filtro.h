@@ -18,7 +18,14 @@ FiltroLike AnalisarFiltro(std::string_view expressao);
 // Case-sensitive LIKE: "%" any run of characters, "_" exactly one character (not one byte).
 bool Like(std::string_view valor, std::string_view padrao);
 
-// The expression the filter actions build from typed text: quotes doubled, "%" appended.
-std::string ExpressaoLike(std::string_view campo, std::string_view texto);
+// The expression the filter actions build from typed text: quotes doubled, "%" appended, and
+// "%" in front too when the text may stand anywhere in the field.
+std::string ExpressaoLike(std::string_view campo, std::string_view texto, bool qualquerParte = false);
+
+// Text as a search compares it: small letters without accents ("Feijão" and "FEIJAO" both give
+// "feijao"). Each character gives exactly one, so "_" in a pattern still means one character
+// and whatever matched before folding matches after.
+std::string Dobrar(std::string_view utf8);
+void Dobrar(std::string_view utf8, std::string& saida);  // appends
 
 }  // namespace data

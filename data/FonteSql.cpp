@@ -112,6 +112,7 @@ void FonteSql::Open() {
 }
 
 void FonteSql::Close() {
+  EsquecerDobrados();
   tabela_.reset();
   visiveis_.clear();
   cursor_ = 0;
@@ -136,6 +137,11 @@ void FonteSql::SetFiltered(bool ligado) {
   AplicarFiltro();
 }
 
+void FonteSql::SetFiltroDobrado(bool ligado) {
+  dobrado_ = ligado;
+  AplicarFiltro();
+}
+
 void FonteSql::AplicarFiltro() {
   visiveis_.clear();
   cursor_ = 0;
@@ -150,6 +156,30 @@ void FonteSql::AplicarFiltro() {
   if (col < 0) throw std::invalid_argument(nome_ + ": Field '" + filtro_->campo + "' not found");
   const auto c = static_cast<std::size_t>(col);
   const auto tipo = tabela_->Campos()[c].tipo;
+  const bool texto = tipo == TipoCampo::Texto || tipo == TipoCampo::TextoFixo;
+  if (dobrado_ && texto) {
+    if (dobrados_.coluna != col) {
+      dobrados_.texto.clear();
+      dobrados_.inicio.clear();
+      dobrados_.inicio.reserve(n + 1);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (dobrados_.texto.size() > 0xFFFFFFFFu) throw std::length_error(nome_ + ": too much text");
+        dobrados_.inicio.push_back(static_cast<std::uint32_t>(dobrados_.texto.size()));
+        Dobrar(tabela_->Texto(i, c), dobrados_.texto);
+      }
+      dobrados_.inicio.push_back(static_cast<std::uint32_t>(dobrados_.texto.size()));
+      dobrados_.coluna = col;
+    }
+    const std::string padrao = Dobrar(filtro_->padrao);
+    const std::string_view todos(dobrados_.texto);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (tabela_->Nulo(i, c)) continue;
+      const auto ini = dobrados_.inicio[i];
+      if (Like(todos.substr(ini, dobrados_.inicio[i + 1] - ini), padrao))
+        visiveis_.push_back(static_cast<std::uint32_t>(i));
+    }
+    return;
+  }
   for (std::size_t i = 0; i < n; ++i) {
     if (tabela_->Nulo(i, c)) continue;  // NULL is LIKE nothing
     const bool passa = (tipo == TipoCampo::Texto || tipo == TipoCampo::TextoFixo)
@@ -204,6 +234,7 @@ std::int64_t FonteSql::Numero(std::size_t linha, std::size_t coluna) const {
 
 void FonteSql::DefinirTexto(std::size_t linha, std::size_t coluna, const std::string& valor) {
   ExigirAberta();
+  if (static_cast<int>(coluna) == dobrados_.coluna) EsquecerDobrados();
   tabela_->DefinirTexto(visiveis_.at(linha), coluna, valor);
 }
 
@@ -214,6 +245,7 @@ void FonteSql::DefinirNumero(std::size_t linha, std::size_t coluna, std::int64_t
 
 void FonteSql::DefinirNulo(std::size_t linha, std::size_t coluna) {
   ExigirAberta();
+  if (static_cast<int>(coluna) == dobrados_.coluna) EsquecerDobrados();
   tabela_->DefinirNulo(visiveis_.at(linha), coluna);
 }
 
@@ -222,6 +254,7 @@ void FonteSql::InserirLinha(std::size_t linha) {
   if (linha > visiveis_.size()) throw std::out_of_range("Row out of range");
   const auto r = linha < visiveis_.size() ? visiveis_[linha] : static_cast<std::uint32_t>(tabela_->Linhas());
   tabela_->InserirLinha(r);
+  EsquecerDobrados();
   for (auto& v : visiveis_)
     if (v >= r) ++v;
   // A new row stays in view until the filter is set again, whatever it holds.
@@ -232,6 +265,7 @@ void FonteSql::ExcluirLinha(std::size_t linha) {
   ExigirAberta();
   const auto r = visiveis_.at(linha);
   tabela_->ExcluirLinha(r);
+  EsquecerDobrados();
   visiveis_.erase(visiveis_.begin() + static_cast<std::ptrdiff_t>(linha));
   for (auto& v : visiveis_)
     if (v > r) --v;

@@ -61,6 +61,9 @@ public:
   const std::string& Filter() const { return expressaoFiltro_; }
   void SetFiltered(bool ligado);
   bool Filtered() const { return filtrado_; }
+  // The filter compares texts folded (no case, no accents). The folded texts of a field are made
+  // once per reading of the rows, at its first filter, and kept.
+  void SetFiltroDobrado(bool ligado);
 
   // Rows as shown: every row, or the rows that passed the filter (plus rows inserted since).
   std::size_t RecordCount() const { return visiveis_.size(); }
@@ -94,6 +97,14 @@ private:
   std::size_t Coluna(const std::string& campo) const;
   std::size_t LinhaAtual() const;
   void AplicarFiltro();
+  void EsquecerDobrados() { dobrados_.coluna = -1; }
+
+  // The filter field's texts folded, one after another, by row of the table.
+  struct Dobrados {
+    int coluna = -1;
+    std::string texto;
+    std::vector<std::uint32_t> inicio;  // rows + 1 offsets
+  };
 
   ConexaoFirebird& conexao_;
   std::string nome_;
@@ -106,6 +117,8 @@ private:
   std::string expressaoFiltro_;
   std::optional<FiltroLike> filtro_;
   bool filtrado_ = false;
+  bool dobrado_ = false;
+  Dobrados dobrados_;
 };
 
 }  // namespace data

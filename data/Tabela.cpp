@@ -28,12 +28,6 @@ int Tabela::IndiceCampo(std::string_view nome) const {
   return -1;
 }
 
-void Tabela::Reservar(std::size_t linhas) {
-  slots_.reserve(linhas * campos_.size());
-  nulos_.reserve(linhas);
-  ordem_.reserve(linhas);
-}
-
 std::size_t Tabela::Slot(std::size_t linha, std::size_t coluna) const {
   if (linha >= ordem_.size() || coluna >= campos_.size())
     throw std::out_of_range("Row or column out of range");

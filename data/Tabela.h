@@ -34,7 +34,6 @@ public:
   int IndiceCampo(std::string_view nome) const;
 
   std::size_t Linhas() const { return ordem_.size(); }
-  void Reservar(std::size_t linhas);
 
   bool Nulo(std::size_t linha, std::size_t coluna) const;
   // Whole numbers, and decimals as their unscaled value.

@@ -136,13 +136,6 @@ std::string Cp1252Para(const std::string& cp1252, const char* destino) {
   return out;
 }
 
-std::size_t ContarCaracteres(const std::string& utf8) {
-  std::size_t n = 0;
-  for (unsigned char c : utf8)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 std::string PrimeirosCaracteres(const std::string& utf8, std::size_t n) {
   std::size_t i = 0, contados = 0;
   while (i < utf8.size()) {

@@ -16,8 +16,7 @@ std::string Cp1252ParaUtf8(const std::string& cp1252);
 // target cannot hold becomes "?".
 std::string Cp1252Para(const std::string& cp1252, const char* destino);
 
-// Number of characters (code points) of a UTF-8 text, and its first `n` characters.
-std::size_t ContarCaracteres(const std::string& utf8);
+// The first `n` characters (code points) of a UTF-8 text.
 std::string PrimeirosCaracteres(const std::string& utf8, std::size_t n);
 
 }  // namespace etq

@@ -18,10 +18,6 @@ std::string NomeMembro(TMvkETQModelo v) {
 std::string NomeMembro(TMvkETQOrientacao v) {
   return nome(v, std::array{"orNormal", "or270", "or180", "or90"});
 }
-std::string NomeMembro(TMvkETQUnidade v) {
-  return nome(v, std::array{"etqMilimetros", "etqPolegadas", "etqDots", "etqDecimoDeMilimetros"});
-}
-std::string NomeMembro(TMvkETQDPI v) { return nome(v, std::array{"dpi203", "dpi300", "dpi600"}); }
 std::string NomeMembro(TMvkETQBarraExibeCodigo v) {
   return nome(v, std::array{"becPadrao", "becSIM", "becNAO"});
 }

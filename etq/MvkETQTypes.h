@@ -24,8 +24,6 @@ enum class TMvkETQDeteccaoEtiqueta { mdeNone, mdeGap, mdeBlackMark };
 // Member names as they appear in the log ("orNormal", "becPadrao", "etqPpla", ...).
 std::string NomeMembro(TMvkETQModelo v);
 std::string NomeMembro(TMvkETQOrientacao v);
-std::string NomeMembro(TMvkETQUnidade v);
-std::string NomeMembro(TMvkETQDPI v);
 std::string NomeMembro(TMvkETQBarraExibeCodigo v);
 std::string NomeMembro(TMvkTipoCodBarra v);
 std::string NomeMembro(TMvkETQPaginaCodigo v);

@@ -1,15 +1,93 @@
 #pragma once
-// Facts of the free-text formats that every front end must agree on: how long a line may be and
-// how many labels a row holds, by the index of the format in the free-text list.
+// Facts about screens, filters and label formats that the job, the window, the command line and
+// the renderer must agree on: read here, never written again elsewhere.
 
 #include <span>
+#include <string_view>
 
 namespace labels {
 
-struct FormatoTexto {
-  int maximo;   // characters per line
-  int colunas;  // labels per row (1: single label)
+// cbxTela.
+enum Tela { telaProdutos = 0, telaClientes = 1, telaTexto = 2 };
+
+// cbxFiltro, by screen.
+inline constexpr int kFiltroProdCodigo = 0;
+inline constexpr int kFiltroProdNota = 1;
+inline constexpr int kFiltroProdDescricao = 2;
+inline constexpr int kFiltroProdBarras = 3;
+inline constexpr int kFiltroProdFornecedor = 4;
+inline constexpr int kFiltroProdTodos = 5;
+inline constexpr int kFiltroCliCodigo = 0;
+inline constexpr int kFiltroCliDataCadastro = 1;
+inline constexpr int kFiltroCliNascimento = 2;
+inline constexpr int kFiltroCliNome = 3;
+inline constexpr int kFiltroCliTodos = 4;
+
+// The " Todos" item: the screen's all-rows source is read again before the apply runs.
+constexpr bool FiltroTodos(int tela, int filtro) {
+  return (tela == telaProdutos && filtro == kFiltroProdTodos) ||
+         (tela == telaClientes && filtro == kFiltroCliTodos);
+}
+
+// Filters whose text is matched against a text field of the loaded rows.
+constexpr bool FiltroDeTexto(int tela, int filtro) {
+  return (tela == telaProdutos && filtro >= kFiltroProdDescricao && filtro <= kFiltroProdFornecedor) ||
+         (tela == telaClientes && filtro == kFiltroCliNome);
+}
+
+// The invoice number is looked up exactly as stored, in capitals: the front ends pass what was
+// typed in capitals, as the filter edit always gave it.
+constexpr bool FiltroEmMaiusculas(int tela, int filtro) {
+  return tela == telaProdutos && filtro == kFiltroProdNota;
+}
+
+// One label format of a screen's cbxEtq list.
+struct Formato {
+  std::string_view nome;  // the item text
+  int colunas;            // labels per row; 1: one label per print, no start choice
+  bool gondola;           // a shelf label: its size comes from its layout
+  double largura, altura, espaco;  // label and gap between columns, millimetres
+  int maximoTexto;        // free text: characters per line; 0 on the record screens
 };
-inline constexpr FormatoTexto kFormatosTextoLimites[] = {{64, 1}, {42, 2}, {42, 2}, {28, 3}};
+
+inline constexpr Formato kFormatosProdutos[] = {
+    {" Etiqueta 2 colunas 52 x 25", 2, false, 52, 25, 3, 0},
+    {" Etiqueta 2 colunas 50 x 30", 2, false, 50, 30, 3, 0},
+    {" Etiqueta 3 colunas 33 x 22", 3, false, 33, 22, 2, 0},
+    {" Gôndola com Código do Produto", 1, true, 0, 0, 0, 0},
+    {" Gôndola com Referência do Produto", 1, true, 0, 0, 0, 0}};
+inline constexpr Formato kFormatosClientes[] = {
+    {" Etiqueta Simples 100 x 40", 1, false, 100, 40, 0, 0},
+    {" Etiqueta 2 colunas 50 x 30", 2, false, 50, 30, 3, 0}};
+inline constexpr Formato kFormatosTexto[] = {
+    {" Etiqueta Simples 100 x 40", 1, false, 100, 40, 0, 64},
+    {" Etiqueta 2 colunas 52 x 25", 2, false, 52, 25, 3, 42},
+    {" Etiqueta 2 colunas 50 x 30", 2, false, 50, 30, 3, 42},
+    {" Etiqueta 3 colunas 33 x 22", 3, false, 33, 22, 2, 28}};
+
+constexpr std::span<const Formato> FormatosDaTela(int tela) {
+  switch (tela) {
+    case telaProdutos: return kFormatosProdutos;
+    case telaClientes: return kFormatosClientes;
+    case telaTexto: return kFormatosTexto;
+    default: return {};
+  }
+}
+
+// The format at `indice` of the screen's list, or nothing.
+constexpr const Formato* FormatoDaTela(int tela, int indice) {
+  const auto lista = FormatosDaTela(tela);
+  return indice >= 0 && static_cast<std::size_t>(indice) < lista.size() ? &lista[static_cast<std::size_t>(indice)]
+                                                                         : nullptr;
+}
+
+// cbxIgnorar: one start choice per column of a format with columns (no leading blank).
+inline constexpr std::string_view kInicios[] = {"1ª Etiqueta", "2ª Etiqueta", "3ª Etiqueta"};
+
+// cbxDPI's items as dots per inch, by index.
+inline constexpr int kPontosPorPolegada[] = {203, 300, 600};
+constexpr int PontosPorPolegada(int indice) {
+  return indice >= 0 && indice < 3 ? kPontosPorPolegada[indice] : kPontosPorPolegada[0];
+}
 
 }  // namespace labels

@@ -94,6 +94,5 @@ std::string FormatarPreco(Moeda preco) { return Centavos(preco, false); }
 
 std::string FormatarPrecoMilhar(Moeda preco) { return Centavos(preco, true); }
 
-std::string TextoCodigo(std::int32_t cod) { return "Cod." + std::to_string(cod); }
 
 }  // namespace labels

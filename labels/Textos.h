@@ -27,7 +27,4 @@ std::string FormatarPreco(Moeda preco);
 // The price as "R$ #,##0.00": as above with the locale's thousands separator.
 std::string FormatarPrecoMilhar(Moeda preco);
 
-// "Cod." followed by the code.
-std::string TextoCodigo(std::int32_t cod);
-
 }  // namespace labels

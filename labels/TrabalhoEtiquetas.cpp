@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Conversao.h"
+#include "Formatos.h"
 #include "Textos.h"
 
 namespace labels {
@@ -28,19 +29,20 @@ const std::string kComplemento = "COMPLEMENTO";
 
 std::optional<IdFonte> FonteProdutos(int filtro) {
   switch (filtro) {
-    case 0: return IdFonte::ProdCod;
-    case 1: return IdFonte::ProdNota;
-    case 2: case 3: case 4: case 5: return IdFonte::GridProdAll;
+    case kFiltroProdCodigo: return IdFonte::ProdCod;
+    case kFiltroProdNota: return IdFonte::ProdNota;
+    case kFiltroProdDescricao: case kFiltroProdBarras: case kFiltroProdFornecedor:
+    case kFiltroProdTodos: return IdFonte::GridProdAll;
     default: return std::nullopt;
   }
 }
 
 std::optional<IdFonte> FonteClientes(int filtro) {
   switch (filtro) {
-    case 0: return IdFonte::ClienteCod;
-    case 1: return IdFonte::GridClienteDtCad;
-    case 2: return IdFonte::GridClienteDiaMes;
-    case 3: case 4: return IdFonte::GridClienteAll;
+    case kFiltroCliCodigo: return IdFonte::ClienteCod;
+    case kFiltroCliDataCadastro: return IdFonte::GridClienteDtCad;
+    case kFiltroCliNascimento: return IdFonte::GridClienteDiaMes;
+    case kFiltroCliNome: case kFiltroCliTodos: return IdFonte::GridClienteAll;
     default: return std::nullopt;
   }
 }
@@ -110,13 +112,13 @@ ResumoTrabalho ContarTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes
 
 void TrabalhoEtiquetas::ImprimirPerfil(Perfil perfil) {
   switch (fEntradas.IndiceTela()) {
-    case 0:
+    case telaProdutos:
       if (const auto id = FonteProdutos(fEntradas.IndiceFiltro())) Percorrer(perfil, *id);
       break;
-    case 1:
+    case telaClientes:
       if (const auto id = FonteClientes(fEntradas.IndiceFiltro())) Percorrer(perfil, *id);
       break;
-    case 2:
+    case telaTexto:
       TextoLivre(perfil);
       break;
     default:
@@ -149,14 +151,15 @@ void TrabalhoEtiquetas::Percorrer(Perfil perfil, IdFonte id) {
 
 void TrabalhoEtiquetas::EtiquetasProduto(Perfil perfil, IdFonte id, const FonteRegistros& r) {
   const int formato = fEntradas.IndiceEtq();
-  if (formato == 3 || formato == 4) {
+  const Formato* f = FormatoDaTela(telaProdutos, formato);
+  if (f != nullptr && f->gondola) {
     EtiquetasGondola(perfil, id, formato, r);
     return;
   }
   const Etiqueta etiqueta = EtiquetaProduto(perfil, id, formato, fEntradas.IndiceCampos());
   if (etiqueta.empty()) return;
   const auto colocar = [&](int coluna, int inicio) { Colocar(etiqueta, coluna, inicio, &r, id); };
-  const int colunas = formato == 2 ? 3 : 2;
+  const int colunas = f->colunas;
   // Invoice items carry their own quantity; the typed copies are not read for them.
   if (id == IdFonte::ProdNota) Colunas(colunas, [&] { return r.AsInteger(kQtd); }, colocar);
   else Colunas(colunas, [&] { return CopiasDigitadas(); }, colocar);
@@ -186,15 +189,16 @@ void TrabalhoEtiquetas::EtiquetasGondola(Perfil perfil, IdFonte id, int formato,
 }
 
 void TrabalhoEtiquetas::EtiquetasCliente(Perfil perfil, IdFonte id, const FonteRegistros& r) {
-  switch (fEntradas.IndiceEtq()) {
-    case 0:
+  const Formato* f = FormatoDaTela(telaClientes, fEntradas.IndiceEtq());
+  switch (f != nullptr ? f->colunas : 0) {
+    case 1:
       Colocar(EtiquetaClienteSimples(perfil), 0, 0, &r, id);
       ImprimirUnica(CopiasDigitadas());
       break;
-    case 1: {
+    case 2: {
       const EtiquetaCliente etiqueta = EtiquetaCliente2Colunas(perfil);
       Colunas(
-          2, [&] { return CopiasDigitadas(); },
+          f->colunas, [&] { return CopiasDigitadas(); },
           [&](int coluna, int inicio) {
             Colocar(etiqueta.comum, coluna, inicio, &r, id);
             const bool semComplemento = r.AsString(kComplemento).empty();
@@ -213,13 +217,14 @@ void TrabalhoEtiquetas::TextoLivre(Perfil perfil) {
   const Etiqueta etiqueta = EtiquetaTextoLivre(perfil, formato);
   if (etiqueta.empty()) return;
   const IdFonte nenhuma = IdFonte::ProdCod;  // free text reads no record
-  if (formato == 0) {
+  const int colunas = FormatoDaTela(telaTexto, formato)->colunas;
+  if (colunas == 1) {
     Colocar(etiqueta, 0, 0, nullptr, nenhuma);
     ImprimirUnica(CopiasDigitadas());
     return;
   }
   Colunas(
-      formato == 3 ? 3 : 2, [&] { return CopiasDigitadas(); },
+      colunas, [&] { return CopiasDigitadas(); },
       [&](int coluna, int inicio) { Colocar(etiqueta, coluna, inicio, nullptr, nenhuma); });
 }
 

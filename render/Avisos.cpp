@@ -1,5 +1,7 @@
 #include "Avisos.h"
 
+#include "labels/Formatos.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,7 +26,7 @@ bool Cruza(const Caixa& a, const Caixa& b) {
 
 OpcoesTrabalho OpcoesDoTrabalho(int impressora, int tela, int formato, int indiceDpi) {
   OpcoesTrabalho o;
-  o.render.dpi = indiceDpi == 2 ? 600 : indiceDpi == 1 ? 300 : 203;
+  o.render.dpi = labels::PontosPorPolegada(indiceDpi);
   AplicarPerfil(o.render, impressora == 1 ? Perfil::Elgin : Perfil::Argox);
   if (const auto g = GeometriaDoTrabalho(tela, formato)) {
     o.render.geometria = *g;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "labels/Formatos.h"
+
 namespace render {
 
 namespace {
@@ -10,20 +12,19 @@ namespace {
 struct LinhaFormato {
   Formato formato;
   const char* nome;
-  int colunas;
-  double largura, altura, espaco;
+  const labels::Formato& folha;
 };
 
 // The column values of the layouts step by label width plus gap (550 for 52 × 25, 530 for
 // 50 × 30, 350 for 33 × 22, in tenths of a millimetre), with the first label at column 0.
 constexpr LinhaFormato kFormatos[] = {
-    {Formato::Simples100x40, "100x40", 1, 100, 40, 0},
-    {Formato::Duas52x25, "2x52x25", 2, 52, 25, 3},
-    {Formato::Duas50x30, "2x50x30", 2, 50, 30, 3},
-    {Formato::Tres33x22, "3x33x22", 3, 33, 22, 2},
+    {Formato::Simples100x40, "100x40", labels::kFormatosTexto[0]},
+    {Formato::Duas52x25, "2x52x25", labels::kFormatosTexto[1]},
+    {Formato::Duas50x30, "2x50x30", labels::kFormatosTexto[2]},
+    {Formato::Tres33x22, "3x33x22", labels::kFormatosTexto[3]},
 };
 
-Geometria Montar(const LinhaFormato& f) {
+Geometria Montar(const labels::Formato& f) {
   Geometria g;
   g.colunas = f.colunas;
   g.larguraEtiquetaMm = f.largura;
@@ -37,8 +38,8 @@ Geometria Montar(const LinhaFormato& f) {
 
 Geometria GeometriaDoFormato(Formato f) {
   for (const auto& linha : kFormatos)
-    if (linha.formato == f) return Montar(linha);
-  return Montar(kFormatos[0]);
+    if (linha.formato == f) return Montar(linha.folha);
+  return Montar(kFormatos[0].folha);
 }
 
 Geometria GeometriaUnica(double larguraMm, double alturaMm) {
@@ -50,7 +51,7 @@ Geometria GeometriaUnica(double larguraMm, double alturaMm) {
 
 std::optional<Geometria> GeometriaPorNome(std::string_view nome) {
   for (const auto& linha : kFormatos)
-    if (nome == linha.nome) return Montar(linha);
+    if (nome == linha.nome) return Montar(linha.folha);
   double l = 0, a = 0;
   char resto = 0;
   const std::string s(nome);
@@ -73,14 +74,9 @@ Caixa CaixaDaEtiqueta(const Geometria& g, int coluna, int dpi) {
 }
 
 std::optional<Geometria> GeometriaDoTrabalho(int tela, int formato) {
-  static constexpr Formato produtos[] = {Formato::Duas52x25, Formato::Duas50x30, Formato::Tres33x22};
-  static constexpr Formato clientes[] = {Formato::Simples100x40, Formato::Duas50x30};
-  static constexpr Formato texto[] = {Formato::Simples100x40, Formato::Duas52x25,
-                                      Formato::Duas50x30, Formato::Tres33x22};
-  if (tela == 0 && formato >= 0 && formato < 3) return GeometriaDoFormato(produtos[formato]);
-  if (tela == 1 && formato >= 0 && formato < 2) return GeometriaDoFormato(clientes[formato]);
-  if (tela == 2 && formato >= 0 && formato < 4) return GeometriaDoFormato(texto[formato]);
-  return std::nullopt;
+  const labels::Formato* f = labels::FormatoDaTela(tela, formato);
+  if (f == nullptr || f->gondola) return std::nullopt;
+  return Montar(*f);
 }
 
 }  // namespace render

@@ -1,5 +1,7 @@
-// Draws the preview pictures of the label formats ("Etiquetas 01.jpg" to "05.jpg") into a folder:
-// the sheet as it leaves the printer, its columns and gaps, and what one label carries.
+// Draws the preview pictures of the label formats ("Etiquetas 01.jpg" to "05.jpg") into a folder.
+// Each picture is a row of labels as the printer prints it: the print job run over one record of
+// the demo data with the format's real layouts, its PPLA stream drawn by the renderer, for the
+// Argox and the Elgin profile one above the other.
 //   etq-figuras <folder>
 
 #include <QDir>
@@ -7,171 +9,191 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cstdio>
-#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "etq/MvkETQ.h"
+#include "labels/Formatos.h"
+#include "labels/TrabalhoEtiquetas.h"
+#include "render/Avisos.h"
+#include "render/Renderizador.h"
+#include "settings/Configuracao.h"
 
 namespace {
 
 constexpr int kLado = 491;
+constexpr const char* kPorta = "MEMORIA:";
 const QColor kTinta(0x22, 0x22, 0x22);
-const QColor kSuporte(0xF2, 0xE6, 0xC8);   // the liner the labels sit on
-const QColor kCota(0x1F, 0x5F, 0xAF);      // dimension lines
 
-QFont Fonte(double px, bool negrito = false) {
+// Product 1 and customer 101 of the demo database, ticked.
+const std::map<std::string, std::string> kRegistro = {
+    {"TARCALC_STATUSINSERCAO", "T"},
+    {"COD", "1"},
+    {"PRODUTO_NOME", "ARROZ TIPO 1 CAMIL 5KG"},
+    {"CODIGO_BARRA", "7896006716112"},
+    {"REFERENCIA", "AC-5KG"},
+    {"FORNECEDOR", "CAMIL ALIMENTOS S.A."},
+    {"NOME", "MARIA APARECIDA DA SILVA"},
+    {"ENDERECO", "RUA DAS FLORES"},
+    {"COMPLEMENTO", "APTO 42 BLOCO B"},
+    {"NUMERO", "120"},
+    {"BAIRRO", "JARDIM PAULISTA"},
+    {"CEP", "01415000"},
+    {"CIDADE", "SÃO PAULO"},
+    {"ESTADO", "SP"},
+    {"QTD", "1"},
+};
+constexpr labels::Moeda kPreco{279000};  // R$ 27,90
+
+class UmRegistro final : public labels::FonteRegistros {
+public:
+  void First() override { fim_ = false; }
+  void Next() override { fim_ = true; }
+  bool Eof() const override { return fim_; }
+  std::string AsString(const std::string& c) const override {
+    const auto i = kRegistro.find(c);
+    return i == kRegistro.end() ? std::string() : i->second;
+  }
+  std::int32_t AsInteger(const std::string& c) const override { return std::stoi("0" + AsString(c)); }
+  labels::Moeda AsCurrency(const std::string&) const override { return kPreco; }
+  void Reabrir() override {}
+  void Reabrir(std::int32_t) override {}
+  void Reabrir(const std::string&) override {}
+
+private:
+  bool fim_ = false;
+};
+
+class Fontes final : public labels::ProvedorFontes {
+public:
+  labels::FonteRegistros& Fonte(labels::IdFonte) override { return registro_; }
+  std::int32_t FiltroCodigo() const override { return 1; }
+  std::string FiltroNota() const override { return {}; }
+
+private:
+  UmRegistro registro_;
+};
+
+class Entradas final : public labels::EntradasTrabalho {
+public:
+  Entradas(etq::TMvkETQ& etq, int perfil, int tela, int formato)
+      : etq_(etq), perfil_(perfil), tela_(tela), formato_(formato) {}
+  int IndiceImpressora() const override { return perfil_; }
+  int IndiceTela() const override { return tela_; }
+  int IndiceFiltro() const override {
+    return tela_ == labels::telaProdutos ? labels::kFiltroProdTodos : labels::kFiltroCliTodos;
+  }
+  int IndiceEtq() const override { return formato_; }
+  int IndiceCampos() const override { return 0; }
+  int IndiceIgnorar() const override { return 0; }
+  // A full row: one copy per column.
+  std::string TextoCopias() const override {
+    return std::to_string(labels::FormatoDaTela(tela_, formato_)->colunas);
+  }
+  std::string TextoAvanco() const override { return "600"; }
+  std::string TextoCampo(int) const override { return {}; }
+  void AtivarImpressora() override {
+    settings::Configuracao c;
+    c.modelo = perfil_;
+    c.porta = kPorta;
+    settings::AtivarImpressora(etq_, c);
+  }
+
+private:
+  etq::TMvkETQ& etq_;
+  int perfil_, tela_, formato_;
+};
+
+class PortaMemoria final : public etq::Porta {
+public:
+  explicit PortaMemoria(std::string& fluxo) : fluxo_(fluxo) {}
+  void Abrir() override {}
+  void Escrever(const std::string& bytes) override { fluxo_ += bytes; }
+  void Fechar() override {}
+
+private:
+  std::string& fluxo_;
+};
+
+// The row the job prints for one format and profile, as the printer draws it.
+QImage Carreira(int perfil, int tela, int formato) {
+  std::string fluxo;
+  etq::TMvkETQ etq;
+  etq.Device().DefinirFabricaExtra([&fluxo](const std::string& nome) -> std::unique_ptr<etq::Porta> {
+    if (nome != kPorta) return nullptr;
+    return std::make_unique<PortaMemoria>(fluxo);
+  });
+  Entradas entradas(etq, perfil, tela, formato);
+  Fontes fontes;
+  labels::TrabalhoEtiquetas(entradas, fontes, etq, [](int) {}).bEtqCarreirasClick();
+  render::Resultado r = render::Renderizar(fluxo, render::OpcoesDoTrabalho(perfil, tela, formato, 0).render);
+  for (const auto& p : r.problemas) std::fprintf(stderr, "  %d: %s\n", p.linha, p.mensagem.c_str());
+  if (r.formularios.empty()) throw std::runtime_error("the job printed nothing");
+  return r.formularios.front().imagem;
+}
+
+QFont Fonte(int px, bool negrito = false) {
   QFont f("DejaVu Sans");
-  f.setPixelSize(std::max(1, int(px + 0.5)));
+  f.setPixelSize(px);
   f.setBold(negrito);
   return f;
 }
 
-// A bar code drawn from a fixed pattern, only to look like one.
-void Barras(QPainter& p, QRectF r) {
-  static const char padrao[] = "1011001011101001101100101101110010110100111010110011011001011101";
-  const double passo = r.width() / (sizeof(padrao) - 1);
-  p.setPen(Qt::NoPen);
-  p.setBrush(kTinta);
-  for (std::size_t i = 0; i + 1 < sizeof(padrao); ++i)
-    if (padrao[i] == '1') p.drawRect(QRectF(r.left() + i * passo, r.top(), passo, r.height()));
-}
-
-void Texto(QPainter& p, QRectF r, const QString& t, double px, bool negrito = false,
-           int alinhamento = Qt::AlignLeft | Qt::AlignVCenter) {
-  p.setPen(kTinta);
-  p.setFont(Fonte(px, negrito));
-  p.drawText(r, alinhamento | Qt::TextSingleLine, t);
-}
-
-// Dimension line with its text, horizontal or vertical.
-void Cota(QPainter& p, QPointF a, QPointF b, const QString& t) {
-  p.setPen(QPen(kCota, 1));
-  p.drawLine(a, b);
-  const bool horizontal = a.y() == b.y();
-  const QPointF d = horizontal ? QPointF(0, 4) : QPointF(4, 0);
-  p.drawLine(a - d, a + d);
-  p.drawLine(b - d, b + d);
-  p.setFont(Fonte(11));
-  const QPointF m = (a + b) / 2;
-  if (horizontal) {
-    p.drawText(QRectF(m.x() - 60, m.y() - 17, 120, 14), Qt::AlignCenter, t);
-  } else {
-    p.save();
-    p.translate(m);
-    p.rotate(-90);
-    p.drawText(QRectF(-60, -17, 120, 14), Qt::AlignCenter, t);
-    p.restore();
-  }
-}
-
-using Conteudo = std::function<void(QPainter&, QRectF)>;
-
-void Produto(QPainter& p, QRectF r) {
-  const double h = r.height();
-  Texto(p, QRectF(r.left() + 4, r.top() + h * 0.04, r.width() - 8, h * 0.18), "Cod.1025", h * 0.13);
-  Texto(p, QRectF(r.left() + 4, r.top() + h * 0.04, r.width() - 8, h * 0.18), "R$ 12,90", h * 0.15,
-        true, Qt::AlignRight | Qt::AlignVCenter);
-  Texto(p, QRectF(r.left() + 4, r.top() + h * 0.24, r.width() - 8, h * 0.18), "ARROZ TIPO 1 5KG",
-        h * 0.13);
-  Barras(p, QRectF(r.left() + r.width() * 0.12, r.top() + h * 0.46, r.width() * 0.76, h * 0.36));
-  Texto(p, QRectF(r.left(), r.top() + h * 0.83, r.width(), h * 0.15), "7891234567895", h * 0.11,
-        false, Qt::AlignHCenter | Qt::AlignVCenter);
-}
-
-void Cliente(QPainter& p, QRectF r) {
-  const double h = r.height(), l = h * 0.15;
-  const QString linhas[] = {"MARIA DA SILVA", "RUA DAS FLORES, N.: 120", "BAIRRO: CENTRO",
-                            "CEP: 01001000", "SAO PAULO - SP"};
-  for (int i = 0; i < 5; ++i)
-    Texto(p, QRectF(r.left() + 8, r.top() + h * 0.1 + i * l * 1.12, r.width() - 16, l), linhas[i],
-          l * 0.72, i == 0);
-}
-
-void Gondola(QPainter& p, QRectF r) {
-  const double h = r.height();
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0xFF, 0xD8, 0x3A));
-  p.drawRect(QRectF(r.left(), r.top(), r.width() * 0.42, h));
-  Texto(p, QRectF(r.left(), r.top() + h * 0.08, r.width() * 0.42, h * 0.25), "R$", h * 0.16, true,
-        Qt::AlignHCenter | Qt::AlignVCenter);
-  Texto(p, QRectF(r.left(), r.top() + h * 0.32, r.width() * 0.42, h * 0.4), "12,90", h * 0.3, true,
-        Qt::AlignHCenter | Qt::AlignVCenter);
-  const double x = r.left() + r.width() * 0.46, w = r.width() * 0.52;
-  Texto(p, QRectF(x, r.top() + h * 0.06, w, h * 0.18), "ARROZ TIPO 1 5KG", h * 0.12, true);
-  Texto(p, QRectF(x, r.top() + h * 0.26, w, h * 0.15), "Cod.1025  /  Ref. AR-5", h * 0.1);
-  Barras(p, QRectF(x, r.top() + h * 0.48, w * 0.9, h * 0.34));
-  Texto(p, QRectF(x, r.top() + h * 0.83, w * 0.9, h * 0.14), "7891234567895", h * 0.09, false,
-        Qt::AlignHCenter | Qt::AlignVCenter);
-}
-
-struct Formato {
+struct Figura {
   const char* arquivo;
-  const char* titulo;
-  int colunas;
-  double larguraMm, alturaMm, espacoMm;
-  Conteudo conteudo;
+  int tela, formato;  // whose layouts are drawn
   const char* legenda;
 };
 
-QImage Desenhar(const Formato& f) {
+QImage Desenhar(const Figura& f) {
+  const labels::Formato& formato = *labels::FormatoDaTela(f.tela, f.formato);
   QImage img(kLado, kLado, QImage::Format_RGB32);
   img.fill(Qt::white);
   QPainter p(&img);
-  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.setRenderHint(QPainter::TextAntialiasing);
+  p.setPen(kTinta);
+  p.setFont(Fonte(18, true));
+  p.drawText(QRect(0, 8, kLado, 26), Qt::AlignCenter, QString::fromUtf8(formato.nome.data()).trimmed());
+  p.setFont(Fonte(12));
+  p.drawText(QRect(0, 34, kLado, 18), Qt::AlignCenter, QString::fromUtf8(f.legenda));
 
-  Texto(p, QRectF(0, 10, kLado, 26), QString::fromUtf8(f.titulo), 19, true, Qt::AlignCenter);
-  Texto(p, QRectF(0, 36, kLado, 18), QString::fromUtf8(f.legenda), 12, false, Qt::AlignCenter);
-
-  // The liner with three rows of labels, scaled so the whole width fits.
-  const double margemMm = 2, gapMm = 3;
-  const double larguraSuporteMm = f.colunas * f.larguraMm + (f.colunas - 1) * f.espacoMm + 2 * margemMm;
-  const double escala = std::min(390.0 / larguraSuporteMm, 310.0 / (3 * f.alturaMm + 4 * gapMm));
-  const double ls = larguraSuporteMm * escala;
-  const double x0 = (kLado - ls) / 2 + 10, y0 = 92;
-  const double hs = 3 * f.alturaMm * escala + 3 * gapMm * escala;
-  p.setPen(Qt::NoPen);
-  p.setBrush(kSuporte);
-  p.drawRect(QRectF(x0, y0 - gapMm * escala / 2, ls, hs + gapMm * escala));
-
-  QRectF primeira;
-  for (int linha = 0; linha < 3; ++linha) {
-    for (int c = 0; c < f.colunas; ++c) {
-      const QRectF r(x0 + (margemMm + c * (f.larguraMm + f.espacoMm)) * escala,
-                     y0 + linha * (f.alturaMm + gapMm) * escala, f.larguraMm * escala, f.alturaMm * escala);
-      if (linha == 0 && c == 0) primeira = r;
-      p.setPen(QPen(QColor(0x99, 0x99, 0x99), 1));
-      p.setBrush(Qt::white);
-      p.drawRoundedRect(r, 2 * escala, 2 * escala);
-      p.save();
-      p.setClipRect(r);
-      f.conteudo(p, r);
-      p.restore();
-    }
+  // The two profiles in equal bands, each row scaled to fit its band.
+  const char* perfis[] = {"Argox OS-214 Plus", "Elgin L42"};
+  const int topo = 62, banda = 180, margem = 20;
+  for (int perfil = 0; perfil < 2; ++perfil) {
+    const int y = topo + perfil * banda;
+    p.setPen(kTinta);
+    p.setFont(Fonte(12, true));
+    p.drawText(QRect(margem, y, kLado - 2 * margem, 18), Qt::AlignLeft | Qt::AlignVCenter, perfis[perfil]);
+    const QImage linha = Carreira(perfil, f.tela, f.formato);
+    const QSize cabe = linha.size().scaled(kLado - 2 * margem, banda - 30, Qt::KeepAspectRatio);
+    const QRect alvo(QPoint((kLado - cabe.width()) / 2, y + 22), cabe);
+    p.drawImage(alvo, linha);
+    p.setPen(QColor(0x99, 0x99, 0x99));
+    p.drawRect(alvo.adjusted(0, 0, -1, -1));
   }
-  // Feed direction.
-  p.setPen(QPen(kCota, 2));
-  const double xs = x0 - 26;
-  p.drawLine(QPointF(xs, y0 + 10), QPointF(xs, y0 + hs - 10));
-  QPainterPath seta;
-  seta.moveTo(xs - 6, y0 + hs - 18);
-  seta.lineTo(xs, y0 + hs - 6);
-  seta.lineTo(xs + 6, y0 + hs - 18);
-  p.drawPath(seta);
 
-  Cota(p, QPointF(primeira.left(), y0 - 14), QPointF(primeira.right(), y0 - 14),
-       QString("%1 mm").arg(f.larguraMm));
-  Cota(p, QPointF(x0 + ls + 12, primeira.top()), QPointF(x0 + ls + 12, primeira.bottom()),
-       QString("%1 mm").arg(f.alturaMm));
-
-  QString rodape = f.colunas == 1 ? QString::fromUtf8("1 etiqueta por linha")
-                                  : QString::fromUtf8("%1 colunas por linha · a impressão pode "
-                                                      "começar na %2 etiqueta")
-                                        .arg(f.colunas)
-                                        .arg(QString::fromUtf8(f.colunas == 3 ? "1ª, 2ª ou 3ª" : "1ª ou 2ª"));
-  Texto(p, QRectF(0, kLado - 60, kLado, 18), rodape, 12, false, Qt::AlignCenter);
-  Texto(p, QRectF(0, kLado - 38, kLado, 18), QString::fromUtf8("↓ sentido de saída do papel"), 11,
-        false, Qt::AlignCenter);
+  p.setPen(kTinta);
+  p.setFont(Fonte(12));
+  const QString rodape =
+      formato.colunas == 1
+          ? QString::fromUtf8("1 etiqueta por impressão")
+          : QString::fromUtf8("%1 colunas por carreira · a impressão pode começar na %2 etiqueta")
+                .arg(formato.colunas)
+                .arg(QString::fromUtf8(formato.colunas == 3 ? "1ª, 2ª ou 3ª" : "1ª ou 2ª"));
+  p.drawText(QRect(0, kLado - 64, kLado, 18), Qt::AlignCenter, rodape);
+  if (!formato.gondola)
+    p.drawText(QRect(0, kLado - 44, kLado, 18), Qt::AlignCenter,
+               QString::fromUtf8("%1 x %2 mm por etiqueta").arg(formato.largura).arg(formato.altura));
+  p.setFont(Fonte(11));
+  p.drawText(QRect(0, kLado - 24, kLado, 18), Qt::AlignCenter,
+             QString::fromUtf8("Desenhado a partir dos comandos enviados à impressora"));
   return img;
 }
 
@@ -188,24 +210,26 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot create %s\n", argv[1]);
     return 1;
   }
-  const Formato formatos[] = {
-      {"Etiquetas 01.jpg", "Etiqueta 3 colunas 33 x 22", 3, 33, 22, 2, Produto,
-       "Produtos e texto livre"},
-      {"Etiquetas 02.jpg", "Etiqueta Simples 100 x 40", 1, 100, 40, 0, Cliente,
-       "Clientes e texto livre"},
-      {"Etiquetas 03.jpg", "Etiqueta 2 colunas 52 x 25", 2, 52, 25, 3, Produto,
-       "Produtos e texto livre"},
-      {"Etiquetas 04.jpg", "Etiqueta 2 colunas 50 x 30", 2, 50, 30, 3, Cliente,
-       "Produtos, clientes e texto livre"},
-      {"Etiquetas 05.jpg", "Gôndola", 1, 100, 40, 0, Gondola,
-       "Com código ou com referência do produto"},
+  // The file of each format is the preview's (U_EtqVisualizacao); the labels drawn are those of
+  // the screen the format serves first.
+  const Figura figuras[] = {
+      {"Etiquetas 01.jpg", labels::telaProdutos, 2, "Produtos e texto livre"},
+      {"Etiquetas 02.jpg", labels::telaClientes, 0, "Clientes e texto livre"},
+      {"Etiquetas 03.jpg", labels::telaProdutos, 0, "Produtos e texto livre"},
+      {"Etiquetas 04.jpg", labels::telaClientes, 1, "Produtos, clientes e texto livre"},
+      {"Etiquetas 05.jpg", labels::telaProdutos, 3, "Com código ou com referência do produto"},
   };
-  for (const auto& f : formatos) {
-    const QString arquivo = pasta + "/" + f.arquivo;
-    if (!Desenhar(f).save(arquivo, "JPG", 92)) {
-      std::fprintf(stderr, "cannot write %s\n", qPrintable(arquivo));
-      return 1;
+  try {
+    for (const auto& f : figuras) {
+      const QString arquivo = pasta + "/" + f.arquivo;
+      if (!Desenhar(f).save(arquivo, "JPG", 92)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(arquivo));
+        return 1;
+      }
     }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "etq-figuras: %s\n", e.what());
+    return 1;
   }
   return 0;
 }

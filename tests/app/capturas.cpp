@@ -55,6 +55,14 @@ int main(int argc, char** argv) {
     QTest::qWait(50);
     w->grab().save(QString::fromStdString((saida / nome).string()));
   };
+  // Every list of a drop-down, opened: its own picture beside the window's.
+  const auto lista = [&](QComboBox* c, const std::string& nome) {
+    if (!c->isEnabled() || c->count() == 0) return;
+    c->showPopup();
+    QTest::qWait(50);
+    c->view()->window()->grab().save(QString::fromStdString((saida / ("lista-" + nome + ".png")).string()));
+    c->hidePopup();
+  };
   AvisosComFoto avisos;
   app::Aplicacao programa(avisos, ETQ_BIN_DIR, saida / "capturas.ini");
   programa.Iniciar();
@@ -71,6 +79,30 @@ int main(int argc, char** argv) {
   teste::Escolher(aba->cbxCampos, 0);
   teste::Escolher(aba->cbxIgnorar, 0);
   salvar(&janela, "produtos.png");
+  lista(aba->cbxTela, "telas");
+  lista(aba->cbxFiltro, "filtros-produtos");
+  lista(aba->cbxEtq, "formatos-produtos");
+  lista(aba->cbxCampos, "campos");
+  lista(aba->cbxIgnorar, "inicio-3");
+  teste::Escolher(aba->cbxEtq, 4);
+  teste::Escolher(aba->cbxCampos, 3);
+  salvar(&janela, "produtos-gondola.png");
+  QTest::mouseClick(aba->btnVisualizar, Qt::LeftButton);
+  for (auto* p : janela.findChildren<app::TF_EtqVisualizacao*>())
+    if (p->isVisible()) {
+      salvar(p, "previa-gondola.png");
+      p->close();
+    }
+  // The invoice view: every column, Quantidade included, within the grid.
+  teste::Escolher(aba->cbxFiltro, 1);
+  QTest::keyClicks(aba->edtfiltro, "000123");
+  QTest::keyClick(aba->edtfiltro, Qt::Key_Return);
+  salvar(&janela, "nota.png");
+  teste::Escolher(aba->cbxFiltro, 5);
+  teste::Escolher(aba->cbxEtq, 2);
+  teste::Escolher(aba->cbxCampos, 0);
+  teste::Escolher(aba->cbxIgnorar, 0);
+  for (int r : {0, 3}) QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(r, 0)).center());
   // The print preview of those choices, on the Argox profile.
   teste::Escolher(janela.TabConfig->cbxImpressora, 0);
   janela.TabConfig->cbPorta->setEditText(QString::fromStdString("FILE:" + (saida / "capturas.prn").string()));
@@ -113,15 +145,23 @@ int main(int argc, char** argv) {
   teste::Escolher(aba->cbxTela, 1);
   teste::Escolher(aba->cbxFiltro, 4);
   salvar(&janela, "clientes.png");
+  lista(aba->cbxFiltro, "filtros-clientes");
+  lista(aba->cbxEtq, "formatos-clientes");
   teste::Escolher(aba->cbxTela, 2);
   teste::Escolher(aba->cbxEtq, 3);
   QTest::keyClicks(aba->edtCampo[0], "PROMOCAO DE INVERNO");
   salvar(&janela, "texto.png");
+  lista(aba->cbxEtq, "formatos-texto");
   QTest::mouseClick(aba->btnVisualizar, Qt::LeftButton);
   for (auto* p : janela.findChildren<app::TF_EtqVisualizacao*>())
     if (p->isVisible()) salvar(p, "previa.png");
   janela.PageControl1->setCurrentIndex(1);
+  janela.TabConfig->cbPorta->setEditText("FILE:/home/loja/etiquetas/saida-da-impressora-do-balcao.prn");
+  teste::Escolher(janela.TabConfig->cbxImpressora, 0);
   salvar(&janela, "configuracao.png");
+  lista(janela.TabConfig->cbxImpressora, "modelos");
+  lista(janela.TabConfig->cbDPI, "dpi");
+  lista(janela.TabConfig->cbPorta, "portas");
 
   // A job in progress, stopped with "Cancelar", and the line it leaves.
   janela.PageControl1->setCurrentIndex(0);

@@ -204,7 +204,7 @@ private slots:
     Escolher(aba->cbxFiltro, 0);
     QTest::keyClicks(aba->edtfiltro, "abc");
     QTest::mouseClick(aba->btnAplicarFiltro, Qt::LeftButton);
-    QCOMPARE(avisos->erros, std::vector<std::string>{"'ABC' is not a valid integer value"});
+    QCOMPARE(avisos->erros, std::vector<std::string>{"'abc' is not a valid integer value"});
     // The selector part had run: copies and format are on, the grid shows nothing.
     QCOMPARE(aba->eCopias->text(), QString("1"));
     QVERIFY(aba->cbxEtq->isEnabled());

@@ -351,13 +351,13 @@ private slots:
     QCOMPARE(aba->eCopias->text(), QString("1"));
   }
 
-  void filtroEmMaiusculasELimitado() {
+  void filtroComoDigitadoELimitado() {
     Acoes("T0 F2");
     Teclar(aba->edtfiltro, "d'agua ção");
-    QCOMPARE(aba->edtfiltro->text(), QString("D'AGUA ÇÃO"));
+    QCOMPARE(aba->edtfiltro->text(), QString::fromUtf8("d'agua ção"));
     aba->edtfiltro->clear();
     QTest::keyClicks(aba->edtfiltro, QString(70, u'a'));
-    QCOMPARE(aba->edtfiltro->text(), QString(66, u'A'));
+    QCOMPARE(aba->edtfiltro->text(), QString(66, u'a'));
   }
 
   void diaMesIncompleto() {

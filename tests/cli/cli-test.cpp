@@ -172,7 +172,7 @@ TEST(Cli, NumbersAreDecimalOnly) {
       /* 1*/ {texto + "--copias 0x10 " + kPorta, "0x10"},
       /* 2*/ {texto + "--copias 1 --avanco '$1F' " + kPorta, "$1F"},
       /* 3*/ {texto + "--copias -2147483649 " + kPorta, "-2147483649"},
-      /* 4*/ {"listar --tela produtos --filtro codigo --valor 0x0E", "0X0E"},  // upper-cased as typed
+      /* 4*/ {"listar --tela produtos --filtro codigo --valor 0x0E", "0x0E"},  // as typed
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.args);
@@ -315,4 +315,37 @@ TEST(Cli, PortNamingTheProgramsOwnFilesIsRefused) {
   }
   EXPECT_EQ(Ler(i.pasta / "etq.txt").rfind("log de ontem\r\n", 0), 0u);
   EXPECT_EQ(Ler(i.pasta / "morvek-etiquetas.ini"), ini);
+}
+
+namespace {
+// The width in pixels of a PNG file, from its header.
+std::uint32_t LarguraPng(const fs::path& p) {
+  const std::string b = Ler(p);
+  if (b.size() < 24) return 0;
+  std::uint32_t w = 0;
+  for (int k = 16; k < 20; ++k) w = (w << 8) | static_cast<unsigned char>(b[static_cast<std::size_t>(k)]);
+  return w;
+}
+}  // namespace
+
+TEST(Cli, ResolutionAndMemoryClearingAsTheSettingsTab) {
+  Instalacao i;  // the file says dpi203 and memory clearing on
+  Saida s = i.Rodar("imprimir --tela texto --formato 1 --linha A " + kPorta);
+  ASSERT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(i.Fluxo().substr(i.Fluxo().size() - 17), "<STX>f820\n<STX>Q\n");
+  s = i.Rodar("imprimir --tela texto --formato 1 --linha A --limpar-memoria nao " + kPorta);
+  ASSERT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(i.Fluxo().substr(i.Fluxo().size() - 10), "<STX>f820\n");
+
+  // The virtual printer draws at the resolution asked for: a 100 mm label is wider in dots.
+  ASSERT_EQ(i.Rodar("imprimir --tela texto --formato 1 --linha A --porta VER:a203 --pausa 0").status, 0);
+  ASSERT_EQ(i.Rodar("imprimir --tela texto --formato 1 --linha A --porta VER:a300 --pausa 0 --dpi 300").status, 0);
+  const auto w203 = LarguraPng(i.pasta / "a203" / "etiqueta-0001.png");
+  const auto w300 = LarguraPng(i.pasta / "a300" / "etiqueta-0001.png");
+  EXPECT_NEAR(w203, 100 * 203 / 25.4, 2);
+  EXPECT_NEAR(w300, 100 * 300 / 25.4, 2);
+
+  s = i.Rodar("--help");
+  for (const char* comando : {"cli imprimir ", "cli listar ", "cli ver "})
+    EXPECT_NE(s.out.find(comando), std::string::npos) << comando;
 }

@@ -33,7 +33,8 @@ std::vector<std::string> Palavras(const std::string& linha) {
 TEST(Opcoes, Accepted) {
   const Opcoes a = Interpretar(Palavras(
       "imprimir --tela produtos --filtro nota --valor 000123 --formato 3 --campos 2 --inicio 3 "
-      "--impressora elgin --copias ' 2' --avanco 600 --marcar 10,20,30 --porta NULL --pausa 0"));
+      "--impressora elgin --copias ' 2' --avanco 600 --marcar 10,20,30 --porta NULL --pausa 0 "
+      "--dpi 300 --limpar-memoria nao"));
   EXPECT_EQ(a.comando, Comando::Imprimir);
   EXPECT_EQ(a.tela, Tela::Produtos);
   EXPECT_EQ(a.filtro, 1);
@@ -46,10 +47,14 @@ TEST(Opcoes, Accepted) {
   EXPECT_EQ(a.marcar, Marcar::Lista);
   EXPECT_EQ(a.codigos, (std::vector<std::int64_t>{10, 20, 30}));
   EXPECT_EQ(a.pausaMs, 0);
+  EXPECT_EQ(a.dpi, 1);  // the index of "dpi300" in the settings
+  EXPECT_EQ(a.limparMemoria, false);
 
-  const Opcoes b = Interpretar(Palavras("imprimir --tela clientes --formato 1"));
-  EXPECT_EQ(b.filtro, 4);  // " Todos" by default
+  const Opcoes b = Interpretar(Palavras("imprimir --tela clientes --filtro todos --formato 1"));
+  EXPECT_EQ(b.filtro, 4);
   EXPECT_FALSE(b.impressora.has_value());
+  EXPECT_FALSE(b.dpi.has_value());
+  EXPECT_FALSE(b.limparMemoria.has_value());
   EXPECT_FALSE(b.pausaMs.has_value());  // the settings file's pause
 
   const Opcoes c = Interpretar(Palavras("imprimir --tela texto --formato 4 --linha UM --linha ''"));
@@ -68,11 +73,16 @@ TEST(Opcoes, UsageErrors) {
       {"imprimir --tela produtos --filtro nascimento --valor 1 --formato 1 --campos 1",
        "--filtro: valor inválido 'nascimento' para esta tela"},
       {"imprimir --tela produtos --filtro codigo --formato 1 --campos 1", "--filtro codigo: falta --valor"},
-      {"imprimir --tela produtos", "falta --formato"},
-      {"imprimir --tela produtos --formato 1", "falta --campos"},
-      {"imprimir --tela produtos --formato 1 --campos 1 --inicio 3",
+      {"imprimir --tela produtos --formato 1 --campos 1", "falta --filtro"},  // not the whole catalogue
+      {"imprimir --tela clientes --formato 1", "falta --filtro"},
+      {"imprimir --tela produtos --filtro todos", "falta --formato"},
+      {"imprimir --tela produtos --filtro todos --formato 1", "falta --campos"},
+      {"imprimir --tela produtos --filtro todos --formato 1 --campos 1 --inicio 3",
        "--inicio: este tipo de etiqueta tem 2 colunas"},
-      {"imprimir --tela clientes --formato 3", "--formato: esta tela tem 2 tipos de etiqueta"},
+      {"imprimir --tela clientes --filtro todos --formato 3", "--formato: esta tela tem 2 tipos de etiqueta"},
+      {"imprimir --tela texto --formato 1 --dpi 200", "--dpi: valor inválido '200' (203, 300 ou 600)"},
+      {"imprimir --tela texto --formato 1 --limpar-memoria talvez",
+       "--limpar-memoria: valor inválido 'talvez' (sim ou nao)"},
       {"imprimir --tela produtos --formato 0", "--formato: valor inválido '0' (de 1 a 5)"},
       {"imprimir --tela produtos --formato 1 --campos x", "--campos: valor inválido 'x' (de 1 a 5)"},
       {"imprimir --tela texto --formato 1 --impressora zebra",

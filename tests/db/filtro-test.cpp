@@ -33,7 +33,32 @@ TEST(Like, MatchesAsTheGridFilterDoes) {
     EXPECT_EQ(Like(casos[i].valor, casos[i].padrao), casos[i].casa) << i;
 }
 
+TEST(Like, FoldedTextsMatchWithoutCaseOrAccents) {
+  struct Caso { const char* texto; const char* dobrado; };
+  const Caso casos[] = {
+      /* 0*/ {"FEIJÃO CARIOCA", "feijao carioca"},
+      /* 1*/ {"Sabão em pó Ypê 1kg", "sabao em po ype 1kg"},
+      /* 2*/ {"ÀÁÂÃÄÅ àáâãäå ÇçÑñ ÈÉÊË ÌÍÎÏ ÒÓÔÕÖ ÙÚÛÜ Ýýÿ", "aaaaaa aaaaaa ccnn eeee iiii ooooo uuuu yyy"},
+      /* 3*/ {"ÆØÞ æøþ ß × ÷", "æøþ æøþ ß × ÷"},        // no plain letter: small form, one character
+      /* 4*/ {"D'AGUA 100% _x_", "d'agua 100% _x_"},        // wildcards pass through
+      /* 5*/ {"Ωmega €5 Œ", "Ωmega €5 Œ"},                  // outside Latin-1: kept
+      /* 6*/ {"\xC3", "\xC3"},                              // a cut character is kept, not read past
+      /* 7*/ {"", ""},
+  };
+  for (std::size_t i = 0; i < std::size(casos); ++i) EXPECT_EQ(Dobrar(casos[i].texto), casos[i].dobrado) << i;
+
+  // Whatever the case- and accent-sensitive filter found is still found after folding.
+  const char* valores[] = {"CAFÉ TORRADO", "Sabão em pó", "ÁGUA", "D'AGUA COCO", "AAAB", "100%", "Ypê"};
+  const char* padroes[] = {"CAFÉ%", "Sab%", "_GUA", "CAF_%", "%AAB", "100%", "D'AGUA%", "%ê", "Y_%"};
+  for (const char* v : valores)
+    for (const char* p : padroes)
+      if (Like(v, p)) {
+        EXPECT_TRUE(Like(Dobrar(v), Dobrar(p))) << v << " / " << p;
+      }
+}
+
 TEST(Filtro, ExpressionFromTypedTextRoundTrips) {
+  EXPECT_EQ(ExpressaoLike("NOME", "ype", true), "NOME LIKE'%ype%'");
   EXPECT_EQ(ExpressaoLike("PRODUTO_NOME", "CAFE"), "PRODUTO_NOME LIKE'CAFE%'");
   EXPECT_EQ(ExpressaoLike("NOME", "D'AGUA"), "NOME LIKE'D''AGUA%'");
   EXPECT_EQ(ExpressaoLike("NOME", ""), "NOME LIKE'%'");

@@ -204,23 +204,30 @@ TEST_F(Fontes, CustomerLookUpsByCodeAndDate) {
 }
 
 TEST_F(Fontes, NameFiltersWorkInMemoryOnTheFullList) {
-  struct Caso { int tela, filtro; const char* texto; const char* campo; std::vector<std::string> esperado; };
+  struct Caso { int tela, filtro; const char* texto; bool qualquerParte; const char* campo; std::vector<std::string> esperado; };
   const Caso casos[] = {
-      /* 0*/ {0, 2, "CAFÉ", "COD", {"3"}},
-      /* 1*/ {0, 2, "CAFE", "COD", {}},                           // the accent is part of the name
-      /* 2*/ {0, 2, "D'AGUA", "COD", {"5"}},                      // a quote, no error
-      /* 3*/ {0, 2, "SAB", "COD", {}},                            // "Sabão" is not in capitals
-      /* 4*/ {0, 2, "P_O", "COD", {"11"}},                        // "_" is one (accented) character
-      /* 5*/ {0, 3, "7893331", "CODIGO_BARRA", {"7893331000084", "7893331000091"}},
-      /* 6*/ {0, 3, "0", "CODIGO_BARRA", {"012345678905"}},
-      /* 7*/ {0, 4, "D'AGUA", "COD", {"4", "5"}},
-      /* 8*/ {1, 3, "D'AGUA", "ENT_ID", {"107"}},
-      /* 9*/ {1, 3, "JO", "ENT_ID", {"102", "104", "104", "112"}},
-      /*10*/ {1, 3, "LUIZA", "ENT_ID", {}},
+      /* 0*/ {0, 2, "CAFÉ", false, "COD", {"3"}},
+      /* 1*/ {0, 2, "CAFE", false, "COD", {"3"}},                  // accents do not count
+      /* 2*/ {0, 2, "feijao", false, "COD", {"2", "2"}},          // nor does case
+      /* 3*/ {0, 2, "D'AGUA", false, "COD", {"5"}},               // a quote, no error
+      /* 4*/ {0, 2, "SABAO EM PO", false, "COD", {"10"}},         // a mixed-case name
+      /* 5*/ {0, 2, "P_O", false, "COD", {"11"}},                 // "_" is one (accented) character
+      /* 6*/ {0, 2, "YPE", false, "COD", {}},                     // the start of the name, by default
+      /* 7*/ {0, 2, "YPE", true, "COD", {"10", "12", "12", "12"}}, // or anywhere in it
+      /* 8*/ {0, 3, "7893331", false, "CODIGO_BARRA", {"7893331000084", "7893331000091"}},
+      /* 9*/ {0, 3, "0", false, "CODIGO_BARRA", {"012345678905"}},
+      /*10*/ {0, 3, "0000", true, "CODIGO_BARRA", {"7890000750172", "7893331000084", "7893331000091", "7895550000012"}},
+      /*11*/ {0, 4, "D'AGUA", false, "COD", {"4", "5"}},
+      /*12*/ {0, 4, "ypê química", false, "COD", {"10", "12", "12", "12"}},
+      /*13*/ {0, 4, "acucar", true, "COD", {"9", "9"}},  // "Distribuidora Pão de Açúcar"
+      /*14*/ {1, 3, "D'AGUA", false, "ENT_ID", {"107"}},
+      /*15*/ {1, 3, "JO", false, "ENT_ID", {"102", "104", "104", "112"}},
+      /*16*/ {1, 3, "LUIZA", false, "ENT_ID", {"108"}},
+      /*17*/ {1, 3, "conceicao", true, "ENT_ID", {"112"}},
   };
   for (std::size_t i = 0; i < std::size(casos); ++i) {
     const auto& c = casos[i];
-    const auto v = Dm().AplicarFiltro(c.tela, c.filtro, c.texto, "");
+    const auto v = Dm().AplicarFiltro(c.tela, c.filtro, c.texto, "", c.qualquerParte);
     ASSERT_NE(v.fonte, nullptr);
     EXPECT_EQ(v.vista, c.tela == 0 ? 1 : 2);
     EXPECT_TRUE(v.fonte->Filtered());
@@ -245,6 +252,7 @@ TEST_F(Fontes, NameFiltersWorkInMemoryOnTheFullList) {
 TEST_F(Fontes, TicksLiveInMemoryUntilTheSourceIsReadAgain) {
   auto& f = *Dm().AplicarFiltro(0, 2, "", "").fonte;
   f.SetFiltered(false);
+  f.SetFiltroDobrado(false);  // "Á" is not "A" here: the rows below stay few
   f.SetFilter("PRODUTO_NOME LIKE'A%'");
   f.SetFiltered(true);
   ASSERT_EQ(Coluna(f, "COD"), (std::vector<std::string>{"1", "6", "9", "9"}));
