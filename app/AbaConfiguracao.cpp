@@ -8,6 +8,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyle>
 
 #include "Avisos.h"
@@ -21,7 +22,8 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
     : QWidget(pai), avisos_(avisos), arquivo_(std::move(arquivo)) {
   setObjectName("TabConfig");
 
-  GBoxConfig = Controle<QGroupBox>(this, "GBoxConfig", 97, 89, 540, 241);
+  // Taller than it used to be by one row: the pause between rows.
+  GBoxConfig = Controle<QGroupBox>(this, "GBoxConfig", 97, 89, 540, 300);
   GBoxConfig->setAutoFillBackground(true);
   QPalette branco = GBoxConfig->palette();
   branco.setColor(QPalette::Window, Qt::white);
@@ -65,7 +67,17 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
   ckMemoria->setText(QString::fromUtf8("Limpar Memória"));
   ckMemoria->setChecked(true);
 
-  btnSalvarConfig = Controle<QPushButton>(this, "btnSalvarConfig", 97, 338, 540, 55);
+  lblPausa = Rotulo(GBoxConfig, "lblPausa", "Pausa entre carreiras", 36, 230);
+  ePausa = Controle<QSpinBox>(GBoxConfig, "ePausa", 36, 252, 122, 24);
+  ePausa->setRange(0, settings::kPausaMaxima);
+  ePausa->setSingleStep(100);
+  ePausa->setSuffix(" ms");
+  ePausa->setValue(settings::kPausaPadrao);
+  ePausa->setToolTip(QString::fromUtf8(
+      "Espera após cada carreira impressa, em milissegundos (1000 = 1 segundo). Diminua se a "
+      "impressora acompanha o ritmo."));
+
+  btnSalvarConfig = Controle<QPushButton>(this, "btnSalvarConfig", 97, 398, 540, 55);
   btnSalvarConfig->setText(QString::fromUtf8("  Salvar Configurações"));
   btnSalvarConfig->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
   btnSalvarConfig->setIconSize(QSize(24, 24));
@@ -77,7 +89,8 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
   setTabOrder(eAvanco, cbDPI);
   setTabOrder(cbDPI, eTemperatura);
   setTabOrder(eTemperatura, ckMemoria);
-  setTabOrder(ckMemoria, btnSalvarConfig);
+  setTabOrder(ckMemoria, ePausa);
+  setTabOrder(ePausa, btnSalvarConfig);
 }
 
 void AbaConfiguracao::paintEvent(QPaintEvent*) {
@@ -100,6 +113,8 @@ settings::Configuracao AbaConfiguracao::DaTela() const {
   c.limparMemoria = ckMemoria->isChecked();
   c.tempoLimitePorta = tempoLimitePorta_;
   c.arquivo = arquivo_;
+  c.pausa = ePausa->value();
+  c.limiteConfirmacao = limiteConfirmacao_;
   return c;
 }
 
@@ -112,6 +127,8 @@ void AbaConfiguracao::ParaTela(const settings::Configuracao& c) {
   nomeImagem_ = c.nomeImagem;
   ckMemoria->setChecked(c.limparMemoria);
   tempoLimitePorta_ = c.tempoLimitePorta;
+  ePausa->setValue(c.pausa);
+  limiteConfirmacao_ = c.limiteConfirmacao;
 }
 
 void AbaConfiguracao::LerConfiguracao() {

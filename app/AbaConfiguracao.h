@@ -1,6 +1,7 @@
 #pragma once
-// The settings tab (TabConfig): printer port, model, resolution, advance, temperature and memory
-// clearing, bound to the settings struct and saved to the settings file.
+// The settings tab (TabConfig): printer port, model, resolution, advance, temperature, memory
+// clearing and the pause between rows, bound to the settings struct and saved to the settings
+// file.
 
 #include <QWidget>
 
@@ -14,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace app {
 
@@ -42,6 +44,7 @@ public:
   QLabel* Label6; QComboBox* cbDPI;
   QLabel* Label7; QLineEdit* eTemperatura;
   QCheckBox* ckMemoria;
+  QLabel* lblPausa; QSpinBox* ePausa;
   QPushButton* btnSalvarConfig;
 
 protected:
@@ -52,6 +55,7 @@ private:
   std::filesystem::path arquivo_;
   std::string nomeImagem_;  // the hidden tab's image name: only passes through the file
   int tempoLimitePorta_ = settings::kTempoLimitePortaPadrao;  // set in the file by hand
+  int limiteConfirmacao_ = settings::kLimiteConfirmacaoPadrao;  // kept in the file only
 };
 
 }  // namespace app

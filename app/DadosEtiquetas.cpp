@@ -81,6 +81,16 @@ VinculoGrade DadosEtiquetas::AplicarFiltro(int tela, int filtro, const std::stri
   return Converter(dm_.AplicarFiltro(tela, filtro, textoFiltro, textoData, qualquerParte));
 }
 
+void DadosEtiquetas::Desmarcar(labels::IdFonte fonte, const std::vector<int>& posicoes) {
+  const labels::FonteRegistros* alvo = &dm_.Fonte(fonte);
+  for (const auto& d : data::kDefinicoes) {
+    if (&dm_.Cds(d.cds) != alvo) continue;
+    FonteGrade& g = Grade(d.cds);
+    for (const int p : posicoes)
+      if (p >= 0 && static_cast<std::size_t>(p) < g.Linhas()) g.Marcar(static_cast<std::size_t>(p), false);
+  }
+}
+
 VinculoGrade DadosEtiquetas::LerTodos(int tela) { return Converter(dm_.LerTodos(tela)); }
 
 }  // namespace app

@@ -47,6 +47,7 @@ public:
                              const std::string& textoData, bool qualquerParte) override;
   VinculoGrade LerTodos(int tela) override;
   labels::ProvedorFontes& Provedor() override { return dm_; }
+  void Desmarcar(labels::IdFonte fonte, const std::vector<int>& posicoes) override;
 
   // The grid side of one source.
   FonteGrade& Grade(data::Cds cds) { return *grades_[static_cast<std::size_t>(cds)]; }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "labels/FonteRegistros.h"
 
@@ -63,6 +64,8 @@ public:
   virtual VinculoGrade LerTodos(int tela) = 0;
   // What the print job walks.
   virtual labels::ProvedorFontes& Provedor() = 0;
+  // Unticks records of a source by their position in the job's walk (the rows as shown).
+  virtual void Desmarcar(labels::IdFonte fonte, const std::vector<int>& posicoes) = 0;
 };
 
 }  // namespace app

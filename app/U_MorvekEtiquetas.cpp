@@ -17,11 +17,14 @@
 #include "AbaConfiguracao.h"
 #include "AbaImpressao.h"
 #include "Avisos.h"
+#include "Controles.h"
 #include "Contagem.h"
 #include "DadosJanela.h"
 #include "GradeRegistros.h"
 #include "Marca.h"
+#include "PainelTrabalho.h"
 #include "Teclado.h"
+#include "TrabalhoJanela.h"
 #include "PreVisualizacaoImpressao.h"
 #include "U_EtqVisualizacao.h"
 #include "UltimoTrabalho.h"
@@ -102,6 +105,13 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
   PageControl1->addTab(TabInvisivel, QString());
   PageControl1->setTabVisible(2, false);
 
+  // Between the grid and the print controls: what the last job did.
+  lblResumo = Controle<QLabel>(TabImpressao, "lblResumo", 7, 355, 689, 15);
+  lblResumo->setTextFormat(Qt::PlainText);
+  PainelImpressao = new PainelTrabalho(TabImpressao);
+  PainelImpressao->setGeometry(TabImpressao->Button1->geometry());
+  connect(PainelImpressao->btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+
   connect(TabImpressao->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(bEtqCarreiras, &QPushButton::clicked, this,
           [this] { Executar(avisos_, [this] { bEtqCarreirasClick(); }); });
@@ -110,12 +120,21 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
   connect(TabImpressao->btnPreVisualizar, &QPushButton::clicked, this,
           [this] { Executar(avisos_, [this] { btnPreVisualizarClick(); }); });
 
-  new EscFecha(this, [this] { return TabImpressao->GridProdClientes->CancelarInsercao(); });
+  new EscFecha(this, [this] {
+    // In the middle of a job Esc offers to stop it.
+    if (execucao_) {
+      Executar(avisos_, [this] { TeclaEsc(); });
+      return true;
+    }
+    return TabImpressao->GridProdClientes->CancelarInsercao();
+  });
   new LinhaContagem(TabImpressao->lblContagem, *TabImpressao, *TabConfig, *this,
-                    dados_ ? &dados_->Provedor() : nullptr, [this] { return ocupado_; });
+                    dados_ ? &dados_->Provedor() : nullptr, [this] { return execucao_ != nullptr; });
 }
 
 TF_MorvekEtiquetas::~TF_MorvekEtiquetas() {
+  // A job still running stops first: it uses the component and the sources.
+  execucao_.reset();
   // The previews go first: they belong to this window.
   for (auto* w : findChildren<TF_EtqVisualizacao*>(Qt::FindDirectChildrenOnly)) delete w;
 }
@@ -137,45 +156,167 @@ void TF_MorvekEtiquetas::showEvent(QShowEvent* evento) {
 }
 
 void TF_MorvekEtiquetas::closeEvent(QCloseEvent* evento) {
-  // A job in progress finishes first; its rows are already on their way to the printer.
-  if (ocupado_) {
+  // Closing in the middle of a job asks first; a yes stops the job and closes once it stopped.
+  if (execucao_ && !fecharAoTerminar_) {
+    const bool sim = avisos_.Confirmar("Há uma impressão em andamento. Cancelar a impressão e fechar o programa?");
+    if (sim && execucao_) EncerrarSemPerguntar();
+    if (!sim || execucao_) {
+      evento->ignore();
+      return;
+    }
+  } else if (execucao_) {
     evento->ignore();
     return;
   }
   QWidget::closeEvent(evento);
 }
 
+void TF_MorvekEtiquetas::TeclaEsc() {
+  // Esc closes the program; in the middle of a job it offers to stop the job instead.
+  if (!execucao_) {
+    close();
+    return;
+  }
+  if (fecharAoTerminar_ || execucao_->CancelamentoPedido()) return;
+  if (avisos_.Confirmar("Cancelar a impressão?") && execucao_) btnCancelarClick();
+}
+
 void TF_MorvekEtiquetas::Button1Click() { bEtqCarreiras->click(); }
 
-void TF_MorvekEtiquetas::PausaVisivel(int milissegundos) {
-  QEventLoop laco;
-  QTimer::singleShot(milissegundos, &laco, &QEventLoop::quit);
-  laco.exec();
+// ---- the print job ----
+
+labels::Previsao TF_MorvekEtiquetas::Prever(const settings::Configuracao& c) {
+  const bool comModelo = c.modelo == 0 || c.modelo == 1;
+  if (comModelo && c.porta.find_first_not_of(' ') == std::string::npos)
+    return {{}, "Nada a imprimir: informe a porta da impressora na aba Configurações."};
+  return labels::PreverTrabalho(*this, dados_->Provedor());
 }
 
 void TF_MorvekEtiquetas::bEtqCarreirasClick() {
-  if (!dados_ || ocupado_) return;
-  // While the job runs (a second per row) the window paints and shows it is busy, but takes no
-  // input: every action would otherwise run in the middle of the job.
-  struct Ocupacao {
-    TF_MorvekEtiquetas& j;
-    explicit Ocupacao(TF_MorvekEtiquetas& janela) : j(janela) {
-      j.ocupado_ = true;
-      j.PageControl1->setEnabled(false);
-      QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (!dados_ || execucao_) return;
+  try {
+    VerificarEIniciar();
+  } catch (const std::exception& e) {
+    // Stopped before anything was sent: the line says so too, the box shows the error.
+    std::string texto = std::string("Nada impresso: ") + e.what();
+    if (texto.back() != '.') texto += '.';
+    MostrarResumo(texto, "#B00020");
+    throw;
+  }
+}
+
+void TF_MorvekEtiquetas::VerificarEIniciar() {
+  const settings::Configuracao configuracao = TabConfig->DaTela();
+  const labels::Previsao previsao = Prever(configuracao);
+  if (!previsao.motivo.empty()) {
+    MostrarResumo(previsao.motivo, "#1F4E8C");
+    avisos_.Mensagem(previsao.motivo);
+    return;
+  }
+  if ((previsao.resumo.etiquetas > configuracao.limiteConfirmacao &&
+       !avisos_.Confirmar(PerguntaTrabalhoGrande(previsao.resumo, configuracao.pausa))) ||
+      !ConfirmarAvisos()) {
+    MostrarResumo("Impressão não iniciada.", "#1F4E8C");
+    return;
+  }
+  IniciarTrabalho(previsao.resumo, configuracao);
+}
+
+void TF_MorvekEtiquetas::IniciarTrabalho(const labels::ResumoTrabalho& previsto,
+                                         const settings::Configuracao& configuracao) {
+  previsto_ = previsto;
+  fecharAoTerminar_ = false;
+  MostrarResumo("", nullptr);
+  Congelar(true);
+  PainelImpressao->Comecar(previsto, configuracao.pausa);
+  // The thread only hands over to this one; `this` outlives it (the destructor waits for it).
+  execucao_ = std::make_unique<ExecucaoTrabalho>(
+      *this, configuracao, dados_->Provedor(), MvkETQ,
+      [this](const labels::ResumoTrabalho& r) {
+        QMetaObject::invokeMethod(this, [this, r] { PainelImpressao->Avancar(r); }, Qt::QueuedConnection);
+      },
+      [this] {
+        QMetaObject::invokeMethod(this, [this] { Executar(avisos_, [this] { TerminarTrabalho(); }); },
+                                  Qt::QueuedConnection);
+      });
+}
+
+void TF_MorvekEtiquetas::btnCancelarClick() {
+  if (!execucao_) return;
+  execucao_->Cancelar();
+  PainelImpressao->Cancelando();
+}
+
+void TF_MorvekEtiquetas::EncerrarSemPerguntar() {
+  if (!execucao_) {
+    close();
+    return;
+  }
+  fecharAoTerminar_ = true;
+  btnCancelarClick();
+}
+
+void TF_MorvekEtiquetas::TerminarTrabalho() {
+  if (!execucao_) return;
+  std::unique_ptr<ExecucaoTrabalho> execucao = std::move(execucao_);
+  execucao->Aguardar();
+  Congelar(false);
+  const labels::ResumoTrabalho& r = execucao->Resumo();
+  const std::string& erro = execucao->Erro();
+  const bool textoLivre = !execucao->Fontes().Percorrida().has_value();
+  std::string erroDaLeitura;
+  int desmarcados = 0;
+  if (erro.empty()) {
+    GravarUltimoTrabalho(ambiente_.arquivoConfiguracao, TabImpressao->Escolhas());
+    // The source is read again here, on this thread: current data, ticks back to the default.
+    try {
+      execucao->Fontes().Reabrir();
+    } catch (const std::exception& e) {
+      erroDaLeitura = e.what();
     }
-    ~Ocupacao() {
-      QApplication::restoreOverrideCursor();
-      j.PageControl1->setEnabled(true);
-      j.ocupado_ = false;
-      // The job read its source again: show the rows (and ticks) as they are now.
-      j.TabImpressao->GridProdClientes->Recarregar();
+  } else if (const auto fonte = execucao->Fontes().Percorrida()) {
+    // Stopped midway: what went out is unticked, so that "Imprimir" again prints the rest.
+    desmarcados = static_cast<int>(execucao->Concluidos().size());
+    dados_->Desmarcar(*fonte, execucao->Concluidos());
+  }
+  TabImpressao->GridProdClientes->Recarregar();
+  MostrarResumo(TextoResumo(r, erro, previsto_, desmarcados, textoLivre),
+                erro.empty() ? "#1B6E20" : r.cancelado ? "#8A5A00" : "#B00020");
+  if (!erro.empty() && !r.cancelado) avisos_.Erro(erro);
+  if (!erroDaLeitura.empty()) avisos_.Erro(erroDaLeitura);
+  if (fecharAoTerminar_) close();
+}
+
+void TF_MorvekEtiquetas::Congelar(bool congelar) {
+  // While the job runs only its progress and "Cancelar" take input: the job reads the sources
+  // the grid edits, and every other action would run in the middle of it.
+  if (congelar) {
+    for (QWidget* w : TabImpressao->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (w != PainelImpressao && w != lblResumo && w->isEnabled()) {
+        w->setEnabled(false);
+        congelados_.push_back(w);
+      }
+    if (TabConfig->isEnabled()) {
+      TabConfig->setEnabled(false);
+      congelados_.push_back(TabConfig);
     }
-  } ocupacao(*this);
-  if (!ConfirmarAvisos()) return;
-  labels::TrabalhoEtiquetas(*this, dados_->Provedor(), MvkETQ, &TF_MorvekEtiquetas::PausaVisivel)
-      .bEtqCarreirasClick();
-  GravarUltimoTrabalho(ambiente_.arquivoConfiguracao, TabImpressao->Escolhas());
+    TabImpressao->Button1->hide();
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+  } else {
+    for (QWidget* w : congelados_) w->setEnabled(true);
+    congelados_.clear();
+    PainelImpressao->hide();
+    TabImpressao->Button1->show();
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void TF_MorvekEtiquetas::MostrarResumo(const std::string& texto, const char* cor) {
+  resumo_ = texto;
+  const QString completo = QString::fromStdString(texto);
+  lblResumo->setToolTip(completo);
+  lblResumo->setText(lblResumo->fontMetrics().elidedText(completo, Qt::ElideRight, lblResumo->width()));
+  lblResumo->setStyleSheet(cor ? QString("color: %1;").arg(cor) : QString());
 }
 
 bool TF_MorvekEtiquetas::ConfirmarAvisos() {
@@ -204,7 +345,7 @@ void TF_MorvekEtiquetas::btnVisualizarClick() {
 }
 
 void TF_MorvekEtiquetas::btnPreVisualizarClick() {
-  if (!dados_ || ocupado_) return;
+  if (!dados_ || execucao_) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   struct Cursor {
     ~Cursor() { QApplication::restoreOverrideCursor(); }

@@ -5,9 +5,14 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "etq/MvkETQ.h"
 #include "labels/FonteRegistros.h"
+#include "labels/Previsao.h"
+#include "settings/Configuracao.h"
 
 class QLabel;
 class QPushButton;
@@ -19,6 +24,8 @@ class AbaConfiguracao;
 class AbaImpressao;
 class Avisos;
 class DadosJanela;
+class ExecucaoTrabalho;
+class PainelTrabalho;
 class TF_EtqVisualizacao;
 
 // Where the window finds its files: the preview pictures under `pasta` + "/Recursos", the
@@ -40,7 +47,14 @@ public:
   void FormCreate();
 
   void Button1Click();
+  // Checks what would be printed (nothing: says why; a big job: asks), then starts the job on
+  // its own thread and returns; the window shows its progress and, at the end, its summary.
   void bEtqCarreirasClick();
+  // "Cancelar": the job stops at the next row boundary.
+  void btnCancelarClick();
+  // Cancels a running job without asking and closes the window once it stopped; closes at once
+  // when no job runs. For a request to end the program from outside (a signal).
+  void EncerrarSemPerguntar();
   void btnVisualizarClick();
   // The print job run dry, its rows shown as pictures in a new window.
   void btnPreVisualizarClick();
@@ -49,9 +63,10 @@ public:
   // True when the job may go on.
   bool ConfirmarAvisos();
 
-  // The pause after every printed row: the window keeps painting, takes no input.
-  static void PausaVisivel(int milissegundos);
-  bool Ocupado() const { return ocupado_; }
+  // A print job is running.
+  bool Ocupado() const { return execucao_ != nullptr; }
+  // The line that says what the last job did (or why nothing was printed), in full.
+  std::string Resumo() const { return resumo_; }
 
   // labels::EntradasTrabalho
   int IndiceImpressora() const override;
@@ -74,17 +89,32 @@ public:
   etq::TMvkETQ MvkETQ;
   // The preview being opened by btnVisualizarClick, null otherwise.
   TF_EtqVisualizacao* F_EtqVisualizacao = nullptr;
+  // Progress and "Cancelar" in the place of "Imprimir" while a job runs, and the summary line.
+  PainelTrabalho* PainelImpressao;
+  QLabel* lblResumo;
 
 protected:
   void closeEvent(QCloseEvent* evento) override;
   void showEvent(QShowEvent* evento) override;
 
 private:
+  labels::Previsao Prever(const settings::Configuracao& configuracao);
+  void VerificarEIniciar();
+  void IniciarTrabalho(const labels::ResumoTrabalho& previsto, const settings::Configuracao& configuracao);
+  void TerminarTrabalho();
+  void Congelar(bool congelar);
+  void MostrarResumo(const std::string& texto, const char* cor);
+  void TeclaEsc();
+
   Avisos& avisos_;
   DadosJanela* dados_;
   Ambiente ambiente_;
-  bool ocupado_ = false;
   bool centrada_ = false;
+  std::unique_ptr<ExecucaoTrabalho> execucao_;
+  labels::ResumoTrabalho previsto_;
+  bool fecharAoTerminar_ = false;
+  std::vector<QWidget*> congelados_;
+  std::string resumo_;
 };
 
 // The background of the program's windows: the colour of an inactive caption's gradient.

@@ -4,6 +4,7 @@
 #include <span>
 #include <charconv>
 
+#include "settings/Configuracao.h"
 #include "labels/Formatos.h"
 
 namespace cli {
@@ -171,7 +172,7 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
       else if (v == "nao") o.limparMemoria = false;
       else throw ErroUso("--limpar-memoria: valor inválido '" + v + "' (sim ou nao)");
     } else if (a == "--pausa") {
-      o.pausaMs = Inteiro(a, v, 0, 60000);
+      o.pausaMs = Inteiro(a, v, 0, settings::kPausaMaxima);
     } else if (a == "--limite") {
       o.limite = Inteiro(a, v, 0, 2147483647);
     } else if (a == "--pasta") {

@@ -36,7 +36,7 @@ struct Opcoes {
   std::optional<std::string> porta;
   std::optional<int> dpi;             // index in the settings' resolution list; unset: the file's
   std::optional<bool> limparMemoria;  // unset: the settings file's "LimparMemoria"
-  int pausaMs = 1000;
+  std::optional<int> pausaMs;        // unset: the settings file's "Pausa"
   std::int64_t limite = 10000;       // most labels a job may have; 0: no limit
   bool estrito = false;               // warnings before the job stop it, nothing sent
   std::string pasta;                 // folder of the settings files; empty: the binary's folder

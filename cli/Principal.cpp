@@ -280,7 +280,7 @@ int ImprimirTrabalho(Entradas& entradas, data::TDm_Etiquetas& dm, etq::TMvkETQ& 
   const bool texto = *o.tela == Tela::Texto;
   FontesObservadas fontes(dm);
   Parada parada(pedido);
-  const int pausa = o.pausaMs;
+  const int pausa = o.pausaMs.value_or(settings::kPausaPadrao);
   labels::TrabalhoEtiquetas trabalho(entradas, fontes, etq, [pausa, &pedido](int) {
     if (pausa > 0) Pausar(pausa, pedido);
   }, &parada);
@@ -422,7 +422,10 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
       return 1;
     }
     if (pedido.Pedido()) return Interrompido(erros);
-    return ImprimirTrabalho(entradas, dm, etq, o, pedido, saida, erros);
+    // Without --pausa, the pause of the settings file.
+    Opcoes comPausa = o;
+    if (!comPausa.pausaMs) comPausa.pausaMs = cfg.pausa;
+    return ImprimirTrabalho(entradas, dm, etq, comPausa, pedido, saida, erros);
   } catch (const std::exception& e) {
     if (PedidoDeParada().Pedido()) return Interrompido(erros);
     erros << e.what() << '\n';

@@ -268,7 +268,8 @@ void TrabalhoEtiquetas::ImprimirLinha() { Enviar(1, 0); }
 
 void TrabalhoEtiquetas::ImprimirUnica(int copias) {
   // The copies are converted by the caller, before the advance, as the user expects the errors.
-  Enviar(copias, 1);  // the one label placed for this print
+  // The printer repeats the one label placed `copias` times (at least once).
+  Enviar(copias, copias > 1 ? copias : 1);
 }
 
 void TrabalhoEtiquetas::Enviar(int copias, int etiquetasDaCarreira) {

@@ -16,7 +16,8 @@ namespace labels {
 // What the last job did, for a front end that reports it.
 struct ResumoTrabalho {
   int carreiras = 0;              // rows sent to the printer
-  std::int64_t etiquetas = 0;     // labels in those rows: only what reached the port
+  std::int64_t etiquetas = 0;     // labels in those rows: only what reached the port (a single
+                                  // label: its copies)
   int registros = 0;              // ticked records walked
   int naoMarcados = 0;            // records skipped: not ticked
   int semCopias = 0;              // ticked records that yield no label: copies or quantity <= 0

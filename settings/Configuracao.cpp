@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 #include "IniFile.h"
 #include "etq/MvkETQ.h"
@@ -26,6 +27,20 @@ int Segundos(const std::string& texto) {
     return kTempoLimitePortaPadrao;
   const int s = std::stoi(texto);
   return s >= 1 && s <= 3600 ? s : kTempoLimitePortaPadrao;
+}
+
+const std::string kPausa = "Pausa";
+const std::string kLimiteConfirmacao = "LimiteConfirmacao";
+
+// A whole number of digits only within [minimo, maximo], or `padrao`.
+int Numero(const std::string& valor, int minimo, int maximo, int padrao) {
+  if (valor.empty() || valor.size() > 10) return padrao;
+  long long n = 0;
+  for (const char c : valor) {
+    if (c < '0' || c > '9') return padrao;
+    n = n * 10 + (c - '0');
+  }
+  return n >= minimo && n <= maximo ? static_cast<int>(n) : padrao;
 }
 
 // The index of the item whose text is exactly `valor`, or `atual` when none is.
@@ -64,6 +79,9 @@ void LerConfiguracao(const std::filesystem::path& arquivo, Configuracao& c) {
   c.limparMemoria = ini.LerString(secao, kLimparMemoria) == kMarcado;
   c.tempoLimitePorta = Segundos(ini.LerString(secao, kTempoLimitePorta));
   c.arquivo = arquivo;
+  c.pausa = Numero(ini.LerString(secao, kPausa), 0, kPausaMaxima, kPausaPadrao);
+  c.limiteConfirmacao = Numero(ini.LerString(secao, kLimiteConfirmacao), 0,
+                               std::numeric_limits<int>::max(), kLimiteConfirmacaoPadrao);
 }
 
 void GravarConfiguracao(const std::filesystem::path& arquivo, const Configuracao& c) {
@@ -77,6 +95,8 @@ void GravarConfiguracao(const std::filesystem::path& arquivo, const Configuracao
   ini.EscreverString(secao, kAvanco, c.avanco);
   ini.EscreverString(secao, kNomeImagem, c.nomeImagem);
   ini.EscreverString(secao, kLimparMemoria, c.limparMemoria ? kMarcado : std::string());
+  ini.EscreverString(secao, kPausa, std::to_string(c.pausa));
+  ini.EscreverString(secao, kLimiteConfirmacao, std::to_string(c.limiteConfirmacao));
 }
 
 void AtivarImpressora(etq::TMvkETQ& etq, const Configuracao& c) {

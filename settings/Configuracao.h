@@ -19,6 +19,11 @@ inline constexpr std::string_view kModelos[] = {"Argox OS-214 Plus ppla", "Elgin
 inline constexpr std::string_view kDpis[] = {"dpi203", "dpi300", "dpi600"};
 
 inline constexpr int kTempoLimitePortaPadrao = 10;
+// The pause after every printed row (ms), and the job size (labels) above which the window asks
+// before printing. A missing or unreadable value in the file gives the default.
+inline constexpr int kPausaPadrao = 1000;
+inline constexpr int kPausaMaxima = 60000;
+inline constexpr int kLimiteConfirmacaoPadrao = 500;
 
 // The fields of the tab. The initial values are what the tab shows before the file is read.
 struct Configuracao {
@@ -32,6 +37,8 @@ struct Configuracao {
   // Not on the tab: "TempoLimitePorta" is set in the file by hand, and only read.
   int tempoLimitePorta = kTempoLimitePortaPadrao;  // seconds a local port may stall
   std::filesystem::path arquivo;  // the file the settings came from: no port may name it
+  int pausa = kPausaPadrao;                          // 0 to kPausaMaxima
+  int limiteConfirmacao = kLimiteConfirmacaoPadrao;  // 0 or more
 };
 
 // The executable's path with ".ini" appended (the program file has no extension).
@@ -42,7 +49,7 @@ std::filesystem::path CaminhoConfiguracao(const std::filesystem::path& executave
 // missing or no whole number from 1 to 3600 is the default; a missing file is no error.
 void LerConfiguracao(const std::filesystem::path& arquivo, Configuracao& c);
 
-// Writes the seven keys in order (no "Modelo" while none is chosen). Throws
+// Writes the keys in order (no "Modelo" while none is chosen). Throws
 // settings::EEscritaIni("Unable to write to <path>") at the first key that cannot be written.
 void GravarConfiguracao(const std::filesystem::path& arquivo, const Configuracao& c);
 

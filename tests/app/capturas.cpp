@@ -2,7 +2,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QScrollBar>
@@ -17,6 +19,7 @@
 #include "app/AbaImpressao.h"
 #include "app/Aplicacao.h"
 #include "app/GradeRegistros.h"
+#include "app/PainelTrabalho.h"
 #include "app/PreVisualizacaoImpressao.h"
 #include "app/U_EtqVisualizacao.h"
 #include "app/U_MorvekEtiquetas.h"
@@ -102,6 +105,7 @@ int main(int argc, char** argv) {
   for (int r : {0, 3}) QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(r, 0)).center());
   // The print preview of those choices, on the Argox profile.
   teste::Escolher(janela.TabConfig->cbxImpressora, 0);
+  janela.TabConfig->cbPorta->setEditText(QString::fromStdString("FILE:" + (saida / "capturas.prn").string()));
   janela.TabConfig->eAvanco->setText("600");
   aba->eCopias->setText("3");
   QTest::mouseClick(aba->btnPreVisualizar, Qt::LeftButton);
@@ -158,6 +162,23 @@ int main(int argc, char** argv) {
   lista(janela.TabConfig->cbxImpressora, "modelos");
   lista(janela.TabConfig->cbDPI, "dpi");
   lista(janela.TabConfig->cbPorta, "portas");
+
+  // A job in progress, stopped with "Cancelar", and the line it leaves.
+  janela.PageControl1->setCurrentIndex(0);
+  janela.TabConfig->ePausa->setValue(800);
+  teste::Escolher(aba->cbxTela, 0);
+  teste::Escolher(aba->cbxFiltro, 5);
+  for (int r : {0, 1, 2, 3, 4}) QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(r, 0)).center());
+  teste::Escolher(aba->cbxEtq, 2);
+  teste::Escolher(aba->cbxCampos, 0);
+  teste::Escolher(aba->cbxIgnorar, 0);
+  aba->eCopias->setText("3");
+  QTest::mouseClick(aba->Button1, Qt::LeftButton);
+  if (!QTest::qWaitFor([&] { return janela.PainelImpressao->pbCarreiras->value() >= 2; }, 10000)) return 1;
+  salvar(&janela, "trabalho.png");
+  QTest::mouseClick(janela.PainelImpressao->btnCancelar, Qt::LeftButton);
+  if (!QTest::qWaitFor([&] { return !janela.Ocupado(); }, 10000)) return 1;
+  salvar(&janela, "resumo.png");
   for (const auto& e : avisos.erros) std::fprintf(stderr, "error box: %s\n", e.c_str());
   return 0;
 }

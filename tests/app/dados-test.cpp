@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QAbstractScrollArea>
 #include <QTableView>
 #include <QTest>
@@ -70,7 +71,14 @@ class TesteDados : public QObject {
     Escolher(cfg->cbxImpressora, 0);
     cfg->eAvanco->setText("600");
     cfg->ckMemoria->setChecked(true);
+    cfg->ePausa->setValue(0);
     return saida;
+  }
+
+  // "Imprimir", and the wait for the job's thread to finish.
+  void Imprimir() {
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!programa->Janela().Ocupado(), 20000);
   }
 
   QTableView* Visao(int n) const { return aba->GridProdClientes->Visao(n); }
@@ -212,8 +220,10 @@ private slots:
     Iniciar();
     const auto saida = pasta->caminho / "saida.prn";
     programa->Janela().TabConfig->cbPorta->setEditText(QString::fromStdString(saida.string()));
-    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    Imprimir();
     QVERIFY(avisos->erros.empty());
+    QCOMPARE(avisos->mensagens,
+             std::vector<std::string>{"Nada a imprimir: escolha o modelo da impressora na aba Configurações."});
     QCOMPARE(Ler(saida), std::string());
     QVERIFY(!programa->Janela().MvkETQ.Ativo());
   }
@@ -236,8 +246,10 @@ private slots:
     Escolher(aba->cbxIgnorar, 0);
     QCOMPARE(aba->eCopias->text(), QString("1"));
 
-    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    Imprimir();
     QVERIFY2(avisos->erros.empty(), avisos->erros.empty() ? "" : avisos->erros[0].c_str());
+    QCOMPARE(janela.Resumo(), std::string("Impressão concluída: 2 carreiras e 2 etiquetas impressas de 2 "
+                                          "registros marcados."));
 
     // From the layout: Cod.+COD font 2 at 180/50, "R$ "+PRECO font 2 at 180/250, the name
     // without accents font 1 at 130/50, the bar code F 3 3 height 70 at 20/70; the PPLA driver
@@ -327,7 +339,7 @@ private slots:
     QCOMPARE(previa->Zoom(), 225);
 
     // Printing for real gives the rows the preview showed.
-    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    Imprimir();
     QVERIFY(avisos->erros.empty());
     std::string previstos;
     for (const auto& l : previa->Linhas()) previstos += l.fluxo;
@@ -420,6 +432,7 @@ private slots:
       Escolher(aba->cbxCampos, c.campos);
       Marcar(1, Linha(1, 1, c.produto));
       QTest::mouseClick(aba->Button1, Qt::LeftButton);
+      QTRY_VERIFY_WITH_TIMEOUT(!programa->Janela().Ocupado(), 20000);
       QVERIFY2(avisos->erros.empty(), nome.constData());
       if (*c.aviso == '\0') {
         QVERIFY2(avisos->perguntas.empty(), nome.constData());
@@ -445,8 +458,9 @@ private slots:
     Escolher(aba->cbxTela, 2);
     Escolher(aba->cbxEtq, 0);
     QTest::keyClicks(aba->edtCampo[0], "OFERTA");
-    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    Imprimir();
     QCOMPARE(avisos->erros, std::vector<std::string>{"'' is not a valid integer value"});
+    QCOMPARE(janela.Resumo(), std::string("Nada impresso: '' is not a valid integer value."));
     QVERIFY(janela.PageControl1->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(aba->edtCampo[0]->text(), QString("OFERTA"));

@@ -9,7 +9,8 @@ TEST(Cli, CustomerLabelByCode) {
   const Saida s = i.Rodar("imprimir --tela clientes --filtro codigo --valor 101 --formato 1 "
                           "--copias 2 " + kPorta);
   EXPECT_EQ(s.status, 0) << s.err;
-  EXPECT_EQ(s.out, "1 carreira impressa, 1 etiqueta; 1 registro marcado\n");
+  // The printer repeats the one label: two copies are two labels.
+  EXPECT_EQ(s.out, "1 carreira impressa, 2 etiquetas; 1 registro marcado\n");
   // The single 100 x 40 customer label of the Argox profile, worked out from its table.
   EXPECT_EQ(i.Fluxo(),
             "<STX>L\n<STX>V0\n<STX>m\n<STX>Q\nH10\nD11\n"

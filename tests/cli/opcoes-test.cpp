@@ -55,7 +55,7 @@ TEST(Opcoes, Accepted) {
   EXPECT_FALSE(b.impressora.has_value());
   EXPECT_FALSE(b.dpi.has_value());
   EXPECT_FALSE(b.limparMemoria.has_value());
-  EXPECT_EQ(b.pausaMs, 1000);
+  EXPECT_FALSE(b.pausaMs.has_value());  // the settings file's pause
 
   const Opcoes c = Interpretar(Palavras("imprimir --tela texto --formato 4 --linha UM --linha ''"));
   EXPECT_EQ(c.linhas, (std::vector<std::string>{"UM", ""}));

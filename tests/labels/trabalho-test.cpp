@@ -384,15 +384,16 @@ TEST(Trabalho, CancelStopsAtARowBoundaryAndNamesTheRecordsDone) {
     int depoisDe;
     int carreiras;
     std::vector<int> concluidos;
+    std::int64_t etiquetas;  // sent: the labels placed in the unsent row do not count
   };
   // Invoice items of quantity 3 on two columns: two rows a record. Record 1 is not ticked,
   // record 3 has quantity 0.
   const Caso casos[] = {
-      /* 0*/ {0, 0, {}},
-      /* 1*/ {1, 1, {}},
-      /* 2*/ {2, 2, {0}},
-      /* 3*/ {3, 3, {0}},
-      /* 4*/ {99, 4, {0, 2}},
+      /* 0*/ {0, 0, {}, 0},
+      /* 1*/ {1, 1, {}, 2},
+      /* 2*/ {2, 2, {0}, 3},
+      /* 3*/ {3, 3, {0}, 5},
+      /* 4*/ {99, 4, {0, 2}, 6},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.depoisDe);
@@ -414,6 +415,7 @@ TEST(Trabalho, CancelStopsAtARowBoundaryAndNamesTheRecordsDone) {
     EXPECT_EQ(erro, cancelado ? "Impressão cancelada" : "");
     EXPECT_EQ(trabalho.Resumo().cancelado, cancelado);
     EXPECT_EQ(trabalho.Resumo().carreiras, c.carreiras);
+    EXPECT_EQ(trabalho.Resumo().etiquetas, c.etiquetas);
     EXPECT_EQ(parar.concluidos, c.concluidos);
     EXPECT_FALSE(b.etq.Ativo());
     // Only whole rows reached the port: every start block has its end block.

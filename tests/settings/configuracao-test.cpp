@@ -106,7 +106,7 @@ TEST_F(ArquivoConfiguracao, GravaAsChavesNaOrdemSemModeloQuandoNenhumFoiEscolhid
   GravarConfiguracao(ini, c);
   EXPECT_EQ(Ler(ini),
             "[Configuracao]\nPorta=COM2\nTemperatura=15\nDpi=dpi600\nAvanco=590\nNomeImagem=\n"
-            "LimparMemoria=\n");
+            "LimparMemoria=\nPausa=1000\nLimiteConfirmacao=500\n");
 
   Configuracao lida;
   LerConfiguracao(ini, lida);
@@ -136,6 +136,43 @@ TEST_F(ArquivoConfiguracao, IdaEVoltaComModeloEMemoria) {
   // Other sections and comments survive a save.
   EXPECT_EQ(IniFile(ini).LerString("Outra", "Porta"), "X");
   EXPECT_NE(Ler(ini).find("; feito a mao"), std::string::npos);
+}
+
+// The pause and the confirmation threshold are numbers: anything else in the file, or a pause
+// out of range, gives the default rather than a job that cannot start.
+TEST_F(ArquivoConfiguracao, PausaELimiteLidosComoNumeroOuPadrao) {
+  struct Caso {
+    const char* linhas;
+    int pausa, limite;
+  };
+  const Caso casos[] = {
+      /* 0*/ {"", 1000, 500},
+      /* 1*/ {"Pausa=250\nLimiteConfirmacao=10000\n", 250, 10000},
+      /* 2*/ {"Pausa=0\nLimiteConfirmacao=0\n", 0, 0},
+      /* 3*/ {"Pausa= 300 \n", 300, 500},
+      /* 4*/ {"Pausa=60000\nLimiteConfirmacao=2147483647\n", 60000, 2147483647},
+      /* 5*/ {"Pausa=60001\nLimiteConfirmacao=2147483648\n", 1000, 500},
+      /* 6*/ {"Pausa=-5\nLimiteConfirmacao=-1\n", 1000, 500},
+      /* 7*/ {"Pausa=1s\nLimiteConfirmacao=1.000\n", 1000, 500},
+      /* 8*/ {"Pausa=\nLimiteConfirmacao=\n", 1000, 500},
+  };
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    Escrever(std::string("[Configuracao]\n") + casos[i].linhas);
+    Configuracao c;
+    c.pausa = 7;
+    c.limiteConfirmacao = 7;
+    LerConfiguracao(ini, c);
+    EXPECT_EQ(c.pausa, casos[i].pausa) << "case " << i;
+    EXPECT_EQ(c.limiteConfirmacao, casos[i].limite) << "case " << i;
+  }
+  Configuracao c;
+  c.pausa = 0;
+  c.limiteConfirmacao = 20;
+  GravarConfiguracao(ini, c);
+  Configuracao lida;
+  LerConfiguracao(ini, lida);
+  EXPECT_EQ(lida.pausa, 0);
+  EXPECT_EQ(lida.limiteConfirmacao, 20);
 }
 
 TEST_F(ArquivoConfiguracao, PastaQueNaoSePodeEscreverDaAMensagemComOCaminho) {

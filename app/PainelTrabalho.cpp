@@ -1,0 +1,122 @@
+#include "PainelTrabalho.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "Controles.h"
+
+namespace app {
+
+std::string Milhares(std::int64_t n) {
+  const std::string d = std::to_string(n < 0 ? -n : n);
+  std::string r = n < 0 ? "-" : "";
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    if (i > 0 && (d.size() - i) % 3 == 0) r += '.';
+    r += d[i];
+  }
+  return r;
+}
+
+std::string Duracao(std::int64_t ms) {
+  const std::int64_t s = (ms + 500) / 1000;
+  if (s < 60) return std::to_string(s) + " s";
+  const std::int64_t min = (s + 30) / 60;
+  if (min < 60) return std::to_string(min) + " min";
+  const std::int64_t h = min / 60, resto = min % 60;
+  return std::to_string(h) + " h" + (resto ? " " + std::to_string(resto) + " min" : "");
+}
+
+std::int64_t TempoDasPausas(std::int64_t carreiras, int pausaMs) { return carreiras * pausaMs; }
+
+namespace {
+
+std::string Plural(std::int64_t n, const char* um, const char* varios) {
+  return Milhares(n) + " " + (n == 1 ? um : varios);
+}
+
+}  // namespace
+
+std::string PerguntaTrabalhoGrande(const labels::ResumoTrabalho& p, int pausaMs) {
+  std::string s = "Imprimir " + Plural(p.etiquetas, "etiqueta", "etiquetas") + " em " +
+                  Plural(p.carreiras, "carreira", "carreiras");
+  if (pausaMs > 0) s += " (cerca de " + Duracao(TempoDasPausas(p.carreiras, pausaMs)) + ")";
+  return s + "?";
+}
+
+std::string TextoResumo(const labels::ResumoTrabalho& r, const std::string& erro,
+                        const labels::ResumoTrabalho& previsto, int desmarcados, bool textoLivre) {
+  const std::string impresso = Plural(r.carreiras, "carreira", "carreiras") + " e " +
+                               Plural(r.etiquetas, "etiqueta impressa", "etiquetas impressas");
+  const std::string onde = "na carreira " + Milhares(r.carreiras + 1) + " de " + Milhares(previsto.carreiras);
+  std::string s;
+  if (erro.empty()) {
+    s = "Impressão concluída: " + impresso;
+    if (!textoLivre) {
+      s += " de " + Plural(r.registros, "registro marcado", "registros marcados");
+      std::string ignorados;
+      if (r.semCopias)
+        ignorados += Plural(r.semCopias, "sem cópias (quantidade 0 ou menos)", "sem cópias (quantidade 0 ou menos)");
+      if (r.codigoBarrasInvalido)
+        ignorados += (ignorados.empty() ? "" : ", ") +
+                     Plural(r.codigoBarrasInvalido, "com código de barras sem 13 ou 8 caracteres",
+                            "com código de barras sem 13 ou 8 caracteres");
+      if (!ignorados.empty()) s += "; ignorados: " + ignorados;
+    }
+    return s + ".";
+  }
+  if (r.cancelado)
+    s = "Impressão cancelada " + onde + ": " + impresso;
+  else if (r.carreiras == 0)
+    s = "Nada impresso: " + erro;
+  else
+    s = "Erro " + onde + ": " + erro + " — antes dele: " + impresso;
+  if (!textoLivre && r.carreiras > 0) {
+    const int restantes = previsto.registros - desmarcados;
+    s += "; " + Plural(desmarcados, "registro concluído desmarcado", "registros concluídos desmarcados");
+    if (restantes > 0) s += ", " + Plural(restantes, "continua marcado", "continuam marcados");
+  }
+  if (s.back() != '.') s += ".";
+  return s;
+}
+
+PainelTrabalho::PainelTrabalho(QWidget* pai) : QWidget(pai) {
+  setObjectName("PainelTrabalho");
+  pbCarreiras = Controle<QProgressBar>(this, "pbCarreiras", 0, 0, 566, 20);
+  pbCarreiras->setFormat(QString::fromUtf8("%v de %m carreiras"));
+  lblProgresso = Controle<QLabel>(this, "lblProgresso", 0, 24, 566, 20);
+  btnCancelar = Controle<QPushButton>(this, "btnCancelar", 576, 0, 112, 45);
+  btnCancelar->setText("Cancelar");
+  hide();
+}
+
+void PainelTrabalho::Comecar(const labels::ResumoTrabalho& previsto, int pausaMs) {
+  carreiras_ = previsto.carreiras;
+  etiquetas_ = previsto.etiquetas;
+  pausaMs_ = pausaMs;
+  pbCarreiras->setRange(0, carreiras_ > 0 ? carreiras_ : 1);
+  btnCancelar->setEnabled(true);
+  btnCancelar->setText("Cancelar");
+  Mostrar({});
+  show();
+  raise();
+}
+
+void PainelTrabalho::Avancar(const labels::ResumoTrabalho& r) { Mostrar(r); }
+
+void PainelTrabalho::Cancelando() {
+  btnCancelar->setEnabled(false);
+  btnCancelar->setText(QString::fromUtf8("Cancelando…"));
+}
+
+void PainelTrabalho::Mostrar(const labels::ResumoTrabalho& r) {
+  pbCarreiras->setValue(r.carreiras);
+  // Every row is followed by its pause: the one after the row just sent is still to come.
+  const std::int64_t pausas = carreiras_ - r.carreiras + (r.carreiras > 0 ? 1 : 0);
+  std::string s = "Carreira " + Milhares(r.carreiras) + " de " + Milhares(carreiras_) + " · etiquetas " +
+                  Milhares(r.etiquetas) + " de " + Milhares(etiquetas_);
+  if (pausaMs_ > 0) s += " · cerca de " + Duracao(TempoDasPausas(pausas, pausaMs_)) + " restantes";
+  lblProgresso->setText(QString::fromStdString(s));
+}
+
+}  // namespace app

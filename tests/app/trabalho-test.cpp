@@ -1,0 +1,460 @@
+// The print job as the clerk runs it in the window, over the demo database: why nothing would be
+// printed, the question before a big job, progress and "Cancelar" over a port that takes its
+// time, Esc and the close box in the middle of a job, and the line that says what happened.
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <thread>
+
+#include "Janela.h"
+#include "app/AbaConfiguracao.h"
+#include "app/AbaImpressao.h"
+#include "app/Aplicacao.h"
+#include "app/GradeRegistros.h"
+#include "app/PainelTrabalho.h"
+#include "app/U_MorvekEtiquetas.h"
+#include "settings/Configuracao.h"
+
+using namespace app;
+using namespace teste;
+
+namespace {
+
+// A FIFO the test reads slowly, as a printer that takes its time: the job waits on it.
+class PortaLenta {
+public:
+  explicit PortaLenta(const fs::path& caminho) : caminho_(caminho) {
+    ::mkfifo(caminho.c_str(), 0600);
+    // Read and write: the pipe never reports an end while the port opens and closes it per row.
+    fd_ = ::open(caminho.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ::fcntl(fd_, F_SETPIPE_SZ, 4096);
+    leitor_ = std::thread([this] {
+      while (!parar_) {
+        Ler(256);
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      }
+    });
+  }
+  ~PortaLenta() {
+    Parar();
+    ::close(fd_);
+  }
+  // Stops draining slowly and takes whatever is still in the pipe.
+  std::string Tudo() {
+    Parar();
+    while (Ler(65536) > 0) {
+    }
+    std::lock_guard trava(m_);
+    return lido_;
+  }
+
+private:
+  void Parar() {
+    parar_ = true;
+    if (leitor_.joinable()) leitor_.join();
+  }
+  ssize_t Ler(std::size_t n) {
+    std::string b(n, '\0');
+    const ssize_t r = ::read(fd_, b.data(), n);
+    if (r > 0) {
+      std::lock_guard trava(m_);
+      lido_.append(b.data(), static_cast<std::size_t>(r));
+    }
+    return r;
+  }
+
+  fs::path caminho_;
+  int fd_ = -1;
+  std::atomic<bool> parar_{false};
+  std::mutex m_;
+  std::string lido_;
+  std::thread leitor_;
+};
+
+// A raw TCP printer that takes `conexoes` connections and then goes away.
+class ImpressoraQueSome {
+public:
+  explicit ImpressoraQueSome(int conexoes) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
+    porta_ = ntohs(a.sin_port);
+    ::listen(fd_, 4);
+    servidor_ = std::thread([this, conexoes] {
+      for (int i = 0; i < conexoes; ++i) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 10000) <= 0) break;
+        const int c = ::accept(fd_, nullptr, nullptr);
+        // Gone before the last row it takes is over: the next one finds nobody.
+        if (i == conexoes - 1) {
+          ::close(fd_);
+          fd_ = -1;
+        }
+        char b[4096];
+        while (true) {
+          pollfd q{c, POLLIN, 0};
+          if (::poll(&q, 1, 10000) <= 0) break;
+          const ssize_t r = ::recv(c, b, sizeof b, 0);
+          if (r <= 0) break;
+          recebido_.append(b, static_cast<std::size_t>(r));
+        }
+        ::close(c);
+      }
+      if (fd_ >= 0) ::close(fd_);
+    });
+  }
+  ~ImpressoraQueSome() {
+    if (servidor_.joinable()) servidor_.join();
+  }
+  std::string Porta() const { return "TCP:127.0.0.1:" + std::to_string(porta_); }
+  std::string Recebido() {
+    servidor_.join();
+    return recebido_;
+  }
+
+private:
+  int fd_ = -1;
+  int porta_ = 0;
+  std::string recebido_;
+  std::thread servidor_;
+};
+
+// Rows in a stream: each opens with STX L; true when every one is whole (its end block and the
+// memory clearing after it).
+int CarreirasInteiras(const std::string& fluxo, bool* inteiras) {
+  const std::string inicio = "\x02L\r", fim = "E\r\x02" "f820\r\x02Q\r";
+  int n = 0;
+  *inteiras = fluxo.empty() || fluxo.starts_with(inicio);
+  for (std::size_t p = fluxo.find(inicio); p != std::string::npos; ++n) {
+    const std::size_t proxima = fluxo.find(inicio, p + 1);
+    const std::string linha = fluxo.substr(p, proxima == std::string::npos ? std::string::npos : proxima - p);
+    if (!linha.ends_with(fim)) *inteiras = false;
+    p = proxima;
+  }
+  return n;
+}
+
+}  // namespace
+
+class TesteTrabalho : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<Pasta> pasta;
+  std::unique_ptr<AvisosGravados> avisos;
+  std::unique_ptr<Aplicacao> programa;
+  TF_MorvekEtiquetas* janela = nullptr;
+  AbaImpressao* aba = nullptr;
+  fs::path saida;
+
+  void Iniciar(const std::string& ini = "") {
+    fs::copy_file(ETQ_BANCO_DEMO, pasta->caminho / "MORVEK.FDB");
+    std::ofstream(pasta->caminho / "dbxconnections.ini", std::ios::binary)
+        << "[MORVEKEMPRESARIAL]\r\nDriverName=Firebird\r\nDatabase="
+        << (pasta->caminho / "MORVEK.FDB").string() << "\r\nUser_Name=sysdba\r\nSQLDialect=3\r\n";
+    const auto arquivo = settings::CaminhoConfiguracao(pasta->caminho / "morvek-etiquetas");
+    saida = pasta->caminho / "saida.prn";
+    std::ofstream(arquivo, std::ios::binary)
+        << "[Configuracao]\nPorta=FILE:" << saida.string()
+        << "\nModelo=Argox OS-214 Plus ppla\nDpi=dpi203\nAvanco=600\nLimparMemoria=marcado\nPausa=0\n"
+        << ini;
+    programa = std::make_unique<Aplicacao>(*avisos, pasta->caminho, arquivo);
+    programa->Iniciar();
+    janela = &programa->Janela();
+    janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela));
+    aba = janela->TabImpressao;
+    QVERIFY(avisos->erros.empty());
+  }
+
+  // Products, all of them, the first `marcados` ticked; 3 columns 33 x 22 from the 1st label.
+  void Produtos(int marcados, const char* copias) {
+    Escolher(aba->cbxTela, 0);
+    Escolher(aba->cbxFiltro, 5);
+    for (int i = 0; i < marcados; ++i) Marcar(i);
+    Escolher(aba->cbxEtq, 2);
+    Escolher(aba->cbxCampos, 0);
+    Escolher(aba->cbxIgnorar, 0);
+    aba->eCopias->setText(copias);
+  }
+
+  QTableView* Visao() const { return aba->GridProdClientes->Visao(1); }
+  void Marcar(int linha) {
+    QTableView* v = Visao();
+    v->scrollTo(v->model()->index(linha, 0));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(linha, 0)).center());
+  }
+  bool Marcado(int linha) const {
+    return Visao()->model()->index(linha, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+  }
+  QString Marcas(int linhas) const {
+    QString s;
+    for (int i = 0; i < linhas; ++i) s += Marcado(i) ? "x" : ".";
+    return s;
+  }
+  // The questions of this flow, without the print check's (a demo product has a bar code the
+  // printer refuses).
+  std::vector<std::string> Perguntas() const {
+    std::vector<std::string> r;
+    for (const auto& p : avisos->perguntas)
+      if (!p.ends_with("Imprimir assim mesmo?")) r.push_back(p);
+    return r;
+  }
+  int Impressas() const { return janela->PainelImpressao->pbCarreiras->value(); }
+  void Esperar() { QTRY_VERIFY_WITH_TIMEOUT(!janela->Ocupado(), 20000); }
+
+private slots:
+  void init() {
+    pasta = std::make_unique<Pasta>(QTest::currentTestFunction());
+    avisos = std::make_unique<AvisosGravados>();
+  }
+  void cleanup() {
+    programa.reset();
+    avisos.reset();
+    pasta.reset();
+  }
+
+  // Each reason, from a job that would print (two products ticked, copies 1): nothing reaches
+  // the port, the clerk reads why in a box and on the summary line.
+  void nadaSeImprime_data() {
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("motivo");
+    const auto caso = [](const char* c, const char* m) { QTest::newRow(c) << QString(c) << QString::fromUtf8(m); };
+    caso("sem modelo", "Nada a imprimir: escolha o modelo da impressora na aba Configurações.");
+    caso("sem porta", "Nada a imprimir: informe a porta da impressora na aba Configurações.");
+    caso("sem inicio", "Nada a imprimir: escolha em \"Iniciar Impressão\" a etiqueta por onde a primeira carreira começa.");
+    caso("copias 0", "Nada a imprimir: o número de cópias é 0.");
+    caso("copias vazias", "Nada a imprimir: informe o número de cópias.");
+    caso("nada marcado", "Nada a imprimir: nenhum registro marcado na grade.");
+    caso("sem tela", "Nada a imprimir: escolha em \"Modelo\" o que imprimir (produtos, clientes ou texto livre).");
+  }
+  void nadaSeImprime() {
+    QFETCH(QString, caso);
+    QFETCH(QString, motivo);
+    Iniciar();
+    auto* cfg = janela->TabConfig;
+    if (caso != "sem tela") Produtos(caso == "nada marcado" ? 0 : 2, "1");
+    if (caso == "sem modelo") cfg->cbxImpressora->setCurrentIndex(-1);
+    if (caso == "sem porta") cfg->cbPorta->setEditText("  ");
+    if (caso == "sem inicio") Digitar(aba->cbxIgnorar, "x");
+    if (caso == "copias 0") aba->eCopias->setText("0");
+    if (caso == "copias vazias") aba->eCopias->clear();
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    QVERIFY(!janela->Ocupado());
+    QCOMPARE(avisos->mensagens, std::vector<std::string>{motivo.toStdString()});
+    QCOMPARE(QString::fromStdString(janela->Resumo()), motivo);
+    QVERIFY(avisos->erros.empty());
+    QVERIFY(!fs::exists(saida));
+    QVERIFY(!janela->MvkETQ.Ativo());
+    if (caso != "sem tela" && caso != "nada marcado") QCOMPARE(Marcas(2), QString("xx"));
+  }
+
+  void perguntaAntesDeUmTrabalhoGrande_data() {
+    QTest::addColumn<qint64>("etiquetas");
+    QTest::addColumn<int>("carreiras");
+    QTest::addColumn<int>("pausa");
+    QTest::addColumn<QString>("pergunta");
+    const auto caso = [](const char* nome, qint64 e, int c, int p, const char* t) {
+      QTest::newRow(nome) << e << c << p << QString::fromUtf8(t);
+    };
+    caso("10 mil", 10000, 3334, 1000, "Imprimir 10.000 etiquetas em 3.334 carreiras (cerca de 56 min)?");
+    caso("horas", 100000, 33334, 1000, "Imprimir 100.000 etiquetas em 33.334 carreiras (cerca de 9 h 16 min)?");
+    caso("hora exata", 7200, 3600, 1000, "Imprimir 7.200 etiquetas em 3.600 carreiras (cerca de 1 h)?");
+    caso("segundos", 600, 45, 1000, "Imprimir 600 etiquetas em 45 carreiras (cerca de 45 s)?");
+    caso("pausa curta", 1000000, 333334, 100, "Imprimir 1.000.000 etiquetas em 333.334 carreiras (cerca de 9 h 16 min)?");
+    caso("sem pausa", 501, 1, 0, "Imprimir 501 etiquetas em 1 carreira?");
+  }
+  void perguntaAntesDeUmTrabalhoGrande() {
+    QFETCH(qint64, etiquetas);
+    QFETCH(int, carreiras);
+    QFETCH(int, pausa);
+    QFETCH(QString, pergunta);
+    labels::ResumoTrabalho r;
+    r.etiquetas = etiquetas;
+    r.carreiras = carreiras;
+    QCOMPARE(QString::fromStdString(PerguntaTrabalhoGrande(r, pausa)), pergunta);
+  }
+
+  // Above the threshold of the settings file the job asks first; "no" sends nothing and keeps
+  // the ticks, "yes" prints.
+  void trabalhoGrandeRespondidoDosDoisJeitos() {
+    Iniciar("LimiteConfirmacao=5\n");
+    janela->TabConfig->ePausa->setValue(250);
+    Produtos(2, "3");  // one row of three labels per record: 6 labels
+    avisos->resposta = false;
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    QCOMPARE(Perguntas(), std::vector<std::string>{"Imprimir 6 etiquetas em 2 carreiras (cerca de 1 s)?"});
+    QVERIFY(!janela->Ocupado());
+    QVERIFY(!fs::exists(saida));
+    QCOMPARE(janela->Resumo(), std::string("Impressão não iniciada."));
+    QCOMPARE(Marcas(3), QString("xx."));
+
+    avisos->resposta = true;
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    Esperar();
+    QCOMPARE(Perguntas().size(), std::size_t(2));
+    bool inteiras = false;
+    QCOMPARE(CarreirasInteiras(Ler(saida), &inteiras), 2);
+    QVERIFY(inteiras);
+    QCOMPARE(janela->Resumo(), std::string("Impressão concluída: 2 carreiras e 6 etiquetas impressas de 2 registros marcados."));
+    // At the threshold itself nothing is asked: five records of one label.
+    janela->TabConfig->ePausa->setValue(0);
+    Produtos(5, "1");
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    Esperar();
+    QCOMPARE(Perguntas().size(), std::size_t(2));
+    QVERIFY(janela->Resumo().starts_with("Impressão concluída: 5 carreiras e 5 etiquetas"));
+  }
+
+  // Ten rows a record (30 copies on three columns), six records, no pause: the port sets the
+  // pace. Cancel once 30 rows went out: the job stops at a row boundary, every row that reached
+  // the FIFO is whole, the records all of whose rows went out are unticked, the rest stay ticked.
+  void cancelarNumaPortaLenta() {
+    Iniciar();
+    PortaLenta porta(pasta->caminho / "impressora.fifo");
+    janela->TabConfig->cbPorta->setEditText(QString::fromStdString("FILE:" + (pasta->caminho / "impressora.fifo").string()));
+    Produtos(6, "30");
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    QVERIFY(janela->Ocupado());
+    QVERIFY(janela->PainelImpressao->isVisible());
+    QVERIFY(!aba->Button1->isVisible());
+    QVERIFY(!aba->GridProdClientes->isEnabled());
+    QVERIFY(!aba->cbxTela->isEnabled());
+    QVERIFY(janela->PainelImpressao->btnCancelar->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(Impressas() >= 30, 20000);
+    // The counts as the clerk reads them while the job runs.
+    const int vistas = Impressas();
+    const QString progresso = janela->PainelImpressao->lblProgresso->text();
+    QCOMPARE(progresso, QString::fromUtf8("Carreira %1 de 60 · etiquetas %2 de 180").arg(vistas).arg(vistas * 3));
+    QTest::mouseClick(janela->PainelImpressao->btnCancelar, Qt::LeftButton);
+    QVERIFY(!janela->PainelImpressao->btnCancelar->isEnabled());
+    Esperar();
+
+    bool inteiras = false;
+    const int enviadas = CarreirasInteiras(porta.Tudo(), &inteiras);
+    QVERIFY(inteiras);
+    QVERIFY2(enviadas >= 30 && enviadas < 60, qPrintable(QString::number(enviadas)));
+    const int concluidos = enviadas / 10;
+    QCOMPARE(Marcas(7), QString(concluidos, '.') + QString(6 - concluidos, 'x') + ".");
+    QCOMPARE(QString::fromStdString(janela->Resumo()),
+             QString::fromStdString("Impressão cancelada na carreira " + std::to_string(enviadas + 1) + " de 60: " +
+                 std::to_string(enviadas) + " carreiras e " + std::to_string(enviadas * 3) +
+                 " etiquetas impressas; " + std::to_string(concluidos) + " registros concluídos desmarcados, " +
+                 std::to_string(6 - concluidos) + " continuam marcados."));
+    QVERIFY(avisos->erros.empty());
+    QVERIFY(!janela->MvkETQ.Ativo());
+    QVERIFY(janela->MvkETQ.ListaCmd().Count() == 0);
+    QVERIFY(aba->Button1->isVisible());
+    QVERIFY(aba->GridProdClientes->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+  }
+
+  // Esc and the close box ask; "no" lets the job go on. Esc's "yes" stops the job and keeps the
+  // window; the close box's "yes" stops it and closes the window once it stopped.
+  void escEFecharPerguntamAntes() {
+    Iniciar();
+    janela->TabConfig->ePausa->setValue(400);
+    Produtos(6, "3");
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    QCOMPARE(janela->PainelImpressao->lblProgresso->text(),
+             QString::fromUtf8("Carreira 0 de 6 · etiquetas 0 de 18 · cerca de 2 s restantes"));
+    QTRY_VERIFY(Impressas() >= 1);
+    avisos->resposta = false;
+    QTest::keyClick(janela, Qt::Key_Escape);
+    janela->close();
+    QCOMPARE(Perguntas(), (std::vector<std::string>{
+                                    "Cancelar a impressão?",
+                                    "Há uma impressão em andamento. Cancelar a impressão e fechar o programa?"}));
+    QVERIFY(janela->isVisible());
+    QVERIFY(janela->Ocupado());
+
+    avisos->resposta = true;
+    QTest::keyClick(janela, Qt::Key_Escape);
+    Esperar();
+    QVERIFY(janela->isVisible());
+    QVERIFY2(janela->Resumo().starts_with("Impressão cancelada na carreira "), janela->Resumo().c_str());
+    const QString restantes = Marcas(6);
+    QVERIFY(restantes.startsWith('.') && restantes.endsWith('x'));
+
+    // Again, over what is left; the close box this time.
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    QVERIFY(janela->Ocupado());
+    janela->close();
+    QCOMPARE(Perguntas().size(), std::size_t(4));
+    QVERIFY(janela->isVisible());  // until the job stopped
+    Esperar();
+    QVERIFY(!janela->isVisible());
+    QVERIFY(janela->Resumo().starts_with("Impressão cancelada"));
+    QVERIFY(!janela->MvkETQ.Ativo());
+  }
+
+  // A stop from outside: no question; the window closes once the job stopped, or at once.
+  void encerrarSemPerguntar() {
+    Iniciar();
+    janela->TabConfig->ePausa->setValue(400);
+    Produtos(3, "3");
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    QVERIFY(janela->Ocupado());
+    janela->EncerrarSemPerguntar();
+    Esperar();
+    QVERIFY(!janela->isVisible());
+    QVERIFY(Perguntas().empty());
+    QVERIFY(janela->Resumo().starts_with("Impressão cancelada na carreira "));
+
+    janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela));
+    janela->EncerrarSemPerguntar();
+    QVERIFY(!janela->isVisible());
+  }
+
+  // The printer goes away after two rows: the job stops there with the port's error, says what
+  // had been printed, and unticks what went out.
+  void erroNoMeioDoTrabalho() {
+    Iniciar();
+    ImpressoraQueSome impressora(3);  // the activation's connection, then two rows
+    janela->TabConfig->cbPorta->setEditText(QString::fromStdString(impressora.Porta()));
+    Produtos(6, "3");
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    Esperar();
+    QCOMPARE(avisos->erros.size(), std::size_t(1));
+    const std::string& erro = avisos->erros[0];
+    QVERIFY2(erro.find("Cannot connect to 127.0.0.1") != std::string::npos, erro.c_str());
+    QCOMPARE(QString::fromStdString(janela->Resumo()),
+             QString::fromStdString("Erro na carreira 3 de 6: " + erro +
+                                    " — antes dele: 2 carreiras e 6 etiquetas impressas; 2 registros "
+                                    "concluídos desmarcados, 4 continuam marcados."));
+    QCOMPARE(Marcas(6), QString("..xxxx"));
+    bool inteiras = false;
+    QCOMPARE(CarreirasInteiras(impressora.Recebido(), &inteiras), 2);
+    QVERIFY(inteiras);
+    QVERIFY(!janela->MvkETQ.Ativo());
+  }
+};
+
+int main(int argc, char** argv) {
+  QApplication aplicacao(argc, argv);
+  TesteTrabalho t;
+  return QTest::qExec(&t, argc, argv);
+}
+#include "trabalho-test.moc"
