@@ -136,8 +136,17 @@ protected:
     database_ = "127.0.0.1/" + std::to_string(rele->Porta()) + ":" + banco_;
     Conexoes(database_, senha_);
     con = std::make_unique<ConexaoFirebird>(pasta_);
-    con->SetTempoEspera(std::chrono::seconds(1));
     dm = std::make_unique<TDm_Etiquetas>(*con);
+  }
+  // The short time-out only while frozen: a loaded machine may well keep a live server busy
+  // for a second.
+  void Congelar(const std::function<void(teste::Rele&)>& como) {
+    con->SetTempoEspera(std::chrono::seconds(1));
+    como(*rele);
+  }
+  void Descongelar() {
+    rele->Descongelar();
+    con->SetTempoEspera(ConexaoFirebird::kEsperaPadrao);
   }
   std::string SemResposta() const {
     return "O servidor do banco de dados não respondeu em 1 s (" + database_ + ").";
@@ -152,12 +161,12 @@ protected:
 TEST_F(Congelado, AStalledQueryFailsAtTheTimeOutAndTheNextOneReconnects) {
   dm->DataModuleCreate();
   auto& f = dm->Cds(Cds::GridProdAll);
-  rele->Congelar();
+  Congelar([](teste::Rele& r) { r.Congelar(); });
   EXPECT_EQ(Erro([&] { f.Reabrir(); }), SemResposta());
   EXPECT_FALSE(f.Active());
   EXPECT_FALSE(con->Connected());
 
-  rele->Descongelar();
+  Descongelar();
   f.Reabrir();
   EXPECT_TRUE(con->Connected());
   EXPECT_EQ(f.RecordCount(), 18u);
@@ -172,10 +181,10 @@ TEST_F(Congelado, AnAttachToASilentServerFailsAtTheTimeOut) {
   };
   for (const auto& [nome, congelar] : casos) {
     SCOPED_TRACE(nome);
-    congelar(*rele);
+    Congelar(congelar);
     EXPECT_EQ(Erro([&] { con->Open(); }), SemResposta());
     EXPECT_FALSE(con->Connected());
-    rele->Descongelar();
+    Descongelar();
     con->Open();
     EXPECT_TRUE(con->Connected());
     con->Close();
@@ -185,8 +194,7 @@ TEST_F(Congelado, AnAttachToASilentServerFailsAtTheTimeOut) {
 TEST_F(Congelado, AStopRequestBreaksOffAFrozenQueryAtOnce) {
   etq::Cancelamento pedido;
   con->SetCancelamento(&pedido);
-  con->SetTempoEspera(std::chrono::seconds(60));  // only the request can end it in time
-  dm->DataModuleCreate();
+  dm->DataModuleCreate();  // the default time-out: only the request can end it in time
   auto& f = dm->Cds(Cds::GridClienteAll);
   rele->Congelar();
   pedido.Pedir();
