@@ -246,8 +246,9 @@ TF_PreVisualizacaoImpressao::TF_PreVisualizacaoImpressao(Simulacao simulacao, QW
   lblResumo->setObjectName("lblResumo");
   long long copias = 0;
   for (const auto& l : simulacao_.linhas) copias += l.quantidade;
+  lblResumo->setWordWrap(true);
   lblResumo->setText(simulacao_.linhas.empty()
-                         ? QString::fromUtf8("Nada a imprimir: nenhum registro marcado gera etiquetas.")
+                         ? QString::fromStdString(simulacao_.motivo)
                          : QString::fromUtf8("%1 carreira(s) (%2 com as cópias). "
                                              "Nada foi enviado à impressora.")
                                .arg(simulacao_.linhas.size())

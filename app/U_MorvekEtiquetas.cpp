@@ -350,7 +350,14 @@ void TF_MorvekEtiquetas::btnPreVisualizarClick() {
   struct Cursor {
     ~Cursor() { QApplication::restoreOverrideCursor(); }
   } cursor;
-  auto simulacao = SimularImpressao(*this, dados_->Provedor(), TabConfig->DaTela());
+  const settings::Configuracao configuracao = TabConfig->DaTela();
+  // The same checks as "Imprimir": a preview with nothing in it says why in the same words.
+  const labels::Previsao previsao = Prever(configuracao);
+  Simulacao simulacao;
+  if (previsao.motivo.empty()) simulacao = SimularImpressao(*this, dados_->Provedor(), configuracao);
+  simulacao.motivo = previsao.motivo;
+  if (simulacao.linhas.empty() && simulacao.motivo.empty())
+    simulacao.motivo = labels::MotivoSemEtiquetas();
   auto* janela = new TF_PreVisualizacaoImpressao(std::move(simulacao), this);
   janela->show();
 }
