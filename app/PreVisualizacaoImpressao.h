@@ -78,6 +78,7 @@ public:
   QLabel* lblResumo;
   QLabel* lblAvisos;
   QSlider* sldZoom;
+  QLabel* lblZoom;  // the zoom in numbers
   QAbstractScrollArea* Rolagem;
 
 protected:

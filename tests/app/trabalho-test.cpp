@@ -259,6 +259,13 @@ private slots:
                  std::to_string(enviadas) + " carreiras e " + std::to_string(enviadas * 3) +
                  " etiquetas impressas; " + std::to_string(concluidos) + " registros concluídos desmarcados, " +
                  std::to_string(6 - concluidos) + " continuam marcados."));
+    // Longer than the line is wide: shown whole over two, between the grid and the counts line.
+    QLabel* linha = janela->lblResumo;
+    QCOMPARE(linha->text(), QString::fromStdString(janela->Resumo()));
+    QVERIFY(linha->fontMetrics().boundingRect(QRect(0, 0, linha->width(), 1000), Qt::TextWordWrap,
+                                              linha->text()).height() <= linha->height());
+    QVERIFY(aba->GridProdClientes->geometry().bottom() < linha->y());
+    QVERIFY(linha->geometry().bottom() < aba->lblContagem->y());
     QVERIFY(avisos->erros.empty());
     QVERIFY(!janela->MvkETQ.Ativo());
     QVERIFY(janela->MvkETQ.ListaCmd().Count() == 0);
@@ -341,6 +348,9 @@ private slots:
              QString::fromStdString("Erro na carreira 3 de 6: " + erro +
                                     " — antes dele: 2 carreiras e 6 etiquetas impressas; 2 registros "
                                     "concluídos desmarcados, 4 continuam marcados."));
+    // Too long for two lines: the error's text gives way, where it stopped and what is left stay.
+    QVERIFY(janela->lblResumo->text().startsWith("Erro na carreira 3 de 6: "));
+    QVERIFY(janela->lblResumo->text().endsWith("4 continuam marcados."));
     QCOMPARE(Marcas(6), QString("..xxxx"));
     bool inteiras = false;
     QCOMPARE(CarreirasInteiras(impressora.Recebido(), &inteiras), 2);
