@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace app {
 
@@ -11,6 +12,7 @@ QString Titulo() { return QStringLiteral("Morvek - Etiquetas"); }
 QString Texto(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
+// "OK" is the one standard button these boxes show, and it reads the same in Portuguese.
 void AvisosCaixa::Erro(const std::string& texto) {
   QMessageBox::critical(QApplication::activeWindow(), Titulo(), Texto(texto));
 }
@@ -20,9 +22,15 @@ void AvisosCaixa::Mensagem(const std::string& texto) {
 }
 
 bool AvisosCaixa::Confirmar(const std::string& texto) {
-  return QMessageBox::question(QApplication::activeWindow(), Titulo(), Texto(texto),
-                               QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) == QMessageBox::Yes;
+  // The buttons are named here: Qt's own texts are English unless a translation is installed.
+  QMessageBox caixa(QMessageBox::Question, Titulo(), Texto(texto), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+  QPushButton* sim = caixa.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+  QPushButton* nao = caixa.addButton(QString::fromUtf8("Não"), QMessageBox::NoRole);
+  caixa.setDefaultButton(nao);
+  caixa.setEscapeButton(nao);
+  caixa.exec();
+  return caixa.clickedButton() == sim;
 }
 
 }  // namespace app

@@ -29,13 +29,9 @@ std::string Duracao(std::int64_t ms) {
 
 std::int64_t TempoDasPausas(std::int64_t carreiras, int pausaMs) { return carreiras * pausaMs; }
 
-namespace {
-
 std::string Plural(std::int64_t n, const char* um, const char* varios) {
   return Milhares(n) + " " + (n == 1 ? um : varios);
 }
-
-}  // namespace
 
 std::string PerguntaTrabalhoGrande(const labels::ResumoTrabalho& p, int pausaMs) {
   std::string s = "Imprimir " + Plural(p.etiquetas, "etiqueta", "etiquetas") + " em " +

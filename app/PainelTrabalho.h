@@ -17,6 +17,8 @@ namespace app {
 
 // 10000 -> "10.000", as the shop writes numbers.
 std::string Milhares(std::int64_t n);
+// A count with its noun: "1 carreira", "10.000 carreiras".
+std::string Plural(std::int64_t n, const char* um, const char* varios);
 // A duration as the clerk reads an estimate: "45 s", "56 min", "9 h 16 min".
 std::string Duracao(std::int64_t milissegundos);
 // The time a job of `carreiras` rows spends in the pauses after them.

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 
+#include "PainelTrabalho.h"
 #include "labels/Simulacao.h"
 #include "render/LeitorPpla.h"
 
@@ -142,13 +143,13 @@ protected:
       const int y = static_cast<int>(i * alturaLinha - topo);
       const auto& [pixmap, avisos] = Desenhada(static_cast<std::size_t>(i));
       const auto& l = s_.linhas[static_cast<std::size_t>(i)];
-      QString legenda = QString::fromUtf8("Carreira %1").arg(i + 1);
-      if (l.quantidade > 1) legenda += QString::fromUtf8(" — %1 cópias").arg(l.quantidade);
+      QString legenda = QString::fromStdString("Carreira " + Milhares(i + 1));
+      if (l.quantidade > 1) legenda += QString::fromStdString(" — " + Plural(l.quantidade, "cópia", "cópias"));
       QStringList nomes;
       for (const auto& r : l.registros)
         if (!r.empty() && !nomes.contains(QString::fromStdString(r))) nomes << QString::fromStdString(r);
       if (!nomes.isEmpty()) legenda += QString::fromUtf8(" — ") + nomes.join(", ");
-      if (avisos > 0) legenda += QString::fromUtf8(" — %1 aviso(s)").arg(avisos);
+      if (avisos > 0) legenda += QString::fromStdString(" — " + Plural(avisos, "aviso", "avisos"));
       p.setPen(avisos > 0 ? QColor(0xB0, 0, 0) : palette().color(QPalette::WindowText));
       p.drawText(QRect(x, y + kMargem, viewport()->width(), AlturaLegenda()),
                  Qt::AlignLeft | Qt::AlignVCenter, legenda);
@@ -229,7 +230,7 @@ std::string TextoDosAvisos(const std::vector<std::string>& avisos) {
   std::string texto;
   for (std::size_t i = 0; i < avisos.size() && i < kAvisosNaCaixa; ++i) texto += avisos[i] + "\n";
   if (avisos.size() > kAvisosNaCaixa)
-    texto += "… e mais " + std::to_string(avisos.size() - kAvisosNaCaixa) + " aviso(s)\n";
+    texto += "… e mais " + Plural(static_cast<std::int64_t>(avisos.size() - kAvisosNaCaixa), "aviso", "avisos") + "\n";
   return texto;
 }
 
@@ -246,12 +247,12 @@ TF_PreVisualizacaoImpressao::TF_PreVisualizacaoImpressao(Simulacao simulacao, QW
   lblResumo->setObjectName("lblResumo");
   long long copias = 0;
   for (const auto& l : simulacao_.linhas) copias += l.quantidade;
+  lblResumo->setWordWrap(true);
   lblResumo->setText(simulacao_.linhas.empty()
-                         ? QString::fromUtf8("Nada a imprimir: nenhum registro marcado gera etiquetas.")
-                         : QString::fromUtf8("%1 carreira(s) (%2 com as cópias). "
-                                             "Nada foi enviado à impressora.")
-                               .arg(simulacao_.linhas.size())
-                               .arg(copias));
+                         ? QString::fromStdString(simulacao_.motivo)
+                         : QString::fromStdString(
+                               Plural(static_cast<std::int64_t>(simulacao_.linhas.size()), "carreira", "carreiras") +
+                               " (" + Milhares(copias) + " com as cópias). Nada foi enviado à impressora."));
   topo->addWidget(lblResumo, 1);
   topo->addWidget(new QLabel("Zoom:", this));
   sldZoom = new QSlider(Qt::Horizontal, this);
@@ -260,6 +261,11 @@ TF_PreVisualizacaoImpressao::TF_PreVisualizacaoImpressao(Simulacao simulacao, QW
   sldZoom->setValue(zoom_);
   sldZoom->setFixedWidth(160);
   topo->addWidget(sldZoom);
+  lblZoom = new QLabel(this);
+  lblZoom->setObjectName("lblZoom");
+  lblZoom->setMinimumWidth(lblZoom->fontMetrics().horizontalAdvance("400%") + 4);
+  lblZoom->setText(QString("%1%").arg(zoom_));
+  topo->addWidget(lblZoom);
   layout->addLayout(topo);
 
   lblAvisos = new QLabel(this);
@@ -331,6 +337,7 @@ void TF_PreVisualizacaoImpressao::DefinirZoom(int porcento) {
   const double posicao = folhas_->verticalScrollBar()->value() / antes;
   zoom_ = porcento;
   sldZoom->setValue(porcento);
+  lblZoom->setText(QString("%1%").arg(porcento));
   const double dpiTela = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
   folhas_->DefinirEscala(dpiTela / simulacao_.opcoes.render.dpi * zoom_ / 100.0);
   folhas_->verticalScrollBar()->setValue(static_cast<int>(posicao * folhas_->AlturaLinha()));

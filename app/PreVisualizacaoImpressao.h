@@ -31,6 +31,7 @@ struct LinhaSimulada {
 struct Simulacao {
   std::vector<LinhaSimulada> linhas;
   render::OpcoesTrabalho opcoes;  // how the rows are drawn and checked
+  std::string motivo;             // why nothing would be printed, as "Imprimir" says it
 };
 
 // Runs the job with the window's inputs into a private component whose port keeps the streams.
@@ -77,6 +78,7 @@ public:
   QLabel* lblResumo;
   QLabel* lblAvisos;
   QSlider* sldZoom;
+  QLabel* lblZoom;  // the zoom in numbers
   QAbstractScrollArea* Rolagem;
 
 protected:

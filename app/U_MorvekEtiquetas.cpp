@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,8 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "AbaConfiguracao.h"
 #include "AbaImpressao.h"
@@ -35,6 +39,12 @@ namespace app {
 QColor CorFundo() { return QColor(0xD7, 0xE4, 0xF2); }
 
 namespace {
+
+// The summary line ends where the counts line begins; the grid and the free-text lines above it.
+constexpr int kFimResumo = 370;
+constexpr int kLinhaResumo = 15;
+constexpr int kAlturaGrade = 272;
+constexpr int kAlturaLinhasLivres = 291;
 
 QPixmap Banner(int w, int h) {
   QPixmap p(w, h);
@@ -106,8 +116,10 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
   PageControl1->setTabVisible(2, false);
 
   // Between the grid and the print controls: what the last job did.
-  lblResumo = Controle<QLabel>(TabImpressao, "lblResumo", 7, 355, 689, 15);
+  lblResumo = Controle<QLabel>(TabImpressao, "lblResumo", 7, kFimResumo - kLinhaResumo, 689, kLinhaResumo);
   lblResumo->setTextFormat(Qt::PlainText);
+  lblResumo->setWordWrap(true);
+  lblResumo->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
   PainelImpressao = new PainelTrabalho(TabImpressao);
   PainelImpressao->setGeometry(TabImpressao->Button1->geometry());
   connect(PainelImpressao->btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
@@ -314,8 +326,29 @@ void TF_MorvekEtiquetas::Congelar(bool congelar) {
 void TF_MorvekEtiquetas::MostrarResumo(const std::string& texto, const char* cor) {
   resumo_ = texto;
   const QString completo = QString::fromStdString(texto);
+  // A line too long for one takes a second above it, out of the grid's last row. Past two lines
+  // its middle gives way (an error's text, which its box shows whole): where the job stopped
+  // and what is still ticked stay; the tooltip has it all.
+  const QFontMetrics m = lblResumo->fontMetrics();
+  const int largura = lblResumo->width();
+  const auto linhas = [&](const QString& t) {
+    const int altura = m.boundingRect(QRect(0, 0, largura, 1000), Qt::TextWordWrap, t).height();
+    return (altura + m.lineSpacing() - 1) / std::max(1, m.lineSpacing());
+  };
+  QString mostrado = completo;
+  for (int w = 2 * largura; w > 0 && linhas(mostrado) > 2; w -= 20)
+    mostrado = m.elidedText(completo, Qt::ElideMiddle, w);
+  const int altura = completo.isEmpty() ? kLinhaResumo : std::min(linhas(mostrado), 2) * kLinhaResumo;
+  const int topo = kFimResumo - altura;
+  lblResumo->setGeometry(lblResumo->x(), topo, lblResumo->width(), altura);
+  auto* grade = TabImpressao->GridProdClientes;
+  grade->setGeometry(grade->x(), grade->y(), grade->width(), std::min(kAlturaGrade, topo - grade->y()));
+  // The free-text lines share the grid's place; their frame ends above the line.
+  auto* linhasLivres = TabImpressao->GBoxEtqEdit;
+  linhasLivres->setGeometry(linhasLivres->x(), linhasLivres->y(), linhasLivres->width(),
+                            completo.isEmpty() ? kAlturaLinhasLivres : topo - 2 - linhasLivres->y());
   lblResumo->setToolTip(completo);
-  lblResumo->setText(lblResumo->fontMetrics().elidedText(completo, Qt::ElideRight, lblResumo->width()));
+  lblResumo->setText(mostrado);
   lblResumo->setStyleSheet(cor ? QString("color: %1;").arg(cor) : QString());
 }
 
@@ -350,7 +383,14 @@ void TF_MorvekEtiquetas::btnPreVisualizarClick() {
   struct Cursor {
     ~Cursor() { QApplication::restoreOverrideCursor(); }
   } cursor;
-  auto simulacao = SimularImpressao(*this, dados_->Provedor(), TabConfig->DaTela());
+  const settings::Configuracao configuracao = TabConfig->DaTela();
+  // The same checks as "Imprimir": a preview with nothing in it says why in the same words.
+  const labels::Previsao previsao = Prever(configuracao);
+  Simulacao simulacao;
+  if (previsao.motivo.empty()) simulacao = SimularImpressao(*this, dados_->Provedor(), configuracao);
+  simulacao.motivo = previsao.motivo;
+  if (simulacao.linhas.empty() && simulacao.motivo.empty())
+    simulacao.motivo = labels::MotivoSemEtiquetas();
   auto* janela = new TF_PreVisualizacaoImpressao(std::move(simulacao), this);
   janela->show();
 }

@@ -25,6 +25,8 @@ Previsao Motivo(const char* texto) { return {{}, texto}; }
 
 }  // namespace
 
+const char* MotivoSemEtiquetas() { return "Nada a imprimir: nenhum registro marcado gera etiquetas."; }
+
 Previsao PreverTrabalho(EntradasTrabalho& e, ProvedorFontes& fontes) {
   const int impressora = e.IndiceImpressora();
   if (impressora != 0 && impressora != 1)
@@ -72,7 +74,7 @@ Previsao PreverTrabalho(EntradasTrabalho& e, ProvedorFontes& fontes) {
     p.motivo = "Nada a imprimir: os produtos marcados não têm código de barras EAN-13 ou EAN-8, "
                "que esta etiqueta exige.";
   else
-    p.motivo = "Nada a imprimir: nenhum registro marcado gera etiquetas.";
+    p.motivo = MotivoSemEtiquetas();
   return p;
 }
 

@@ -20,4 +20,7 @@ struct Previsao {
 // The port is the front end's to check: only it knows where the bytes go.
 Previsao PreverTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes);
 
+// The reason when the ticked records give no label and no narrower cause applies.
+const char* MotivoSemEtiquetas();
+
 }  // namespace labels

@@ -12,9 +12,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Janela.h"
+#include "Portas.h"
 #include "app/AbaConfiguracao.h"
 #include "app/AbaImpressao.h"
 #include "app/Aplicacao.h"
@@ -26,23 +28,31 @@
 
 namespace {
 
-// Records every box like the tests do, but shows the question of the print check for real, takes
-// its picture and answers "No".
+// Records every box like the tests do; with a picture's name set, also shows the question or
+// the error box for real, takes its picture and closes it with Esc ("Não" for a question).
 struct AvisosComFoto final : app::Avisos {
   teste::AvisosGravados gravados;
   std::filesystem::path foto;  // empty: no real box
   std::vector<std::string>& erros = gravados.erros;
-  void Erro(const std::string& t) override { gravados.Erro(t); }
+  void Erro(const std::string& t) override {
+    gravados.Erro(t);
+    if (foto.empty()) return;
+    Fotografar();
+    app::AvisosCaixa().Erro(t);
+  }
   void Mensagem(const std::string& t) override { gravados.Mensagem(t); }
   bool Confirmar(const std::string& t) override {
     if (foto.empty()) return gravados.Confirmar(t);
+    Fotografar();
+    return app::AvisosCaixa().Confirmar(t);
+  }
+  void Fotografar() {
     QTimer::singleShot(300, [this] {
       if (auto* caixa = QApplication::activeModalWidget()) {
         caixa->grab().save(QString::fromStdString(foto.string()));
         QTest::keyClick(caixa, Qt::Key_Escape);
       }
     });
-    return app::AvisosCaixa().Confirmar(t);
   }
 };
 
@@ -127,6 +137,14 @@ int main(int argc, char** argv) {
   avisos.foto = saida / "avisos-antes-de-imprimir.png";
   QTest::mouseClick(aba->Button1, Qt::LeftButton);
   avisos.foto.clear();
+  // A preview with nothing to print says why, as "Imprimir" would.
+  aba->eCopias->setText("0");
+  QTest::mouseClick(aba->btnPreVisualizar, Qt::LeftButton);
+  for (auto* p : janela.findChildren<app::TF_PreVisualizacaoImpressao*>())
+    if (p->Linhas().empty()) {
+      salvar(p, "previa-sem-etiquetas.png");
+      p->close();
+    }
   // A preview of 10,000 rows: 30,000 free-text labels, three to a row, seen from the middle.
   teste::Escolher(aba->cbxTela, 2);
   teste::Escolher(aba->cbxEtq, 3);
@@ -163,22 +181,71 @@ int main(int argc, char** argv) {
   lista(janela.TabConfig->cbDPI, "dpi");
   lista(janela.TabConfig->cbPorta, "portas");
 
-  // A job in progress, stopped with "Cancelar", and the line it leaves.
+  // A job in progress over a slow printer (a long pause after each row), stopped with
+  // "Cancelar", and the line it leaves.
   janela.PageControl1->setCurrentIndex(0);
+  const QString arquivo = QString::fromStdString("FILE:" + (saida / "capturas.prn").string());
+  janela.TabConfig->cbPorta->setEditText(arquivo);
   janela.TabConfig->ePausa->setValue(800);
   teste::Escolher(aba->cbxTela, 0);
   teste::Escolher(aba->cbxFiltro, 5);
-  for (int r : {0, 1, 2, 3, 4}) QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(r, 0)).center());
+  const auto marcar = [&](std::initializer_list<int> linhas) {
+    for (int r = 0; r < v->model()->rowCount(); ++r) {
+      const bool quero = std::find(linhas.begin(), linhas.end(), r) != linhas.end();
+      const bool marcado = v->model()->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+      if (quero != marcado)
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(r, 0)).center());
+    }
+  };
+  marcar({0, 1, 2, 3, 4});
   teste::Escolher(aba->cbxEtq, 2);
   teste::Escolher(aba->cbxCampos, 0);
   teste::Escolher(aba->cbxIgnorar, 0);
   aba->eCopias->setText("3");
+  QTest::qWait(50);  // the counts line catches up, as it does while the clerk reaches for the button
   QTest::mouseClick(aba->Button1, Qt::LeftButton);
-  if (!QTest::qWaitFor([&] { return janela.PainelImpressao->pbCarreiras->value() >= 2; }, 10000)) return 1;
+  if (!QTest::qWaitFor([&] { return janela.PainelImpressao->pbCarreiras->value() >= 2; }, 10000)) {
+    std::fprintf(stderr, "the job did not start: %s\n", janela.Resumo().c_str());
+    return 1;
+  }
   salvar(&janela, "trabalho.png");
   QTest::mouseClick(janela.PainelImpressao->btnCancelar, Qt::LeftButton);
   if (!QTest::qWaitFor([&] { return !janela.Ocupado(); }, 10000)) return 1;
-  salvar(&janela, "resumo.png");
+  salvar(&janela, "resumo-cancelado.png");
+
+  // A job that runs to its end.
+  janela.TabConfig->ePausa->setValue(0);
+  marcar({0, 1});
+  QTest::qWait(50);
+  QTest::mouseClick(aba->Button1, Qt::LeftButton);
+  if (!QTest::qWaitFor([&] { return !janela.Ocupado(); }, 10000)) return 1;
+  salvar(&janela, "resumo-concluido.png");
+
+  // A printer that goes away after two rows: the longest line, an error in the middle.
+  {
+    teste::ImpressoraQueSome impressora(3);
+    janela.TabConfig->cbPorta->setEditText(QString::fromStdString(impressora.Porta()));
+    marcar({0, 1, 2, 5, 6, 7});  // no refused bar code: no question before
+    QTest::qWait(50);
+    avisos.foto = saida / "erro-no-meio.png";
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return !janela.Ocupado(); }, 20000)) return 1;
+    avisos.foto.clear();
+    salvar(&janela, "resumo-erro.png");
+  }
+
+  // Over the threshold: the question before a big job, answered "Não".
+  janela.TabConfig->cbPorta->setEditText(arquivo);
+  janela.TabConfig->ePausa->setValue(1000);
+  teste::Escolher(aba->cbxTela, 2);
+  teste::Escolher(aba->cbxEtq, 3);
+  teste::Escolher(aba->cbxIgnorar, 0);
+  QTest::keyClicks(aba->edtCampo[0], "OFERTA");
+  aba->eCopias->setText("1500");
+  avisos.foto = saida / "pergunta-trabalho-grande.png";
+  QTest::mouseClick(aba->Button1, Qt::LeftButton);
+  avisos.foto.clear();
+  salvar(&janela, "resumo-nao-iniciada.png");
   for (const auto& e : avisos.erros) std::fprintf(stderr, "error box: %s\n", e.c_str());
   return 0;
 }

@@ -2,11 +2,14 @@
 // rules as tables of user actions, and the keyboard rules.
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -15,6 +18,7 @@
 #include "Janela.h"
 #include "app/AbaConfiguracao.h"
 #include "app/AbaImpressao.h"
+#include "app/Avisos.h"
 #include "app/GradeRegistros.h"
 #include "app/U_MorvekEtiquetas.h"
 #include "settings/Configuracao.h"
@@ -365,6 +369,42 @@ private slots:
     QCOMPARE(aba->TextoData(), std::string("  /  "));
     QTest::keyClicks(aba->edtdata, "7");
     QCOMPARE(aba->TextoData(), std::string("7 /  "));
+  }
+
+  // A real question box: Portuguese buttons, "Não" by default and on Esc, "Sim" only when chosen.
+  void perguntaEmPortugues_data() {
+    QTest::addColumn<QString>("resposta");
+    QTest::addColumn<bool>("sim");
+    QTest::newRow("esc") << "esc" << false;
+    QTest::newRow("enter") << "enter" << false;
+    QTest::newRow("sim") << "Sim" << true;
+    QTest::newRow("nao") << QString::fromUtf8("Não") << false;
+  }
+  void perguntaEmPortugues() {
+    QFETCH(QString, resposta);
+    QFETCH(bool, sim);
+    QStringList textos;
+    QString padrao;
+    QTimer respondedor;
+    respondedor.setInterval(20);
+    connect(&respondedor, &QTimer::timeout, this, [&] {
+      auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!caixa || !caixa->isVisible()) return;
+      respondedor.stop();
+      for (QAbstractButton* b : caixa->buttons()) textos << b->text();
+      if (caixa->defaultButton()) padrao = caixa->defaultButton()->text();
+      if (resposta == "esc") QTest::keyClick(caixa, Qt::Key_Escape);
+      else if (resposta == "enter") QTest::keyClick(caixa, Qt::Key_Return);
+      else
+        for (QAbstractButton* b : caixa->buttons())
+          if (b->text() == resposta) b->click();
+    });
+    respondedor.start();
+    AvisosCaixa caixas;
+    QCOMPARE(caixas.Confirmar("Cancelar a impressão?"), sim);
+    textos.sort();
+    QCOMPARE(textos, (QStringList{QString::fromUtf8("Não"), "Sim"}));
+    QCOMPARE(padrao, QString::fromUtf8("Não"));
   }
 };
 

@@ -9,29 +9,21 @@
 #include <QTableView>
 #include <QTest>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <signal.h>
 
-#include <atomic>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <regex>
-#include <signal.h>
-#include <thread>
 
 #include "Janela.h"
+#include "Portas.h"
 #include "app/AbaConfiguracao.h"
 #include "app/AbaImpressao.h"
 #include "app/Aplicacao.h"
 #include "app/EncerramentoPorSinal.h"
 #include "app/GradeRegistros.h"
 #include "app/PainelTrabalho.h"
+#include "app/PreVisualizacaoImpressao.h"
 #include "app/U_MorvekEtiquetas.h"
 #include "settings/Configuracao.h"
 
@@ -39,109 +31,6 @@ using namespace app;
 using namespace teste;
 
 namespace {
-
-// A FIFO the test reads slowly, as a printer that takes its time: the job waits on it.
-class PortaLenta {
-public:
-  explicit PortaLenta(const fs::path& caminho) : caminho_(caminho) {
-    ::mkfifo(caminho.c_str(), 0600);
-    // Read and write: the pipe never reports an end while the port opens and closes it per row.
-    fd_ = ::open(caminho.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    ::fcntl(fd_, F_SETPIPE_SZ, 4096);
-    leitor_ = std::thread([this] {
-      while (!parar_) {
-        Ler(256);
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-      }
-    });
-  }
-  ~PortaLenta() {
-    Parar();
-    ::close(fd_);
-  }
-  // Stops draining slowly and takes whatever is still in the pipe.
-  std::string Tudo() {
-    Parar();
-    while (Ler(65536) > 0) {
-    }
-    std::lock_guard trava(m_);
-    return lido_;
-  }
-
-private:
-  void Parar() {
-    parar_ = true;
-    if (leitor_.joinable()) leitor_.join();
-  }
-  ssize_t Ler(std::size_t n) {
-    std::string b(n, '\0');
-    const ssize_t r = ::read(fd_, b.data(), n);
-    if (r > 0) {
-      std::lock_guard trava(m_);
-      lido_.append(b.data(), static_cast<std::size_t>(r));
-    }
-    return r;
-  }
-
-  fs::path caminho_;
-  int fd_ = -1;
-  std::atomic<bool> parar_{false};
-  std::mutex m_;
-  std::string lido_;
-  std::thread leitor_;
-};
-
-// A raw TCP printer that takes `conexoes` connections and then goes away.
-class ImpressoraQueSome {
-public:
-  explicit ImpressoraQueSome(int conexoes) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
-    porta_ = ntohs(a.sin_port);
-    ::listen(fd_, 4);
-    servidor_ = std::thread([this, conexoes] {
-      for (int i = 0; i < conexoes; ++i) {
-        pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, 10000) <= 0) break;
-        const int c = ::accept(fd_, nullptr, nullptr);
-        // Gone before the last row it takes is over: the next one finds nobody.
-        if (i == conexoes - 1) {
-          ::close(fd_);
-          fd_ = -1;
-        }
-        char b[4096];
-        while (true) {
-          pollfd q{c, POLLIN, 0};
-          if (::poll(&q, 1, 10000) <= 0) break;
-          const ssize_t r = ::recv(c, b, sizeof b, 0);
-          if (r <= 0) break;
-          recebido_.append(b, static_cast<std::size_t>(r));
-        }
-        ::close(c);
-      }
-      if (fd_ >= 0) ::close(fd_);
-    });
-  }
-  ~ImpressoraQueSome() {
-    if (servidor_.joinable()) servidor_.join();
-  }
-  std::string Porta() const { return "TCP:127.0.0.1:" + std::to_string(porta_); }
-  std::string Recebido() {
-    servidor_.join();
-    return recebido_;
-  }
-
-private:
-  int fd_ = -1;
-  int porta_ = 0;
-  std::string recebido_;
-  std::thread servidor_;
-};
 
 // Rows in a stream: each opens with STX L; true when every one is whole (its end block and the
 // memory clearing after it).
@@ -238,7 +127,7 @@ private slots:
   }
 
   // Each reason, from a job that would print (two products ticked, copies 1): nothing reaches
-  // the port, the clerk reads why in a box and on the summary line.
+  // the port, the clerk reads why in a box and on the summary line, and the preview says it too.
   void nadaSeImprime_data() {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("motivo");
@@ -270,6 +159,14 @@ private slots:
     QVERIFY(!fs::exists(saida));
     QVERIFY(!janela->MvkETQ.Ativo());
     if (caso != "sem tela" && caso != "nada marcado") QCOMPARE(Marcas(2), QString("xx"));
+
+    // The preview of the same choices opens empty and gives the same reason.
+    QTest::mouseClick(aba->btnPreVisualizar, Qt::LeftButton);
+    QVERIFY(avisos->erros.empty());
+    const auto previas = janela->findChildren<TF_PreVisualizacaoImpressao*>();
+    QCOMPARE(previas.size(), qsizetype(1));
+    QVERIFY(previas[0]->Linhas().empty());
+    QCOMPARE(previas[0]->lblResumo->text(), motivo);
   }
 
   void perguntaAntesDeUmTrabalhoGrande_data() {
@@ -364,6 +261,13 @@ private slots:
                  std::to_string(enviadas) + " carreiras e " + std::to_string(enviadas * 3) +
                  " etiquetas impressas; " + std::to_string(concluidos) + " registros concluídos desmarcados, " +
                  std::to_string(6 - concluidos) + " continuam marcados."));
+    // Longer than the line is wide: shown whole over two, between the grid and the counts line.
+    QLabel* linha = janela->lblResumo;
+    QCOMPARE(linha->text(), QString::fromStdString(janela->Resumo()));
+    QVERIFY(linha->fontMetrics().boundingRect(QRect(0, 0, linha->width(), 1000), Qt::TextWordWrap,
+                                              linha->text()).height() <= linha->height());
+    QVERIFY(aba->GridProdClientes->geometry().bottom() < linha->y());
+    QVERIFY(linha->geometry().bottom() < aba->lblContagem->y());
     QVERIFY(avisos->erros.empty());
     QVERIFY(!janela->MvkETQ.Ativo());
     QVERIFY(janela->MvkETQ.ListaCmd().Count() == 0);
@@ -446,6 +350,9 @@ private slots:
              QString::fromStdString("Erro na carreira 3 de 6: " + erro +
                                     " — antes dele: 2 carreiras e 6 etiquetas impressas; 2 registros "
                                     "concluídos desmarcados, 4 continuam marcados."));
+    // Too long for two lines: the error's text gives way, where it stopped and what is left stay.
+    QVERIFY(janela->lblResumo->text().startsWith("Erro na carreira 3 de 6: "));
+    QVERIFY(janela->lblResumo->text().endsWith("4 continuam marcados."));
     QCOMPARE(Marcas(6), QString("..xxxx"));
     bool inteiras = false;
     QCOMPARE(CarreirasInteiras(impressora.Recebido(), &inteiras), 2);
