@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <signal.h>
 
 #include <fstream>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "app/AbaConfiguracao.h"
 #include "app/AbaImpressao.h"
 #include "app/Aplicacao.h"
+#include "app/EncerramentoPorSinal.h"
 #include "app/GradeRegistros.h"
 #include "app/PainelTrabalho.h"
 #include "app/PreVisualizacaoImpressao.h"
@@ -357,9 +359,47 @@ private slots:
     QVERIFY(inteiras);
     QVERIFY(!janela->MvkETQ.Ativo());
   }
+
+  // SIGTERM in the middle of a job: no question, the job stops at a row boundary, the window
+  // closes and the program is told to end. SIGINT on an idle window closes it at once, and the
+  // database connection is left working (the client library's own handlers never ran).
+  void sinaisFecham() {
+    Iniciar();
+    int saidas = 0;
+    auto encerramento = std::make_unique<EncerramentoPorSinal>(*janela, [&] { ++saidas; });
+    PortaLenta porta(pasta->caminho / "impressora.fifo");
+    janela->TabConfig->cbPorta->setEditText(QString::fromStdString("FILE:" + (pasta->caminho / "impressora.fifo").string()));
+    Produtos(6, "30");
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(Impressas() >= 5, 20000);
+    ::kill(::getpid(), SIGTERM);
+    QTRY_COMPARE_WITH_TIMEOUT(saidas, 1, 20000);
+    QVERIFY(!janela->Ocupado());
+    QVERIFY(!janela->isVisible());
+    QVERIFY(Perguntas().empty());
+    QVERIFY2(janela->Resumo().starts_with("Impressão cancelada na carreira "), janela->Resumo().c_str());
+    bool inteiras = false;
+    const int enviadas = CarreirasInteiras(porta.Tudo(), &inteiras);
+    QVERIFY(inteiras);
+    QVERIFY2(enviadas >= 5 && enviadas < 60, qPrintable(QString::number(enviadas)));
+
+    janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela));
+    // A new program in the same process, as if started again.
+    encerramento = std::make_unique<EncerramentoPorSinal>(*janela, [&] { ++saidas; });
+    ::kill(::getpid(), SIGINT);
+    QTRY_COMPARE_WITH_TIMEOUT(saidas, 2, 5000);
+    QVERIFY(!janela->isVisible());
+
+    janela->show();
+    Escolher(aba->cbxTela, 1);
+    QVERIFY(Visao()->model()->rowCount() > 0);
+    QVERIFY2(avisos->erros.empty(), avisos->erros.empty() ? "" : avisos->erros[0].c_str());
+  }
 };
 
 int main(int argc, char** argv) {
+  EncerramentoPorSinal::Preparar();
   QApplication aplicacao(argc, argv);
   TesteTrabalho t;
   return QTest::qExec(&t, argc, argv);
