@@ -1,7 +1,6 @@
 #include "ConexaoFirebird.h"
 
 #include <ibase.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,10 +12,12 @@
 #include <condition_variable>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <thread>
 #include <type_traits>
 
@@ -179,6 +180,31 @@ std::set<ino_t> Sockets() {
   return s;
 }
 
+// The remote port of each TCP socket of the process, by inode. /proc is read rather than
+// getpeername() because a socket still connecting has no peer yet.
+std::map<ino_t, int> PortasRemotas() {
+  std::map<ino_t, int> r;
+  for (const char* tabela : {"/proc/self/net/tcp", "/proc/self/net/tcp6"}) {
+    std::ifstream f(tabela);
+    std::string linha;
+    std::getline(f, linha);  // the header
+    while (std::getline(f, linha)) {
+      std::istringstream campos(linha);
+      std::string sl, local, remota, estado, filas, timer, retrans, uid, timeout;
+      unsigned long long inode = 0;
+      if (!(campos >> sl >> local >> remota >> estado >> filas >> timer >> retrans >> uid >> timeout >> inode))
+        continue;
+      const auto dois = remota.rfind(':');
+      if (dois == std::string::npos || inode == 0) continue;
+      try {
+        r[static_cast<ino_t>(inode)] = static_cast<int>(std::stoul(remota.substr(dois + 1), nullptr, 16));
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  return r;
+}
+
 }  // namespace
 
 // Watches the attach or the query running on its connection from a thread of its own. When the
@@ -240,7 +266,10 @@ private:
       }
       // The stop request is a bare flag: looked at a few times a second.
       cv_.wait_for(l, std::chrono::milliseconds(50));
-      if (!fim_ && ativo_) Olhar();
+      try {
+        if (!fim_ && ativo_) Olhar();
+      } catch (...) {  // nothing leaves this thread; the next look tries again
+      }
     }
   }
 
@@ -281,6 +310,7 @@ private:
       return;
     }
     if (porta_ < 0) return;  // a local attach has no link to cut
+    const auto remotas = PortasRemotas();
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
       struct stat st;
@@ -291,18 +321,10 @@ private:
       } catch (const std::exception&) {
         continue;
       }
-      int tipo = 0;
-      socklen_t n = sizeof tipo;
-      sockaddr_storage par{};
-      socklen_t np = sizeof par;
-      if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &tipo, &n) != 0 || tipo != SOCK_STREAM ||
-          ::getpeername(fd, reinterpret_cast<sockaddr*>(&par), &np) != 0)
-        continue;
-      int porta = -1;
-      if (par.ss_family == AF_INET) porta = ntohs(reinterpret_cast<sockaddr_in*>(&par)->sin_port);
-      else if (par.ss_family == AF_INET6) porta = ntohs(reinterpret_cast<sockaddr_in6*>(&par)->sin6_port);
-      else continue;
-      if (porta_ > 0 && porta != porta_) continue;
+      // Connected or still connecting: a shutdown also ends a connect() whose SYN goes
+      // unanswered, which the client leaves to the kernel's two minutes.
+      const auto tcp = remotas.find(st.st_ino);
+      if (tcp == remotas.end() || (porta_ > 0 && tcp->second != porta_)) continue;
       ::shutdown(fd, SHUT_RDWR);
     }
   }

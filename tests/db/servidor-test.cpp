@@ -191,6 +191,31 @@ TEST_F(Congelado, AnAttachToASilentServerFailsAtTheTimeOut) {
   }
 }
 
+// A listener whose backlog is full drops the SYN: the client's connect() would wait for the
+// kernel's two minutes.
+TEST_F(Congelado, AnAttachWhoseConnectionIsNeverAcceptedFailsAtTheTimeOut) {
+  const int ouvinte = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t n = sizeof a;
+  ASSERT_EQ(::bind(ouvinte, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(ouvinte, 0), 0);
+  ::getsockname(ouvinte, reinterpret_cast<sockaddr*>(&a), &n);
+  std::vector<int> fila;
+  for (int i = 0; i < 3; ++i) {
+    fila.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+    ::connect(fila.back(), reinterpret_cast<sockaddr*>(&a), sizeof a);
+  }
+  database_ = "127.0.0.1/" + std::to_string(ntohs(a.sin_port)) + ":" + banco_;
+  Conexoes(database_, senha_);
+  con->SetTempoEspera(std::chrono::seconds(1));
+  EXPECT_EQ(Erro([&] { con->Open(); }), SemResposta());
+  EXPECT_FALSE(con->Connected());
+  for (int fd : fila) ::close(fd);
+  ::close(ouvinte);
+}
+
 TEST_F(Congelado, AStopRequestBreaksOffAFrozenQueryAtOnce) {
   etq::Cancelamento pedido;
   con->SetCancelamento(&pedido);
