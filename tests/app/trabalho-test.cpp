@@ -49,33 +49,19 @@ int CarreirasInteiras(const std::string& fluxo, bool* inteiras) {
 
 }  // namespace
 
-class TesteTrabalho : public QObject {
+class TesteTrabalho : public QObject, ProgramaDeTeste {
   Q_OBJECT
 
-  std::unique_ptr<Pasta> pasta;
-  std::unique_ptr<AvisosGravados> avisos;
-  std::unique_ptr<Aplicacao> programa;
-  TF_MorvekEtiquetas* janela = nullptr;
-  AbaImpressao* aba = nullptr;
   fs::path saida;
 
+  // The program with its settings file: Argox on the file port "saida.prn", no pause, and `ini`.
   void Iniciar(const std::string& ini = "") {
-    fs::copy_file(ETQ_BANCO_DEMO, pasta->caminho / "MORVEK.FDB");
-    std::ofstream(pasta->caminho / "dbxconnections.ini", std::ios::binary)
-        << "[MORVEKEMPRESARIAL]\r\nDriverName=Firebird\r\nDatabase="
-        << (pasta->caminho / "MORVEK.FDB").string() << "\r\nUser_Name=sysdba\r\nSQLDialect=3\r\n";
-    const auto arquivo = settings::CaminhoConfiguracao(pasta->caminho / "morvek-etiquetas");
     saida = pasta->caminho / "saida.prn";
-    std::ofstream(arquivo, std::ios::binary)
+    std::ofstream(ArquivoConfiguracao(), std::ios::binary)
         << "[Configuracao]\nPorta=FILE:" << saida.string()
         << "\nModelo=Argox OS-214 Plus ppla\nDpi=dpi203\nAvanco=600\nLimparMemoria=marcado\nPausa=0\n"
         << ini;
-    programa = std::make_unique<Aplicacao>(*avisos, pasta->caminho, arquivo);
-    programa->Iniciar();
-    janela = &programa->Janela();
-    janela->show();
-    QVERIFY(QTest::qWaitForWindowExposed(janela));
-    aba = janela->TabImpressao;
+    ProgramaDeTeste::Iniciar();
     QVERIFY(avisos->erros.empty());
   }
 
@@ -116,15 +102,8 @@ class TesteTrabalho : public QObject {
   void Esperar() { QTRY_VERIFY_WITH_TIMEOUT(!janela->Ocupado(), 20000); }
 
 private slots:
-  void init() {
-    pasta = std::make_unique<Pasta>(QTest::currentTestFunction());
-    avisos = std::make_unique<AvisosGravados>();
-  }
-  void cleanup() {
-    programa.reset();
-    avisos.reset();
-    pasta.reset();
-  }
+  void init() { Preparar(); }
+  void cleanup() { Limpar(); }
 
   // Each reason, from a job that would print (two products ticked, copies 1): nothing reaches
   // the port, the clerk reads why in a box and on the summary line, and the preview says it too.
