@@ -63,8 +63,10 @@ TEST_F(CliServidor, AFrozenServerEndsTheReadWithTheMessageOrAtCtrlC) {
   rele_->Congelar();
   const Saida s = i_.Rodar("listar --tela produtos --filtro todos --espera-banco 1");
   EXPECT_EQ(s.status, 1) << s.err;
-  EXPECT_EQ(s.err, "O servidor do banco de dados não respondeu em 1 s (127.0.0.1/" +
-                       std::to_string(rele_->Porta()) + ":" + banco_ + ").\n");
+  // The first line: the leak checker of a sanitizer build may add its summary after it.
+  EXPECT_EQ(s.err.substr(0, s.err.find('\n') + 1),
+            "O servidor do banco de dados não respondeu em 1 s (127.0.0.1/" +
+                std::to_string(rele_->Porta()) + ":" + banco_ + ").\n");
   EXPECT_EQ(s.out, "");
 
   // The default time-out is far longer than the test waits.
@@ -73,7 +75,7 @@ TEST_F(CliServidor, AFrozenServerEndsTheReadWithTheMessageOrAtCtrlC) {
   p.Sinal(SIGINT);
   const Saida i = p.Esperar(std::chrono::seconds(20));
   EXPECT_EQ(i.status, 130) << i.err;
-  EXPECT_EQ(i.err, "morvek-etiquetas-cli: interrompido por SIGINT\n");
+  EXPECT_EQ(i.err.substr(0, i.err.find('\n') + 1), "morvek-etiquetas-cli: interrompido por SIGINT\n");
 }
 
 }  // namespace
