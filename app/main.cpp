@@ -7,6 +7,7 @@
 
 #include "app/Aplicacao.h"
 #include "app/Avisos.h"
+#include "app/EncerramentoPorSinal.h"
 #include "app/Marca.h"
 #include "app/U_MorvekEtiquetas.h"
 #include "settings/Instalacao.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     std::printf("morvek-etiquetas %s\n", settings::kVersao);
     return 0;
   }
+  // Before the toolkit or the database client starts a thread.
+  app::EncerramentoPorSinal::Preparar();
   app::AvisosCaixa avisos;
   app::AplicacaoQt aplicacao(argc, argv, avisos);
   QGuiApplication::setDesktopFileName("morvek-etiquetas");
@@ -28,5 +31,6 @@ int main(int argc, char** argv) {
   app::Aplicacao programa(avisos, exe, locais);
   programa.Iniciar();
   programa.Janela().show();
+  app::EncerramentoPorSinal encerramento(programa.Janela());
   return aplicacao.exec();
 }

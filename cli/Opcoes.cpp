@@ -35,6 +35,8 @@ const char* const kUso =
     "  --limpar-memoria sim|nao   substitui o \"LimparMemoria\" do arquivo de configuração\n"
     "  --pausa MS                 pausa após cada carreira (padrão: 1000; 0 para nenhuma)\n"
     "  --pasta DIR                pasta de dbxconnections.ini e morvek-etiquetas.ini\n"
+    "  --espera-banco S           segundos de silêncio do servidor do banco de dados antes de\n"
+    "                             desistir da leitura (padrão: 30)\n"
     "  --estrito                  com avisos (códigos de barras recusados, textos fora da\n"
     "                             etiqueta) não imprime nada e sai com status 1\n"
     "  --limite N                 recusa, sem enviar nada, um trabalho de mais de N etiquetas\n"
@@ -173,6 +175,8 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
       else throw ErroUso("--limpar-memoria: valor inválido '" + v + "' (sim ou nao)");
     } else if (a == "--pausa") {
       o.pausaMs = Inteiro(a, v, 0, settings::kPausaMaxima);
+    } else if (a == "--espera-banco") {
+      o.esperaBanco = Inteiro(a, v, 1, 3600);
     } else if (a == "--limite") {
       o.limite = Inteiro(a, v, 0, 2147483647);
     } else if (a == "--pasta") {

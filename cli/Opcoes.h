@@ -37,6 +37,7 @@ struct Opcoes {
   std::optional<int> dpi;             // index in the settings' resolution list; unset: the file's
   std::optional<bool> limparMemoria;  // unset: the settings file's "LimparMemoria"
   std::optional<int> pausaMs;        // unset: the settings file's "Pausa"
+  std::optional<int> esperaBanco;     // seconds the database server may stay silent; unset: 30
   std::int64_t limite = 10000;       // most labels a job may have; 0: no limit
   bool estrito = false;               // warnings before the job stop it, nothing sent
   std::string pasta;                 // folder of the settings files; empty: the binary's folder

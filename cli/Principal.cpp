@@ -356,6 +356,9 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
 
     data::ConexaoFirebird conexao(pasta.empty() ? settings::PastasConexao(locais)
                                                 : std::vector<fs::path>{pasta});
+    // Ctrl+C or kill also breaks off a read the server does not answer.
+    conexao.SetCancelamento(&pedido);
+    if (o.esperaBanco) conexao.SetTempoEspera(std::chrono::seconds(*o.esperaBanco));
     data::TDm_Etiquetas dm(conexao);
     if (*o.tela != Tela::Texto) {
       const int tela = static_cast<int>(*o.tela);

@@ -1,15 +1,27 @@
 #include "ConexaoFirebird.h"
 
 #include <ibase.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <thread>
 #include <type_traits>
+
+#include "etq/Cancelamento.h"
 
 #include "etq/CodePage.h"
 #include "labels/Conversao.h"
@@ -116,7 +128,224 @@ void AdicionarString(std::string& dpb, char tag, const std::string& valor, const
   dpb += valor;
 }
 
+// The time-out as the clerk reads it: "30 s", "1,5 s".
+std::string Segundos(std::chrono::milliseconds espera) {
+  const auto ms = espera.count();
+  std::string s = std::to_string(ms / 1000);
+  if (ms % 1000) s += "," + std::to_string(ms % 1000 / 100);
+  return s + " s";
+}
+
+EBancoDados SemResposta(std::chrono::milliseconds espera, const std::string& banco) {
+  // Counted as a lost connection: the next call attaches again.
+  return EBancoDados("O servidor do banco de dados não respondeu em " + Segundos(espera) + " (" +
+                         banco + ").",
+                     {isc_net_read_err});
+}
+
+// The TCP port a remote database name reaches ("host/port:path", "host:path",
+// "inet://host:port/path"); 0 for a service name, -1 for a local file.
+int PortaDoBanco(const std::string& banco) {
+  std::string host;
+  if (const auto p = banco.find("://"); p != std::string::npos && banco.compare(0, 4, "inet") == 0) {
+    host = banco.substr(p + 3, banco.find('/', p + 3) - (p + 3));
+    const auto dois = host.find(':');
+    if (dois == std::string::npos) return 3050;
+    host = host.substr(0, dois) + "/" + host.substr(dois + 1);
+  } else {
+    const auto dois = banco.find(':');
+    // "C:\..." and "/path" are local files.
+    if (dois == std::string::npos || dois < 2 || banco[0] == '/') return -1;
+    host = banco.substr(0, dois);
+  }
+  const auto barra = host.find('/');
+  if (barra == std::string::npos) return 3050;
+  try {
+    std::size_t fim = 0;
+    const int porta = std::stoi(host.substr(barra + 1), &fim);
+    if (fim == host.size() - barra - 1) return porta;
+  } catch (const std::exception&) {
+  }
+  return 0;
+}
+
+// The inodes of the process's open sockets.
+std::set<ino_t> Sockets() {
+  std::set<ino_t> s;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+    struct stat st;
+    if (::stat(e.path().c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) s.insert(st.st_ino);
+  }
+  return s;
+}
+
+// The remote port of each TCP socket of the process, by inode. /proc is read rather than
+// getpeername() because a socket still connecting has no peer yet.
+std::map<ino_t, int> PortasRemotas() {
+  std::map<ino_t, int> r;
+  for (const char* tabela : {"/proc/self/net/tcp", "/proc/self/net/tcp6"}) {
+    std::ifstream f(tabela);
+    std::string linha;
+    std::getline(f, linha);  // the header
+    while (std::getline(f, linha)) {
+      std::istringstream campos(linha);
+      std::string sl, local, remota, estado, filas, timer, retrans, uid, timeout;
+      unsigned long long inode = 0;
+      if (!(campos >> sl >> local >> remota >> estado >> filas >> timer >> retrans >> uid >> timeout >> inode))
+        continue;
+      const auto dois = remota.rfind(':');
+      if (dois == std::string::npos || inode == 0) continue;
+      try {
+        r[static_cast<ino_t>(inode)] = static_cast<int>(std::stoul(remota.substr(dois + 1), nullptr, 16));
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  return r;
+}
+
 }  // namespace
+
+// Watches the attach or the query running on its connection from a thread of its own. When the
+// server stays silent past the time-out, or a stop is asked, it breaks the call off. A stop is
+// first asked of the server (fb_cancel_raise), which keeps the attachment; a frozen server
+// never hears it, so after a second, and at once on a time-out, the link is cut
+// (fb_cancel_abort shuts the client's socket down). An attach has no handle to cancel yet: the
+// client bounds its first exchange (isc_dpb_connect_timeout) but neither the TCP connect nor
+// the login after it, so the sockets the attach opened to the server are shut down.
+class ConexaoFirebird::Vigia {
+public:
+  enum class Motivo { Nenhum, Tempo, Cancelado };
+  struct Resultado {
+    Motivo motivo = Motivo::Nenhum;
+    bool abortado = false;  // the attachment's link was cut: it cannot be used again
+  };
+
+  Vigia() : fio_([this] { Laco(); }) {}
+  ~Vigia() {
+    {
+      std::lock_guard l(m_);
+      fim_ = true;
+    }
+    cv_.notify_all();
+    fio_.join();
+  }
+
+  // A call on `db` starts; with no handle, an attach to `porta` (see PortaDoBanco) that may
+  // open sockets not in `antes`.
+  void Comecar(isc_db_handle db, std::chrono::milliseconds espera, const etq::Cancelamento* pedido,
+               std::set<ino_t> antes = {}, int porta = -1) {
+    std::lock_guard l(m_);
+    ativo_ = true;
+    db_ = db;
+    espera_ = espera;
+    pedido_ = pedido;
+    antes_ = std::move(antes);
+    porta_ = porta;
+    resultado_ = {};
+    visto_ = avancos_.load(std::memory_order_relaxed);
+    ultimoAvanco_ = std::chrono::steady_clock::now();
+    cv_.notify_all();
+  }
+  // The server answered: the silence is counted from now.
+  void Avancou() { avancos_.fetch_add(1, std::memory_order_relaxed); }
+  // The call returned: from here on the handle is left alone.
+  Resultado Terminar() {
+    std::lock_guard l(m_);
+    ativo_ = false;
+    return resultado_;
+  }
+
+private:
+  void Laco() {
+    std::unique_lock l(m_);
+    while (!fim_) {
+      if (!ativo_) {
+        cv_.wait(l);
+        continue;
+      }
+      // The stop request is a bare flag: looked at a few times a second.
+      cv_.wait_for(l, std::chrono::milliseconds(50));
+      try {
+        if (!fim_ && ativo_) Olhar();
+      } catch (...) {  // nothing leaves this thread; the next look tries again
+      }
+    }
+  }
+
+  void Olhar() {
+    const auto agora = std::chrono::steady_clock::now();
+    if (const auto n = avancos_.load(std::memory_order_relaxed); n != visto_) {
+      visto_ = n;
+      ultimoAvanco_ = agora;
+    }
+    auto& r = resultado_;
+    if (r.motivo == Motivo::Nenhum && pedido_ != nullptr && pedido_->Pedido()) {
+      r.motivo = Motivo::Cancelado;
+      canceladoEm_ = agora;
+      // A live server stops the query and keeps the attachment; a silent one is cut below.
+      if (db_ != 0) Cancelar(fb_cancel_raise);
+      else Cortar();
+    } else if (r.motivo == Motivo::Nenhum && agora - ultimoAvanco_ >= espera_) {
+      r.motivo = Motivo::Tempo;
+      Cortar();
+    } else if (r.motivo == Motivo::Cancelado && db_ != 0 && !r.abortado) {
+      // The server drops a cancel that comes between two calls: asked again until one lands.
+      if (agora - canceladoEm_ < std::chrono::seconds(1)) Cancelar(fb_cancel_raise);
+      else Cortar();
+    } else if (r.abortado && db_ == 0) {
+      Cortar();  // a socket the attach opened since
+    }
+  }
+
+  void Cancelar(unsigned short como) {
+    ISC_STATUS_ARRAY st;
+    isc_db_handle db = db_;
+    fb_cancel_operation(st, &db, como);
+  }
+
+  void Cortar() {
+    resultado_.abortado = true;
+    if (db_ != 0) {
+      Cancelar(fb_cancel_abort);
+      return;
+    }
+    if (porta_ < 0) return;  // a local attach has no link to cut
+    const auto remotas = PortasRemotas();
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+      struct stat st;
+      if (::stat(e.path().c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || antes_.count(st.st_ino)) continue;
+      int fd = -1;
+      try {
+        fd = std::stoi(e.path().filename().string());
+      } catch (const std::exception&) {
+        continue;
+      }
+      // Connected or still connecting: a shutdown also ends a connect() whose SYN goes
+      // unanswered, which the client leaves to the kernel's two minutes.
+      const auto tcp = remotas.find(st.st_ino);
+      if (tcp == remotas.end() || (porta_ > 0 && tcp->second != porta_)) continue;
+      ::shutdown(fd, SHUT_RDWR);
+    }
+  }
+
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool fim_ = false;
+  bool ativo_ = false;
+  isc_db_handle db_ = 0;
+  std::chrono::milliseconds espera_{};
+  const etq::Cancelamento* pedido_ = nullptr;
+  std::set<ino_t> antes_;
+  int porta_ = -1;
+  Resultado resultado_;
+  std::atomic<std::uint64_t> avancos_{0};
+  std::uint64_t visto_ = 0;
+  std::chrono::steady_clock::time_point ultimoAvanco_, canceladoEm_;
+  std::thread fio_;  // last: starts once everything above is ready
+};
 
 bool EBancoDados::ConexaoPerdida() const {
   static constexpr long perdida[] = {isc_network_error, isc_net_read_err, isc_net_write_err,
@@ -144,7 +373,12 @@ ConexaoFirebird::ConexaoFirebird(std::vector<std::filesystem::path> pastas, std:
   pasta_ = pastas_.front();
 }
 
-ConexaoFirebird::~ConexaoFirebird() { Close(); }
+ConexaoFirebird::~ConexaoFirebird() {
+  try {
+    Close();
+  } catch (...) {  // a destructor throws nothing; the handle is gone either way
+  }
+}
 
 void ConexaoFirebird::CarregarParametros(const std::filesystem::path& arquivo) {
   if (parametrosCarregados_) return;
@@ -231,11 +465,30 @@ void ConexaoFirebird::Open() {
     dpb += static_cast<char>(4);
     for (int i = 0; i < 4; ++i) dpb += static_cast<char>((dialeto_ >> (8 * i)) & 0xFF);
 
+    // The client's own bound on the first exchange with the server, in whole seconds.
+    const auto segundos = static_cast<int>((espera_.count() + 999) / 1000);
+    dpb += static_cast<char>(isc_dpb_connect_timeout);
+    dpb += static_cast<char>(4);
+    for (int i = 0; i < 4; ++i) dpb += static_cast<char>((segundos >> (8 * i)) & 0xFF);
+
+    auto& vigia = Vigiar();
+    const int porta = PortaDoBanco(banco);
+    const auto inicio = std::chrono::steady_clock::now();
+    vigia.Comecar(0, espera_, pedido_, porta >= 0 ? Sockets() : std::set<ino_t>{}, porta);
     ISC_STATUS_ARRAY st;
     isc_db_handle db = 0;
     isc_attach_database(st, 0, banco.c_str(), &db, static_cast<short>(dpb.size()), dpb.data());
-    Verificar(st);
+    const auto fim = vigia.Terminar();
     db_ = db;
+    if (fim.motivo == Vigia::Motivo::Cancelado) throw etq::Cancelado();
+    const bool falhou = st[0] == 1 && st[1] != 0;
+    // The client's bound ends the attach with "connection rejected" when the server never
+    // answered; our watch ends it with a read error.
+    if (fim.motivo == Vigia::Motivo::Tempo ||
+        (falhou && st[1] == isc_connect_reject &&
+         std::chrono::steady_clock::now() - inicio >= espera_ - std::chrono::milliseconds(200)))
+      throw SemResposta(espera_, banco);
+    Verificar(st);
   } catch (...) {
     Descartar();
     throw;
@@ -246,7 +499,12 @@ void ConexaoFirebird::Descartar() {
   if (db_ != 0) {
     ISC_STATUS_ARRAY st;
     isc_db_handle db = db_;
-    isc_detach_database(st, &db);  // on a lost link this fails; the handle is dropped anyway
+    // A silent server would hold the detach too; on a lost link it fails and the handle is
+    // dropped anyway.
+    auto& vigia = Vigiar();
+    vigia.Comecar(db, espera_, nullptr);
+    isc_detach_database(st, &db);
+    vigia.Terminar();
   }
   db_ = 0;
   params_.clear();
@@ -255,41 +513,66 @@ void ConexaoFirebird::Descartar() {
 
 void ConexaoFirebird::Close() { Descartar(); }
 
+ConexaoFirebird::Vigia& ConexaoFirebird::Vigiar() {
+  if (!vigia_) vigia_ = std::make_unique<Vigia>();
+  return *vigia_;
+}
+
+void ConexaoFirebird::SetTempoEspera(std::chrono::milliseconds espera) {
+  espera_ = std::max<std::chrono::milliseconds>(espera, std::chrono::seconds(1));
+}
+
+void ConexaoFirebird::SetCancelamento(const etq::Cancelamento* pedido) { pedido_ = pedido; }
+
 Tabela ConexaoFirebird::Executar(const std::string& comando,
                                  const std::vector<ValorParametro>& parametros) {
   Open();
+  const auto banco = Param("Database");  // for the message, once the parameters are dropped
   ISC_STATUS_ARRAY st;
   isc_db_handle db = db_;
   isc_tr_handle tr = 0;
   isc_stmt_handle stmt = 0;
+  auto& vigia = Vigiar();
+  // Every call on the server is watched, the clean-up after a failure too, but for silence
+  // only: a stop request has had its say, and a cancel must not break the rollback.
   const auto limpar = [&] {
+    auto fim = vigia.Terminar();
+    vigia.Comecar(db, espera_, nullptr);
     ISC_STATUS_ARRAY lixo;
     if (stmt) isc_dsql_free_statement(lixo, &stmt, DSQL_drop);
     if (tr) isc_rollback_transaction(lixo, &tr);
+    fim.abortado = vigia.Terminar().abortado || fim.abortado;
+    return fim;
   };
+  // The server answered; its error, if any, is thrown.
+  const auto conferir = [&] {
+    vigia.Avancou();
+    Verificar(st);
+  };
+  vigia.Comecar(db, espera_, pedido_);
   try {
     isc_start_transaction(st, &tr, 1, &db, static_cast<unsigned short>(tpb_.size()), tpb_.data());
-    Verificar(st);
+    conferir();
     isc_dsql_allocate_statement(st, &db, &stmt);
-    Verificar(st);
+    conferir();
 
     Sqlda saida(32);
     isc_dsql_prepare(st, &tr, &stmt, 0, comando.c_str(), static_cast<unsigned short>(dialeto_), saida.get());
-    Verificar(st);
+    conferir();
     if (saida->sqld > saida->sqln) {
       saida.Alocar(saida->sqld);
       isc_dsql_describe(st, &stmt, static_cast<unsigned short>(dialeto_), saida.get());
-      Verificar(st);
+      conferir();
     }
 
     // Parameters: each bound as what we hold; the server converts to the declared type.
     Sqlda entrada(8);
     isc_dsql_describe_bind(st, &stmt, static_cast<unsigned short>(dialeto_), entrada.get());
-    Verificar(st);
+    conferir();
     if (entrada->sqld > entrada->sqln) {
       entrada.Alocar(entrada->sqld);
       isc_dsql_describe_bind(st, &stmt, static_cast<unsigned short>(dialeto_), entrada.get());
-      Verificar(st);
+      conferir();
     }
     if (static_cast<std::size_t>(entrada->sqld) != parametros.size())
       throw EBancoDados("The query has " + std::to_string(entrada->sqld) + " parameters, " +
@@ -387,12 +670,13 @@ Tabela ConexaoFirebird::Executar(const std::string& comando,
     }
 
     isc_dsql_execute(st, &tr, &stmt, static_cast<unsigned short>(dialeto_), entrada->sqld ? entrada.get() : nullptr);
-    Verificar(st);
+    conferir();
 
     Tabela tabela(std::move(campos));
     std::string convertido;
     ISC_STATUS rc;
     while ((rc = isc_dsql_fetch(st, &stmt, static_cast<unsigned short>(dialeto_), saida.get())) == 0) {
+      vigia.Avancou();
       const auto linha = tabela.AcrescentarLinha();
       for (std::size_t c = 0; c < leitores.size(); ++c) {
         if (nulos[c] < 0) continue;  // new rows start NULL
@@ -429,22 +713,26 @@ Tabela ConexaoFirebird::Executar(const std::string& comando,
         }
       }
     }
-    if (rc != 100) Verificar(st);
+    if (rc != 100) conferir();
     tabela.Compactar();
 
     isc_dsql_free_statement(st, &stmt, DSQL_drop);
     stmt = 0;
-    Verificar(st);
+    conferir();
     isc_commit_transaction(st, &tr);
-    Verificar(st);
+    conferir();
     tr = 0;
+    // Every row is here; a cut that came in between still leaves the link unusable.
+    if (vigia.Terminar().abortado) Descartar();
     return tabela;
   } catch (const EBancoDados& e) {
-    limpar();
-    if (e.ConexaoPerdida()) Descartar();
+    const auto fim = limpar();
+    if (fim.abortado || e.ConexaoPerdida()) Descartar();
+    if (fim.motivo == Vigia::Motivo::Cancelado) throw etq::Cancelado();
+    if (fim.motivo == Vigia::Motivo::Tempo) throw SemResposta(espera_, banco);
     throw;
   } catch (...) {
-    limpar();
+    if (limpar().abortado) Descartar();
     throw;
   }
 }

@@ -3,14 +3,20 @@
 // Its parameters come from "dbxconnections.ini" beside the executable at every connect; the
 // database is only ever read.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "data/Tabela.h"
+
+namespace etq {
+class Cancelamento;
+}
 
 namespace data {
 
@@ -44,6 +50,7 @@ class ConexaoFirebird {
 public:
   static constexpr const char* kArquivoConexoes = "dbxconnections.ini";
   static constexpr const char* kArquivoDrivers = "dbxdrivers.ini";
+  static constexpr std::chrono::milliseconds kEsperaPadrao{30000};
 
   // `pasta` is where the parameter files are looked for; the connection name names the section.
   explicit ConexaoFirebird(std::filesystem::path pasta = PastaDoExecutavel(),
@@ -66,6 +73,14 @@ public:
   // The parameters loaded at the last connect (empty while closed).
   const std::vector<std::pair<std::string, std::string>>& Params() const { return params_; }
 
+  // How long the server may go without answering (the attach, or any call of a query) before
+  // the call is broken off and fails with EBancoDados; at least one second.
+  void SetTempoEspera(std::chrono::milliseconds espera);
+  std::chrono::milliseconds TempoEspera() const { return espera_; }
+  // A stop request that breaks off the attach or query waiting on the server: it then throws
+  // etq::Cancelado. Null: none.
+  void SetCancelamento(const etq::Cancelamento* pedido);
+
   // Runs a read-only query with positional "?" parameters in a transaction of its own and returns
   // every row. Connects first when closed. Either all rows come back or an EBancoDados is thrown;
   // when it says the connection was lost, the connection is closed for the next call to retry.
@@ -77,6 +92,8 @@ private:
   void CarregarParametros(const std::filesystem::path& arquivo);
   std::string Param(const std::string& chave, const std::string& padrao = "") const;
   void Descartar();
+  class Vigia;
+  Vigia& Vigiar();
 
   std::vector<std::filesystem::path> pastas_;
   std::filesystem::path pasta_;
@@ -86,6 +103,10 @@ private:
   std::uint32_t db_ = 0;
   int dialeto_ = 3;
   std::string tpb_;
+  std::chrono::milliseconds espera_ = kEsperaPadrao;
+  const etq::Cancelamento* pedido_ = nullptr;
+  // Started at the first attach, joined in the destructor.
+  std::unique_ptr<Vigia> vigia_;
 };
 
 }  // namespace data

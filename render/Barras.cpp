@@ -50,6 +50,16 @@ std::string ConferirEan(char letra, std::string_view dados, int& simbologia) {
   return {};
 }
 
+// Why the encoder refused the data, in the clerk's words (its own texts are English).
+std::string MotivoRecusa(int rc) {
+  switch (rc) {
+    case ZINT_ERROR_TOO_LONG: return "dados longos ou curtos demais para este código";
+    case ZINT_ERROR_INVALID_DATA: return "há caracteres que este código não aceita";
+    case ZINT_ERROR_INVALID_CHECK: return "dígito verificador errado";
+    default: return "dados recusados";
+  }
+}
+
 }  // namespace
 
 SimboloBarras CodificarBarras(char tipo, int larga, int fina, std::string_view dados) {
@@ -92,7 +102,7 @@ SimboloBarras CodificarBarras(char tipo, int larga, int fina, std::string_view d
   const int rc = ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(dados.data()),
                                  static_cast<int>(dados.size()));
   if (rc >= ZINT_ERROR || z->rows < 1 || z->width < 1) {
-    s.erro = s.nome + ": " + (z->errtxt[0] ? z->errtxt : "dados recusados");
+    s.erro = s.nome + ": " + MotivoRecusa(rc);
     return s;
   }
 

@@ -82,21 +82,24 @@ como morvek-etiquetas-cli imprimir --tela produtos --filtro todos --formato 1 --
 grep -q $'\x02L' "$casa/saida.prn" || falha "nothing printed into the file port"
 [ -s "$casa/state/morvek-etiquetas/etq.txt" ] || falha "no log in the state folder"
 
-# The window, offscreen: it stays up until told to close.
+# The window, offscreen: it stays up until told to close, and SIGTERM closes it cleanly.
 como env QT_QPA_PLATFORM=offscreen morvek-etiquetas >"$temp/janela.out" 2>&1 &
 janela=$!
 sleep 3
 kill -0 "$janela" 2>/dev/null || { cat "$temp/janela.out" >&2; falha "the window did not stay up"; }
 programa=$(pgrep -P "$janela")
 kill -TERM "$programa"
-for _ in $(seq 50); do kill -0 "$programa" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 100); do kill -0 "$programa" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$programa" 2>/dev/null; then
-  echo "note: the window did not close on SIGTERM within 5 s; killed"
   kill -KILL "$programa"
+  cat "$temp/janela.out" >&2
+  falha "the window did not close on SIGTERM within 10 s"
 fi
 status=0
 wait "$janela" || status=$?
-echo "window closed, status $status"
+[ "$status" -eq 0 ] && grep -q "SIGTERM recebido" "$temp/janela.out" ||
+  { cat "$temp/janela.out" >&2; falha "the window did not close cleanly on SIGTERM (status $status)"; }
+echo "window closed on SIGTERM, status $status"
 
 # "Salvar Configurações" through the window's own code, over the installed files. The test is
 # copied where the user can run it, whatever the clone's folder allows.

@@ -3,19 +3,27 @@
 // beside which the window finds its files, and the user's ways of choosing in a drop-down.
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/AbaConfiguracao.h"
+#include "app/AbaImpressao.h"
+#include "app/Aplicacao.h"
 #include "app/Avisos.h"
+#include "app/U_MorvekEtiquetas.h"
+#include "settings/Configuracao.h"
 
 namespace teste {
 
@@ -83,5 +91,66 @@ inline void Digitar(QComboBox* cbx, const QString& texto) {
   cbx->setFocus();
   QTest::keyClicks(cbx->lineEdit(), texto);
 }
+
+// A connection file naming `banco`, with `extras` (more "Chave=valor\r\n" lines).
+inline void Conexoes(const fs::path& pasta, const fs::path& banco, const std::string& extras = "") {
+  std::ofstream(pasta / "dbxconnections.ini", std::ios::binary)
+      << "[MORVEKEMPRESARIAL]\r\nDriverName=Firebird\r\nDatabase=" << banco.string()
+      << "\r\nUser_Name=sysdba\r\n" << extras << "SQLDialect=3\r\n";
+}
+
+#ifdef ETQ_BANCO_DEMO
+// What every window test over the demo database holds: a folder of its own, the boxes recorded,
+// and the whole program started there over a copy of the database. init() calls Preparar and
+// cleanup() Limpar.
+struct ProgramaDeTeste {
+  std::unique_ptr<Pasta> pasta;
+  std::unique_ptr<AvisosGravados> avisos;
+  std::unique_ptr<app::Aplicacao> programa;
+  app::TF_MorvekEtiquetas* janela = nullptr;
+  app::AbaImpressao* aba = nullptr;
+  fs::path banco;
+  // More lines for the connection file.
+  std::string extrasConexao;
+
+  void Preparar() {
+    pasta = std::make_unique<Pasta>(QTest::currentTestFunction());
+    avisos = std::make_unique<AvisosGravados>();
+  }
+  void Limpar() {
+    programa.reset();
+    avisos.reset();
+    pasta.reset();
+  }
+  fs::path ArquivoConfiguracao() const { return settings::CaminhoConfiguracao(pasta->caminho / "morvek-etiquetas"); }
+
+  // Starts the program and shows its window; without `comBanco` the database file is missing
+  // (unless an earlier start left it).
+  void Iniciar(bool comBanco = true) {
+    banco = pasta->caminho / "MORVEK.FDB";
+    if (comBanco && !fs::exists(banco)) fs::copy_file(ETQ_BANCO_DEMO, banco);
+    Conexoes(pasta->caminho, banco, extrasConexao);
+    programa = std::make_unique<app::Aplicacao>(*avisos, pasta->caminho, ArquivoConfiguracao());
+    programa->Iniciar();
+    janela = &programa->Janela();
+    janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela));
+    aba = janela->TabImpressao;
+  }
+
+  // The settings tab pointed at the file port "saida.prn" in the folder, Argox profile, advance
+  // 600, memory clearing on, no pause between rows; returns the port's file.
+  fs::path ArgoxNumArquivo() {
+    const fs::path saida = pasta->caminho / "saida.prn";
+    auto* cfg = janela->TabConfig;
+    cfg->cbPorta->setEditText(QString::fromStdString("FILE:" + saida.string()));
+    Escolher(cfg->cbxImpressora, 0);
+    cfg->eAvanco->setText("600");
+    cfg->ckMemoria->setChecked(true);
+    cfg->ePausa->setValue(0);
+    return saida;
+  }
+};
+#endif
 
 }  // namespace teste

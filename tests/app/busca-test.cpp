@@ -29,12 +29,6 @@ using namespace teste;
 
 namespace {
 
-void Conexoes(const fs::path& pasta, const fs::path& banco) {
-  std::ofstream(pasta / "dbxconnections.ini", std::ios::binary)
-      << "[MORVEKEMPRESARIAL]\r\nDriverName=Firebird\r\nDatabase=" << banco.string()
-      << "\r\nUser_Name=sysdba\r\nSQLDialect=3\r\n";
-}
-
 // Rows sent in a stream ("E" closes each one) and how often a text was printed in it.
 int Carreiras(const std::string& fluxo) {
   int n = 0;
@@ -49,35 +43,8 @@ int Vezes(const std::string& fluxo, const std::string& texto) {
 
 }  // namespace
 
-class TesteBusca : public QObject {
+class TesteBusca : public QObject, ProgramaDeTeste {
   Q_OBJECT
-
-  std::unique_ptr<Pasta> pasta;
-  std::unique_ptr<AvisosGravados> avisos;
-  std::unique_ptr<Aplicacao> programa;
-  AbaImpressao* aba = nullptr;
-
-  void Iniciar() {
-    const fs::path banco = pasta->caminho / "MORVEK.FDB";
-    if (!fs::exists(banco)) fs::copy_file(ETQ_BANCO_DEMO, banco);
-    Conexoes(pasta->caminho, banco);
-    programa = std::make_unique<Aplicacao>(*avisos, pasta->caminho,
-                                           settings::CaminhoConfiguracao(pasta->caminho / "morvek-etiquetas"));
-    programa->Iniciar();
-    programa->Janela().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&programa->Janela()));
-    aba = programa->Janela().TabImpressao;
-  }
-
-  // Argox on a file port; returns the file.
-  fs::path NumArquivo() {
-    const auto saida = pasta->caminho / "saida.prn";
-    auto* cfg = programa->Janela().TabConfig;
-    cfg->cbPorta->setEditText(QString::fromStdString("FILE:" + saida.string()));
-    Escolher(cfg->cbxImpressora, 0);
-    cfg->eAvanco->setText("600");
-    return saida;
-  }
 
   QTableView* Visao(int n) const { return aba->GridProdClientes->Visao(n); }
 
@@ -125,15 +92,8 @@ class TesteBusca : public QObject {
   }
 
 private slots:
-  void init() {
-    pasta = std::make_unique<Pasta>(QTest::currentTestFunction());
-    avisos = std::make_unique<AvisosGravados>();
-  }
-  void cleanup() {
-    programa.reset();
-    avisos.reset();
-    pasta.reset();
-  }
+  void init() { Preparar(); }
+  void cleanup() { Limpar(); }
 
   void buscaSemCaixaNemAcento() {
     Iniciar();
@@ -164,7 +124,7 @@ private slots:
   // The line under the grid against the stream the job then sends, per kind of source.
   void contagemComoOTrabalho() {
     Iniciar();
-    const auto saida = NumArquivo();
+    const auto saida = ArgoxNumArquivo();
 
     // Products: 3 columns from the 2nd, 4 copies each of two records.
     Escolher(aba->cbxTela, 0);
@@ -264,7 +224,7 @@ private slots:
 
   void escolhasVoltamNaPartida() {
     Iniciar();
-    const auto saida = NumArquivo();
+    const auto saida = ArgoxNumArquivo();
     programa->Janela().TabConfig->GravarConfiguracao();
     Escolher(aba->cbxTela, 0);
     aba->ckQualquerParte->setChecked(true);

@@ -33,47 +33,13 @@ using namespace teste;
 
 namespace {
 
-void Conexoes(const fs::path& pasta, const fs::path& banco) {
-  std::ofstream(pasta / "dbxconnections.ini", std::ios::binary)
-      << "[MORVEKEMPRESARIAL]\r\nDriverName=Firebird\r\nDatabase=" << banco.string()
-      << "\r\nUser_Name=sysdba\r\nPassword=plumfrost\r\nRole=RoleName\r\nSQLDialect=3\r\n"
-         "IsolationLevel=ReadCommitted\r\nWaitOnLocks=True\r\n";
-}
+// Every key the connection file may hold, the password and role included.
+const std::string kExtras = "Password=plumfrost\r\nRole=RoleName\r\nIsolationLevel=ReadCommitted\r\nWaitOnLocks=True\r\n";
 
 }  // namespace
 
-class TesteDados : public QObject {
+class TesteDados : public QObject, ProgramaDeTeste {
   Q_OBJECT
-
-  std::unique_ptr<Pasta> pasta;
-  std::unique_ptr<AvisosGravados> avisos;
-  std::unique_ptr<Aplicacao> programa;
-  fs::path banco;
-  AbaImpressao* aba = nullptr;
-
-  void Iniciar(bool comBanco = true) {
-    banco = pasta->caminho / "MORVEK.FDB";
-    if (comBanco) fs::copy_file(ETQ_BANCO_DEMO, banco);
-    Conexoes(pasta->caminho, banco);
-    programa = std::make_unique<Aplicacao>(*avisos, pasta->caminho,
-                                           settings::CaminhoConfiguracao(pasta->caminho / "morvek-etiquetas"));
-    programa->Iniciar();
-    programa->Janela().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&programa->Janela()));
-    aba = programa->Janela().TabImpressao;
-  }
-
-  // The settings tab pointed at a file port, Argox profile, advance 600, memory clearing on.
-  fs::path ArgoxNumArquivo() {
-    const auto saida = pasta->caminho / "saida.prn";
-    auto* cfg = programa->Janela().TabConfig;
-    cfg->cbPorta->setEditText(QString::fromStdString("FILE:" + saida.string()));
-    Escolher(cfg->cbxImpressora, 0);
-    cfg->eAvanco->setText("600");
-    cfg->ckMemoria->setChecked(true);
-    cfg->ePausa->setValue(0);
-    return saida;
-  }
 
   // "Imprimir", and the wait for the job's thread to finish.
   void Imprimir() {
@@ -103,14 +69,10 @@ class TesteDados : public QObject {
 
 private slots:
   void init() {
-    pasta = std::make_unique<Pasta>(QTest::currentTestFunction());
-    avisos = std::make_unique<AvisosGravados>();
+    Preparar();
+    extrasConexao = kExtras;
   }
-  void cleanup() {
-    programa.reset();
-    avisos.reset();
-    pasta.reset();
-  }
+  void cleanup() { Limpar(); }
 
   void bancoForaDoArNaPartida() {
     Iniciar(false);
@@ -284,7 +246,7 @@ private slots:
     const fs::path outra = pasta->caminho / "cli";
     fs::create_directories(outra);
     fs::copy_file(ETQ_BANCO_DEMO, outra / "MORVEK.FDB");
-    Conexoes(outra, outra / "MORVEK.FDB");
+    Conexoes(outra, outra / "MORVEK.FDB", kExtras);
     std::ofstream(outra / "morvek-etiquetas.ini") << "[Configuracao]\nLimparMemoria=marcado\n";
     const std::string comando = std::string("'") + ETQ_CLI + "' imprimir --pasta '" + outra.string() +
                                 "' --tela produtos --filtro todos --marcar 1,3 --formato 1 "

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <signal.h>
 
 #include <fstream>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "app/AbaConfiguracao.h"
 #include "app/AbaImpressao.h"
 #include "app/Aplicacao.h"
+#include "app/EncerramentoPorSinal.h"
 #include "app/GradeRegistros.h"
 #include "app/PainelTrabalho.h"
 #include "app/PreVisualizacaoImpressao.h"
@@ -47,33 +49,19 @@ int CarreirasInteiras(const std::string& fluxo, bool* inteiras) {
 
 }  // namespace
 
-class TesteTrabalho : public QObject {
+class TesteTrabalho : public QObject, ProgramaDeTeste {
   Q_OBJECT
 
-  std::unique_ptr<Pasta> pasta;
-  std::unique_ptr<AvisosGravados> avisos;
-  std::unique_ptr<Aplicacao> programa;
-  TF_MorvekEtiquetas* janela = nullptr;
-  AbaImpressao* aba = nullptr;
   fs::path saida;
 
+  // The program with its settings file: Argox on the file port "saida.prn", no pause, and `ini`.
   void Iniciar(const std::string& ini = "") {
-    fs::copy_file(ETQ_BANCO_DEMO, pasta->caminho / "MORVEK.FDB");
-    std::ofstream(pasta->caminho / "dbxconnections.ini", std::ios::binary)
-        << "[MORVEKEMPRESARIAL]\r\nDriverName=Firebird\r\nDatabase="
-        << (pasta->caminho / "MORVEK.FDB").string() << "\r\nUser_Name=sysdba\r\nSQLDialect=3\r\n";
-    const auto arquivo = settings::CaminhoConfiguracao(pasta->caminho / "morvek-etiquetas");
     saida = pasta->caminho / "saida.prn";
-    std::ofstream(arquivo, std::ios::binary)
+    std::ofstream(ArquivoConfiguracao(), std::ios::binary)
         << "[Configuracao]\nPorta=FILE:" << saida.string()
         << "\nModelo=Argox OS-214 Plus ppla\nDpi=dpi203\nAvanco=600\nLimparMemoria=marcado\nPausa=0\n"
         << ini;
-    programa = std::make_unique<Aplicacao>(*avisos, pasta->caminho, arquivo);
-    programa->Iniciar();
-    janela = &programa->Janela();
-    janela->show();
-    QVERIFY(QTest::qWaitForWindowExposed(janela));
-    aba = janela->TabImpressao;
+    ProgramaDeTeste::Iniciar();
     QVERIFY(avisos->erros.empty());
   }
 
@@ -114,15 +102,8 @@ class TesteTrabalho : public QObject {
   void Esperar() { QTRY_VERIFY_WITH_TIMEOUT(!janela->Ocupado(), 20000); }
 
 private slots:
-  void init() {
-    pasta = std::make_unique<Pasta>(QTest::currentTestFunction());
-    avisos = std::make_unique<AvisosGravados>();
-  }
-  void cleanup() {
-    programa.reset();
-    avisos.reset();
-    pasta.reset();
-  }
+  void init() { Preparar(); }
+  void cleanup() { Limpar(); }
 
   // Each reason, from a job that would print (two products ticked, copies 1): nothing reaches
   // the port, the clerk reads why in a box and on the summary line, and the preview says it too.
@@ -357,9 +338,47 @@ private slots:
     QVERIFY(inteiras);
     QVERIFY(!janela->MvkETQ.Ativo());
   }
+
+  // SIGTERM in the middle of a job: no question, the job stops at a row boundary, the window
+  // closes and the program is told to end. SIGINT on an idle window closes it at once, and the
+  // database connection is left working (the client library's own handlers never ran).
+  void sinaisFecham() {
+    Iniciar();
+    int saidas = 0;
+    auto encerramento = std::make_unique<EncerramentoPorSinal>(*janela, [&] { ++saidas; });
+    PortaLenta porta(pasta->caminho / "impressora.fifo");
+    janela->TabConfig->cbPorta->setEditText(QString::fromStdString("FILE:" + (pasta->caminho / "impressora.fifo").string()));
+    Produtos(6, "30");
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(Impressas() >= 5, 20000);
+    ::kill(::getpid(), SIGTERM);
+    QTRY_COMPARE_WITH_TIMEOUT(saidas, 1, 20000);
+    QVERIFY(!janela->Ocupado());
+    QVERIFY(!janela->isVisible());
+    QVERIFY(Perguntas().empty());
+    QVERIFY2(janela->Resumo().starts_with("Impressão cancelada na carreira "), janela->Resumo().c_str());
+    bool inteiras = false;
+    const int enviadas = CarreirasInteiras(porta.Tudo(), &inteiras);
+    QVERIFY(inteiras);
+    QVERIFY2(enviadas >= 5 && enviadas < 60, qPrintable(QString::number(enviadas)));
+
+    janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela));
+    // A new program in the same process, as if started again.
+    encerramento = std::make_unique<EncerramentoPorSinal>(*janela, [&] { ++saidas; });
+    ::kill(::getpid(), SIGINT);
+    QTRY_COMPARE_WITH_TIMEOUT(saidas, 2, 5000);
+    QVERIFY(!janela->isVisible());
+
+    janela->show();
+    Escolher(aba->cbxTela, 1);
+    QVERIFY(Visao()->model()->rowCount() > 0);
+    QVERIFY2(avisos->erros.empty(), avisos->erros.empty() ? "" : avisos->erros[0].c_str());
+  }
 };
 
 int main(int argc, char** argv) {
+  EncerramentoPorSinal::Preparar();
   QApplication aplicacao(argc, argv);
   TesteTrabalho t;
   return QTest::qExec(&t, argc, argv);

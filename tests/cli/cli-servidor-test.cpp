@@ -58,4 +58,22 @@ TEST_F(CliServidor, RefreshFailureAfterEveryRowIsAWarning) {
   EXPECT_EQ(i_.Formularios(), 1);
 }
 
+// A server that stops answering ends the read at the time-out, and a Ctrl+C ends it at once.
+TEST_F(CliServidor, AFrozenServerEndsTheReadWithTheMessageOrAtCtrlC) {
+  rele_->Congelar();
+  const Saida s = i_.Rodar("listar --tela produtos --filtro todos --espera-banco 1");
+  EXPECT_EQ(s.status, 1) << s.err;
+  EXPECT_EQ(s.err, "O servidor do banco de dados não respondeu em 1 s (127.0.0.1/" +
+                       std::to_string(rele_->Porta()) + ":" + banco_ + ").\n");
+  EXPECT_EQ(s.out, "");
+
+  // The default time-out is far longer than the test waits.
+  Processo p = i_.Iniciar("listar --tela produtos --filtro todos");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  p.Sinal(SIGINT);
+  const Saida i = p.Esperar(std::chrono::seconds(20));
+  EXPECT_EQ(i.status, 130) << i.err;
+  EXPECT_EQ(i.err, "morvek-etiquetas-cli: interrompido por SIGINT\n");
+}
+
 }  // namespace

@@ -34,7 +34,7 @@ TEST(Opcoes, Accepted) {
   const Opcoes a = Interpretar(Palavras(
       "imprimir --tela produtos --filtro nota --valor 000123 --formato 3 --campos 2 --inicio 3 "
       "--impressora elgin --copias ' 2' --avanco 600 --marcar 10,20,30 --porta NULL --pausa 0 "
-      "--dpi 300 --limpar-memoria nao"));
+      "--dpi 300 --limpar-memoria nao --espera-banco 5"));
   EXPECT_EQ(a.comando, Comando::Imprimir);
   EXPECT_EQ(a.tela, Tela::Produtos);
   EXPECT_EQ(a.filtro, 1);
@@ -49,6 +49,7 @@ TEST(Opcoes, Accepted) {
   EXPECT_EQ(a.pausaMs, 0);
   EXPECT_EQ(a.dpi, 1);  // the index of "dpi300" in the settings
   EXPECT_EQ(a.limparMemoria, false);
+  EXPECT_EQ(a.esperaBanco, 5);
 
   const Opcoes b = Interpretar(Palavras("imprimir --tela clientes --filtro todos --formato 1"));
   EXPECT_EQ(b.filtro, 4);
@@ -56,6 +57,7 @@ TEST(Opcoes, Accepted) {
   EXPECT_FALSE(b.dpi.has_value());
   EXPECT_FALSE(b.limparMemoria.has_value());
   EXPECT_FALSE(b.pausaMs.has_value());  // the settings file's pause
+  EXPECT_FALSE(b.esperaBanco.has_value());
 
   const Opcoes c = Interpretar(Palavras("imprimir --tela texto --formato 4 --linha UM --linha ''"));
   EXPECT_EQ(c.linhas, (std::vector<std::string>{"UM", ""}));
@@ -89,6 +91,8 @@ TEST(Opcoes, UsageErrors) {
        "--impressora: valor inválido 'zebra' (argox ou elgin)"},
       {"imprimir --tela texto --formato 1 --marcar 1,,2", "--marcar: código inválido ''"},
       {"imprimir --tela texto --formato 1 --pausa -1", "--pausa: valor inválido '-1' (de 0 a 60000)"},
+      {"listar --tela produtos --filtro todos --espera-banco 0",
+       "--espera-banco: valor inválido '0' (de 1 a 3600)"},
       {"imprimir --tela texto --formato 1 --copias", "--copias: falta o valor"},
       {"imprimir --tela texto --formato 1 --cor azul", "opção desconhecida '--cor'"},
       {"imprimir --tela texto --formato 1 --linha a --linha b --linha c --linha d --linha e --linha f",

@@ -26,8 +26,21 @@ public:
   int Porta() const { return porta_; }
 
   // Stops passing bytes either way while every connection stays open, and leaves new ones
-  // unanswered: a server that froze.
-  void Congelar() { congelado_ = true; }
+  // unanswered: a server that froze. With `aceitar`, new connections are still accepted (and
+  // made to the server) but get no byte either way: frozen after the accept.
+  void Congelar(bool aceitar = false) {
+    aceitarCongelado_ = aceitar;
+    congelado_ = true;
+    Acordar();
+  }
+  // Passes the server's next `respostas` reads to the client, then freezes: a server that stops
+  // in the middle of an exchange.
+  void CongelarDepoisDe(int respostas) { respostas_ = respostas; }
+  // Passes bytes again, the held ones first.
+  void Descongelar() {
+    congelado_ = false;
+    Acordar();
+  }
 
   void Iniciar() {
     ouvinte_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -57,12 +70,42 @@ public:
   }
 
 private:
+  // The loop takes up the new state now, not after bytes it is polling for.
+  void Acordar() {
+    const char c = 1;
+    if (fio_.joinable()) (void)!::write(sinal_[1], &c, 1);
+  }
+
+  // Reads the signal byte: 0 stops the relay, 1 only wakes it.
+  bool Parada(const pollfd& sinal) {
+    if (!sinal.revents) return false;
+    char c = 0;
+    return ::read(sinal_[0], &c, 1) != 1 || c == 0;
+  }
+
+  void Aceitar(std::vector<std::pair<int, int>>& pares) {
+    const int c = ::accept(ouvinte_, nullptr, nullptr);
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<std::uint16_t>(portaServidor_));
+    if (c >= 0 && ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+      pares.emplace_back(c, s);
+    } else {
+      ::close(c);
+      ::close(s);
+    }
+  }
+
   void Laco() {
     std::vector<std::pair<int, int>> pares;  // client, server
     for (;;) {
       std::vector<pollfd> fds{{sinal_[0], POLLIN, 0}, {ouvinte_, POLLIN, 0}};
       if (congelado_) {
-        if (::poll(fds.data(), 1, 10000) < 0 || fds[0].revents) break;
+        const nfds_t n = aceitarCongelado_ ? 2 : 1;
+        if (::poll(fds.data(), n, 10000) < 0 || Parada(fds[0])) break;
+        if (n == 2 && (fds[1].revents & POLLIN)) Aceitar(pares);
         continue;
       }
       for (auto [c, s] : pares) {
@@ -70,21 +113,9 @@ private:
         fds.push_back({s, POLLIN, 0});
       }
       if (::poll(fds.data(), fds.size(), 10000) < 0) break;
-      if (fds[0].revents) break;
-      if (fds[1].revents & POLLIN) {
-        const int c = ::accept(ouvinte_, nullptr, nullptr);
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(static_cast<std::uint16_t>(portaServidor_));
-        if (c >= 0 && ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-          pares.emplace_back(c, s);
-        } else {
-          ::close(c);
-          ::close(s);
-        }
-      }
+      if (Parada(fds[0])) break;
+      if (fds[0].revents) continue;  // woken by a thaw: poll the pairs again
+      if (fds[1].revents & POLLIN) Aceitar(pares);
       // Only the pairs polled this round; one accepted just now waits for the next.
       const std::size_t polados = (fds.size() - 2) / 2;
       std::vector<std::pair<int, int>> vivos(pares.begin() + static_cast<std::ptrdiff_t>(polados), pares.end());
@@ -97,6 +128,7 @@ private:
           const auto n = ::read(p.fd, buf, sizeof buf);
           const int destino = lado == 0 ? pares[i].second : pares[i].first;
           vivo = n > 0 && ::send(destino, buf, static_cast<std::size_t>(n), MSG_NOSIGNAL) == n;
+          if (lado == 1 && respostas_ > 0 && --respostas_ == 0) congelado_ = true;
         }
         if (vivo) vivos.push_back(pares[i]);
         else { ::close(pares[i].first); ::close(pares[i].second); }
@@ -115,6 +147,8 @@ private:
   int sinal_[2] = {-1, -1};
   std::thread fio_;
   std::atomic<bool> congelado_{false};
+  std::atomic<bool> aceitarCongelado_{false};
+  std::atomic<int> respostas_{0};
 };
 
 }  // namespace teste

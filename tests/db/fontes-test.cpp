@@ -2,12 +2,14 @@
 // field types, joins, filters, ticks, start-up and the apply-filter data part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 
 #include "PastaTeste.h"
 #include "data/DmEtiquetas.h"
+#include "data/Filtro.h"
 #include "labels/Conversao.h"
 
 using namespace data;
@@ -240,6 +242,21 @@ TEST_F(Fontes, NameFiltersWorkInMemoryOnTheFullList) {
     std::sort(valores.begin(), valores.end());
     EXPECT_EQ(valores, c.esperado) << i;
   }
+  // "Anywhere" looks through the names held one after another: a text made of the end of one
+  // name and the start of the next is in neither of them, and finds nothing.
+  bool ponteTestada = false;
+  const auto nomes = Coluna(*Dm().LerTodos(0).fonte, "PRODUTO_NOME");
+  for (std::size_t i = 0; i + 1 < nomes.size() && !ponteTestada; ++i) {
+    const std::string fim = Dobrar(nomes[i]), inicio = Dobrar(nomes[i + 1]);
+    if (fim.size() < 2 || inicio.size() < 2) continue;
+    const std::string ponte = fim.substr(fim.size() - 2) + inicio.substr(0, 2);
+    if (std::any_of(nomes.begin(), nomes.end(),
+                    [&](const std::string& n) { return Dobrar(n).find(ponte) != std::string::npos; }))
+      continue;
+    EXPECT_EQ(Dm().AplicarFiltro(0, 2, ponte, "", true).fonte->RecordCount(), 0u) << ponte;
+    ponteTestada = true;
+  }
+  EXPECT_TRUE(ponteTestada);
   // An empty text filters on "%": every product.
   auto& prod = *Dm().AplicarFiltro(0, 2, "", "").fonte;
   EXPECT_EQ(prod.Filter(), "PRODUTO_NOME LIKE'%'");

@@ -13,6 +13,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -21,6 +24,7 @@
 #include "PastaTeste.h"
 #include "Rele.h"
 #include "data/DmEtiquetas.h"
+#include "etq/Cancelamento.h"
 
 using namespace data;
 using teste::Erro;
@@ -120,6 +124,125 @@ TEST_F(Servidor, ALostConnectionClosesAndTheNextOpenConnectsAgain) {
   f.Reabrir();
   EXPECT_TRUE(con.Connected());
   EXPECT_EQ(f.RecordCount(), 18u);
+}
+
+// A server that stops answering: the relay holds every byte, as a stopped server process would.
+class Congelado : public Servidor {
+protected:
+  void SetUp() override {
+    Servidor::SetUp();
+    rele = std::make_unique<teste::Rele>(porta_);
+    rele->Iniciar();
+    database_ = "127.0.0.1/" + std::to_string(rele->Porta()) + ":" + banco_;
+    Conexoes(database_, senha_);
+    con = std::make_unique<ConexaoFirebird>(pasta_);
+    dm = std::make_unique<TDm_Etiquetas>(*con);
+  }
+  // The short time-out only while frozen: a loaded machine may well keep a live server busy
+  // for a second.
+  void Congelar(const std::function<void(teste::Rele&)>& como) {
+    con->SetTempoEspera(std::chrono::seconds(1));
+    como(*rele);
+  }
+  void Descongelar() {
+    rele->Descongelar();
+    con->SetTempoEspera(ConexaoFirebird::kEsperaPadrao);
+  }
+  std::string SemResposta() const {
+    return "O servidor do banco de dados não respondeu em 1 s (" + database_ + ").";
+  }
+
+  std::unique_ptr<teste::Rele> rele;
+  std::string database_;
+  std::unique_ptr<ConexaoFirebird> con;
+  std::unique_ptr<TDm_Etiquetas> dm;
+};
+
+TEST_F(Congelado, AStalledQueryFailsAtTheTimeOutAndTheNextOneReconnects) {
+  dm->DataModuleCreate();
+  auto& f = dm->Cds(Cds::GridProdAll);
+  Congelar([](teste::Rele& r) { r.Congelar(); });
+  EXPECT_EQ(Erro([&] { f.Reabrir(); }), SemResposta());
+  EXPECT_FALSE(f.Active());
+  EXPECT_FALSE(con->Connected());
+
+  Descongelar();
+  f.Reabrir();
+  EXPECT_TRUE(con->Connected());
+  EXPECT_EQ(f.RecordCount(), 18u);
+}
+
+// The client bounds its first exchange with the server itself, but not the login after it.
+TEST_F(Congelado, AnAttachToASilentServerFailsAtTheTimeOut) {
+  const std::vector<std::pair<const char*, std::function<void(teste::Rele&)>>> casos = {
+      {"before the accept", [](teste::Rele& r) { r.Congelar(); }},
+      {"after the accept", [](teste::Rele& r) { r.Congelar(true); }},
+      {"during the login", [](teste::Rele& r) { r.CongelarDepoisDe(1); }},
+  };
+  for (const auto& [nome, congelar] : casos) {
+    SCOPED_TRACE(nome);
+    Congelar(congelar);
+    EXPECT_EQ(Erro([&] { con->Open(); }), SemResposta());
+    EXPECT_FALSE(con->Connected());
+    Descongelar();
+    con->Open();
+    EXPECT_TRUE(con->Connected());
+    con->Close();
+  }
+}
+
+// A listener whose backlog is full drops the SYN: the client's connect() would wait for the
+// kernel's two minutes.
+TEST_F(Congelado, AnAttachWhoseConnectionIsNeverAcceptedFailsAtTheTimeOut) {
+  const int ouvinte = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t n = sizeof a;
+  ASSERT_EQ(::bind(ouvinte, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(ouvinte, 0), 0);
+  ::getsockname(ouvinte, reinterpret_cast<sockaddr*>(&a), &n);
+  std::vector<int> fila;
+  for (int i = 0; i < 3; ++i) {
+    fila.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+    ::connect(fila.back(), reinterpret_cast<sockaddr*>(&a), sizeof a);
+  }
+  database_ = "127.0.0.1/" + std::to_string(ntohs(a.sin_port)) + ":" + banco_;
+  Conexoes(database_, senha_);
+  con->SetTempoEspera(std::chrono::seconds(1));
+  EXPECT_EQ(Erro([&] { con->Open(); }), SemResposta());
+  EXPECT_FALSE(con->Connected());
+  for (int fd : fila) ::close(fd);
+  ::close(ouvinte);
+}
+
+TEST_F(Congelado, AStopRequestBreaksOffAFrozenQueryAtOnce) {
+  etq::Cancelamento pedido;
+  con->SetCancelamento(&pedido);
+  dm->DataModuleCreate();  // the default time-out: only the request can end it in time
+  auto& f = dm->Cds(Cds::GridClienteAll);
+  rele->Congelar();
+  pedido.Pedir();
+  EXPECT_THROW(f.Reabrir(), etq::Cancelado);
+  EXPECT_FALSE(f.Active());
+
+  pedido.Limpar();
+  rele->Descongelar();
+  f.Reabrir();
+  EXPECT_EQ(f.RecordCount(), 10u);
+}
+
+// A live server hears the cancel: the query stops and the attachment stays.
+TEST_F(Congelado, AStopRequestCancelsALongQueryOnALiveServerAndKeepsTheConnection) {
+  etq::Cancelamento pedido;
+  con->SetCancelamento(&pedido);
+  con->Open();
+  pedido.Pedir();
+  EXPECT_THROW(con->Executar("select count(*) from rdb$fields a, rdb$fields b, rdb$fields c", {}),
+               etq::Cancelado);
+  EXPECT_TRUE(con->Connected());
+  pedido.Limpar();
+  EXPECT_EQ(con->Executar("select 1 from rdb$database", {}).Linhas(), 1u);
 }
 
 }  // namespace

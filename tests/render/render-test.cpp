@@ -109,6 +109,23 @@ TEST(Renderizador, CadaSimbologiaELidaDeVoltaComAsLargurasDoRegistro) {
   }
 }
 
+TEST(Barras, DadosRecusadosDizemPorQueEmPortugues) {
+  struct Caso {
+    char tipo;
+    const char* dados;
+    const char* motivo;
+  };
+  const Caso casos[] = {
+      {'D', "12AB", "Interleaved 2 of 5: há caracteres que este código não aceita"},
+      {'F', "789123456789X", "EAN-13: precisa de 12 ou 13 dígitos"},
+      {'F', "7891234567890", "EAN-13: dígito verificador errado"},
+  };
+  for (const Caso& c : casos) {
+    const auto s = CodificarBarras(c.tipo, 7, 3, c.dados);
+    EXPECT_EQ(s.erro, c.motivo) << c.tipo << " " << c.dados;
+  }
+}
+
 TEST(Barras, SimbologiasDeDuasLargurasUsamSoALargaEAFina) {
   // Code 39, Interleaved 2 of 5, Codabar and MSI: every bar and space is narrow or wide.
   struct Caso {
