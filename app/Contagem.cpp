@@ -27,22 +27,14 @@ QString Quantos(std::int64_t n, const char* um, const char* varios) {
 
 // Counting needs no printer: with none chosen yet, the first profile stands in, so the clerk
 // sees the job's size before the settings are done.
-class EntradasDaContagem final : public labels::EntradasTrabalho {
+class EntradasDaContagem final : public labels::EntradasRepassadas {
 public:
-  explicit EntradasDaContagem(labels::EntradasTrabalho& e) : e_(e) {}
-  int IndiceImpressora() const override { return e_.IndiceImpressora() < 0 ? 0 : e_.IndiceImpressora(); }
-  int IndiceTela() const override { return e_.IndiceTela(); }
-  int IndiceFiltro() const override { return e_.IndiceFiltro(); }
-  int IndiceEtq() const override { return e_.IndiceEtq(); }
-  int IndiceCampos() const override { return e_.IndiceCampos(); }
-  int IndiceIgnorar() const override { return e_.IndiceIgnorar(); }
-  std::string TextoCopias() const override { return e_.TextoCopias(); }
-  std::string TextoAvanco() const override { return e_.TextoAvanco(); }
-  std::string TextoCampo(int linha) const override { return e_.TextoCampo(linha); }
+  using EntradasRepassadas::EntradasRepassadas;
+  int IndiceImpressora() const override {
+    const int i = EntradasRepassadas::IndiceImpressora();
+    return i < 0 ? 0 : i;
+  }
   void AtivarImpressora() override {}
-
-private:
-  labels::EntradasTrabalho& e_;
 };
 
 }  // namespace

@@ -22,23 +22,17 @@ std::string EntradasFixas::TextoCampo(int linha) const {
 
 // ---- sources ----
 
-class FontesAdiadas::Fonte_ final : public labels::FonteRegistros {
+class FontesAdiadas::Fonte_ final : public labels::FonteRepassada {
 public:
-  explicit Fonte_(labels::FonteRegistros& f) : f_(f) {}
-  void First() override { f_.First(); }
-  void Next() override { f_.Next(); }
-  bool Eof() const override { return f_.Eof(); }
-  std::string AsString(const std::string& c) const override { return f_.AsString(c); }
-  std::int32_t AsInteger(const std::string& c) const override { return f_.AsInteger(c); }
-  labels::Moeda AsCurrency(const std::string& c) const override { return f_.AsCurrency(c); }
+  using FonteRepassada::FonteRepassada;
   void Reabrir() override {
-    reabrir_ = [this] { f_.Reabrir(); };
+    reabrir_ = [this] { Repassada().Reabrir(); };
   }
   void Reabrir(std::int32_t p) override {
-    reabrir_ = [this, p] { f_.Reabrir(p); };
+    reabrir_ = [this, p] { Repassada().Reabrir(p); };
   }
   void Reabrir(const std::string& p) override {
-    reabrir_ = [this, p] { f_.Reabrir(p); };
+    reabrir_ = [this, p] { Repassada().Reabrir(p); };
   }
   void ReabrirAgora() {
     if (!reabrir_) return;
@@ -48,7 +42,6 @@ public:
   }
 
 private:
-  labels::FonteRegistros& f_;
   std::function<void()> reabrir_;
 };
 

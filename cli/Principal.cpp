@@ -155,39 +155,27 @@ std::string ArquivoIlegivel(const fs::path& arquivo) {
 }
 
 // Knows when the job reached the refresh read at its end: every row had reached the port by then.
-class FonteObservada final : public labels::FonteRegistros {
+class FonteObservada final : public labels::FonteRepassada {
 public:
-  FonteObservada(labels::FonteRegistros& f, bool& releu) : f_(f), releu_(releu) {}
-  void First() override { f_.First(); }
-  void Next() override { f_.Next(); }
-  bool Eof() const override { return f_.Eof(); }
-  std::string AsString(const std::string& c) const override { return f_.AsString(c); }
-  std::int32_t AsInteger(const std::string& c) const override { return f_.AsInteger(c); }
-  labels::Moeda AsCurrency(const std::string& c) const override { return f_.AsCurrency(c); }
-  void Reabrir() override { releu_ = true; f_.Reabrir(); }
-  void Reabrir(std::int32_t p) override { releu_ = true; f_.Reabrir(p); }
-  void Reabrir(const std::string& p) override { releu_ = true; f_.Reabrir(p); }
+  FonteObservada(labels::FonteRegistros& f, bool& releu) : FonteRepassada(f), releu_(releu) {}
+  void Reabrir() override { releu_ = true; FonteRepassada::Reabrir(); }
+  void Reabrir(std::int32_t p) override { releu_ = true; FonteRepassada::Reabrir(p); }
+  void Reabrir(const std::string& p) override { releu_ = true; FonteRepassada::Reabrir(p); }
 
 private:
-  labels::FonteRegistros& f_;
   bool& releu_;
 };
 
-class FontesObservadas final : public labels::ProvedorFontes {
+class FontesObservadas final : public labels::FontesRepassadas {
 public:
-  explicit FontesObservadas(labels::ProvedorFontes& p) : p_(p) {}
-  labels::FonteRegistros& Fonte(labels::IdFonte id) override {
-    auto& f = fontes_[id];
-    if (!f) f = std::make_unique<FonteObservada>(p_.Fonte(id), releu_);
-    return *f;
-  }
-  std::int32_t FiltroCodigo() const override { return p_.FiltroCodigo(); }
-  std::string FiltroNota() const override { return p_.FiltroNota(); }
+  using FontesRepassadas::FontesRepassadas;
   bool Releu() const { return releu_; }
 
 private:
-  labels::ProvedorFontes& p_;
-  std::map<labels::IdFonte, std::unique_ptr<FonteObservada>> fontes_;
+  std::unique_ptr<labels::FonteRegistros> Embrulhar(labels::FonteRegistros& f) override {
+    return std::make_unique<FonteObservada>(f, releu_);
+  }
+
   bool releu_ = false;
 };
 

@@ -208,11 +208,12 @@ std::map<ino_t, int> PortasRemotas() {
 }  // namespace
 
 // Watches the attach or the query running on its connection from a thread of its own. When the
-// server stays silent past the time-out, or a stop is asked, it breaks the call off:
-// fb_cancel_raise only asks the server to stop, which a frozen server never hears, so a query
-// on a silent server is aborted (fb_cancel_abort shuts the client's socket down). An attach has
-// no handle to cancel yet; the client bounds its first exchange (isc_dpb_connect_timeout) but
-// not the login after it, so the sockets the attach opened to the server are shut down.
+// server stays silent past the time-out, or a stop is asked, it breaks the call off. A stop is
+// first asked of the server (fb_cancel_raise), which keeps the attachment; a frozen server
+// never hears it, so after a second, and at once on a time-out, the link is cut
+// (fb_cancel_abort shuts the client's socket down). An attach has no handle to cancel yet: the
+// client bounds its first exchange (isc_dpb_connect_timeout) but neither the TCP connect nor
+// the login after it, so the sockets the attach opened to the server are shut down.
 class ConexaoFirebird::Vigia {
 public:
   enum class Motivo { Nenhum, Tempo, Cancelado };
@@ -289,9 +290,10 @@ private:
     } else if (r.motivo == Motivo::Nenhum && agora - ultimoAvanco_ >= espera_) {
       r.motivo = Motivo::Tempo;
       Cortar();
-    } else if (r.motivo == Motivo::Cancelado && db_ != 0 && !r.abortado &&
-               agora - canceladoEm_ >= std::chrono::seconds(1)) {
-      Cortar();
+    } else if (r.motivo == Motivo::Cancelado && db_ != 0 && !r.abortado) {
+      // The server drops a cancel that comes between two calls: asked again until one lands.
+      if (agora - canceladoEm_ < std::chrono::seconds(1)) Cancelar(fb_cancel_raise);
+      else Cortar();
     } else if (r.abortado && db_ == 0) {
       Cortar();  // a socket the attach opened since
     }
@@ -531,12 +533,16 @@ Tabela ConexaoFirebird::Executar(const std::string& comando,
   isc_tr_handle tr = 0;
   isc_stmt_handle stmt = 0;
   auto& vigia = Vigiar();
-  // Every call on the server is watched, the clean-up after a failure too.
+  // Every call on the server is watched, the clean-up after a failure too, but for silence
+  // only: a stop request has had its say, and a cancel must not break the rollback.
   const auto limpar = [&] {
+    auto fim = vigia.Terminar();
+    vigia.Comecar(db, espera_, nullptr);
     ISC_STATUS_ARRAY lixo;
     if (stmt) isc_dsql_free_statement(lixo, &stmt, DSQL_drop);
     if (tr) isc_rollback_transaction(lixo, &tr);
-    return vigia.Terminar();
+    fim.abortado = vigia.Terminar().abortado || fim.abortado;
+    return fim;
   };
   // The server answered; its error, if any, is thrown.
   const auto conferir = [&] {

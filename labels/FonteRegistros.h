@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace labels {
@@ -60,6 +62,68 @@ public:
   virtual std::string TextoCampo(int linha) const = 0;  // edtCampo1..5, linha 1 to 5
   // Applies the printer settings to the component and activates it.
   virtual void AtivarImpressora() = 0;
+};
+
+// Wrappers that pass every call on to another object: each user overrides only what it changes.
+
+class FonteRepassada : public FonteRegistros {
+public:
+  explicit FonteRepassada(FonteRegistros& f) : f_(f) {}
+  void First() override { f_.First(); }
+  void Next() override { f_.Next(); }
+  bool Eof() const override { return f_.Eof(); }
+  std::string AsString(const std::string& c) const override { return f_.AsString(c); }
+  std::int32_t AsInteger(const std::string& c) const override { return f_.AsInteger(c); }
+  Moeda AsCurrency(const std::string& c) const override { return f_.AsCurrency(c); }
+  void Reabrir() override { f_.Reabrir(); }
+  void Reabrir(std::int32_t p) override { f_.Reabrir(p); }
+  void Reabrir(const std::string& p) override { f_.Reabrir(p); }
+
+protected:
+  FonteRegistros& Repassada() const { return f_; }
+
+private:
+  FonteRegistros& f_;
+};
+
+// Hands out the sources of another provider, each wrapped once, on first use, by `Embrulhar`.
+class FontesRepassadas : public ProvedorFontes {
+public:
+  explicit FontesRepassadas(ProvedorFontes& p) : p_(p) {}
+  FonteRegistros& Fonte(IdFonte id) override {
+    auto& f = fontes_[id];
+    if (!f) f = Embrulhar(p_.Fonte(id));
+    return *f;
+  }
+  std::int32_t FiltroCodigo() const override { return p_.FiltroCodigo(); }
+  std::string FiltroNota() const override { return p_.FiltroNota(); }
+
+protected:
+  virtual std::unique_ptr<FonteRegistros> Embrulhar(FonteRegistros& f) {
+    return std::make_unique<FonteRepassada>(f);
+  }
+
+private:
+  ProvedorFontes& p_;
+  std::map<IdFonte, std::unique_ptr<FonteRegistros>> fontes_;
+};
+
+class EntradasRepassadas : public EntradasTrabalho {
+public:
+  explicit EntradasRepassadas(EntradasTrabalho& e) : e_(e) {}
+  int IndiceImpressora() const override { return e_.IndiceImpressora(); }
+  int IndiceTela() const override { return e_.IndiceTela(); }
+  int IndiceFiltro() const override { return e_.IndiceFiltro(); }
+  int IndiceEtq() const override { return e_.IndiceEtq(); }
+  int IndiceCampos() const override { return e_.IndiceCampos(); }
+  int IndiceIgnorar() const override { return e_.IndiceIgnorar(); }
+  std::string TextoCopias() const override { return e_.TextoCopias(); }
+  std::string TextoAvanco() const override { return e_.TextoAvanco(); }
+  std::string TextoCampo(int linha) const override { return e_.TextoCampo(linha); }
+  void AtivarImpressora() override { e_.AtivarImpressora(); }
+
+private:
+  EntradasTrabalho& e_;
 };
 
 // The pause after every printed row; tests and benchmarks pass one that does not sleep.

@@ -19,6 +19,23 @@ struct CarreiraSimulada {
   std::vector<std::string> registros;
 };
 
+// The port of a dry run: what is sent to it stays in memory.
+inline constexpr const char* kPortaMemoria = "MEMORIA:";
+
+class PortaMemoria final : public etq::Porta {
+public:
+  explicit PortaMemoria(std::string& fluxo) : fluxo_(fluxo) {}
+  void Abrir() override {}
+  void Escrever(const std::string& bytes) override { fluxo_ += bytes; }
+  void Fechar() override {}
+
+private:
+  std::string& fluxo_;
+};
+
+// Makes `kPortaMemoria` of `etq` append all it is sent to `fluxo`, which must outlive `etq`'s use.
+void PortaEmMemoria(etq::TMvkETQ& etq, std::string& fluxo);
+
 // Sets up the dry run's own component as the job's activation would, with `porta` (the dry
 // run's memory port) as its port, and activates it.
 using AtivarSimulacao = std::function<void(etq::TMvkETQ& etq, const std::string& porta)>;

@@ -19,6 +19,7 @@
 
 #include "etq/MvkETQ.h"
 #include "labels/Formatos.h"
+#include "labels/Simulacao.h"
 #include "labels/TrabalhoEtiquetas.h"
 #include "render/Avisos.h"
 #include "render/Renderizador.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr int kLado = 491;
-constexpr const char* kPorta = "MEMORIA:";
 const QColor kTinta(0x22, 0x22, 0x22);
 
 // Product 1 and customer 101 of the demo database, ticked.
@@ -100,7 +100,7 @@ public:
   void AtivarImpressora() override {
     settings::Configuracao c;
     c.modelo = perfil_;
-    c.porta = kPorta;
+    c.porta = labels::kPortaMemoria;
     settings::AtivarImpressora(etq_, c);
   }
 
@@ -109,25 +109,11 @@ private:
   int perfil_, tela_, formato_;
 };
 
-class PortaMemoria final : public etq::Porta {
-public:
-  explicit PortaMemoria(std::string& fluxo) : fluxo_(fluxo) {}
-  void Abrir() override {}
-  void Escrever(const std::string& bytes) override { fluxo_ += bytes; }
-  void Fechar() override {}
-
-private:
-  std::string& fluxo_;
-};
-
 // The row the job prints for one format and profile, as the printer draws it.
 QImage Carreira(int perfil, int tela, int formato) {
   std::string fluxo;
   etq::TMvkETQ etq;
-  etq.Device().DefinirFabricaExtra([&fluxo](const std::string& nome) -> std::unique_ptr<etq::Porta> {
-    if (nome != kPorta) return nullptr;
-    return std::make_unique<PortaMemoria>(fluxo);
-  });
+  labels::PortaEmMemoria(etq, fluxo);
   Entradas entradas(etq, perfil, tela, formato);
   Fontes fontes;
   labels::TrabalhoEtiquetas(entradas, fontes, etq, [](int) {}).bEtqCarreirasClick();

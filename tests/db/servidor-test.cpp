@@ -232,4 +232,17 @@ TEST_F(Congelado, AStopRequestBreaksOffAFrozenQueryAtOnce) {
   EXPECT_EQ(f.RecordCount(), 10u);
 }
 
+// A live server hears the cancel: the query stops and the attachment stays.
+TEST_F(Congelado, AStopRequestCancelsALongQueryOnALiveServerAndKeepsTheConnection) {
+  etq::Cancelamento pedido;
+  con->SetCancelamento(&pedido);
+  con->Open();
+  pedido.Pedir();
+  EXPECT_THROW(con->Executar("select count(*) from rdb$fields a, rdb$fields b, rdb$fields c", {}),
+               etq::Cancelado);
+  EXPECT_TRUE(con->Connected());
+  pedido.Limpar();
+  EXPECT_EQ(con->Executar("select 1 from rdb$database", {}).Linhas(), 1u);
+}
+
 }  // namespace
