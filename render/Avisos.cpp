@@ -44,15 +44,16 @@ std::optional<Aviso> AvisoDoElemento(const ElementoDesenhado& e, const OpcoesTra
   a.caixa = e.caixa;
   const std::string dados = e.registro.size() > 15 ? e.registro.substr(15) : std::string();
   if (e.tipo == TipoElemento::Erro) {
+    const std::string codigo = dados.empty() ? "código de barras vazio" : "código de barras " + dados;
     // "EAN-13: precisa de 12 ou 13 dígitos" says which symbology the data is not.
     const std::string prefixo = e.simbologia + ": ";
     const bool doDesenho = e.erro.find("largura") != std::string::npos ||
                            e.erro.find("altura") != std::string::npos;
     if (!e.simbologia.empty() && e.erro.rfind(prefixo, 0) == 0 && !doDesenho)
-      a.mensagem = "código de barras " + dados + " não é " + e.simbologia + " (" +
+      a.mensagem = codigo + " não é " + e.simbologia + " (" +
                    e.erro.substr(prefixo.size()) + ")";
     else
-      a.mensagem = "código de barras " + dados + ": " + e.erro;
+      a.mensagem = codigo + ": " + e.erro;
     return a;
   }
   if (!o.folhaConhecida) return std::nullopt;
