@@ -87,7 +87,8 @@ como env QT_QPA_PLATFORM=offscreen morvek-etiquetas >"$temp/janela.out" 2>&1 &
 janela=$!
 sleep 3
 kill -0 "$janela" 2>/dev/null || { cat "$temp/janela.out" >&2; falha "the window did not stay up"; }
-programa=$(pgrep -P "$janela")
+# The program itself: the job's shell and runuser stand between it and `$janela`.
+programa=$(pgrep -n -u "$usuario" -f '^morvek-etiquetas( |$)') || falha "the window's process is not found"
 kill -TERM "$programa"
 for _ in $(seq 100); do kill -0 "$programa" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$programa" 2>/dev/null; then
