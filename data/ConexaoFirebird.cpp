@@ -169,14 +169,25 @@ int PortaDoBanco(const std::string& banco) {
   return 0;
 }
 
-// The inodes of the process's open sockets.
-std::set<ino_t> Sockets() {
-  std::set<ino_t> s;
+// The process's open sockets: descriptor and inode.
+std::map<int, ino_t> SocketsAbertos() {
+  std::map<int, ino_t> r;
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
     struct stat st;
-    if (::stat(e.path().c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) s.insert(st.st_ino);
+    if (::stat(e.path().c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
+    try {
+      r[std::stoi(e.path().filename().string())] = st.st_ino;
+    } catch (const std::exception&) {
+    }
   }
+  return r;
+}
+
+// The inodes of the process's open sockets.
+std::set<ino_t> Sockets() {
+  std::set<ino_t> s;
+  for (const auto& [fd, inode] : SocketsAbertos()) s.insert(inode);
   return s;
 }
 
@@ -313,19 +324,11 @@ private:
     }
     if (porta_ < 0) return;  // a local attach has no link to cut
     const auto remotas = PortasRemotas();
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-      struct stat st;
-      if (::stat(e.path().c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || antes_.count(st.st_ino)) continue;
-      int fd = -1;
-      try {
-        fd = std::stoi(e.path().filename().string());
-      } catch (const std::exception&) {
-        continue;
-      }
+    for (const auto& [fd, inode] : SocketsAbertos()) {
+      if (antes_.count(inode)) continue;
       // Connected or still connecting: a shutdown also ends a connect() whose SYN goes
       // unanswered, which the client leaves to the kernel's two minutes.
-      const auto tcp = remotas.find(st.st_ino);
+      const auto tcp = remotas.find(inode);
       if (tcp == remotas.end() || (porta_ > 0 && tcp->second != porta_)) continue;
       ::shutdown(fd, SHUT_RDWR);
     }
