@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace labels {
@@ -47,6 +48,17 @@ public:
   virtual std::string FiltroNota() const = 0;
 };
 
+// A record the job stopped in the middle of: only `impressas` of its `total` labels reached the
+// port. "Imprimir" again with the same job prints only the rest of it.
+struct Interrupcao {
+  int posicao = -1;            // in the walk (First to Eof, ticked or not); -1 for free text
+  std::string chave;           // the job's choices and the record's data, to know them again
+  std::string nome;            // as the clerk finds it: "Produto 2", "Texto livre"
+  std::int64_t impressas = 0;  // labels of it that reached the port
+  std::int64_t total = 0;      // labels it was to have
+  friend bool operator==(const Interrupcao&, const Interrupcao&) = default;
+};
+
 // The job's inputs as the window holds them, read at the moment the job needs each one.
 class EntradasTrabalho {
 public:
@@ -62,6 +74,12 @@ public:
   virtual std::string TextoCampo(int linha) const = 0;  // edtCampo1..5, linha 1 to 5
   // Applies the printer settings to the component and activates it.
   virtual void AtivarImpressora() = 0;
+  // "Continuar na mesma carreira": a record's labels fill the free columns of the row the
+  // previous record left, instead of starting a row of their own.
+  virtual bool ContinuarCarreira() const { return false; }
+  // Where the previous run of this job stopped; the job checks that it is still the same job
+  // and record before it prints only the rest.
+  virtual std::optional<Interrupcao> Retomar() const { return std::nullopt; }
 };
 
 // Wrappers that pass every call on to another object: each user overrides only what it changes.
@@ -121,6 +139,8 @@ public:
   std::string TextoAvanco() const override { return e_.TextoAvanco(); }
   std::string TextoCampo(int linha) const override { return e_.TextoCampo(linha); }
   void AtivarImpressora() override { e_.AtivarImpressora(); }
+  bool ContinuarCarreira() const override { return e_.ContinuarCarreira(); }
+  std::optional<Interrupcao> Retomar() const override { return e_.Retomar(); }
 
 private:
   EntradasTrabalho& e_;

@@ -39,21 +39,6 @@ private:
   etq::TMvkETQ& etq_;
 };
 
-bool EhProduto(IdFonte id) {
-  return id == IdFonte::ProdCod || id == IdFonte::ProdNota || id == IdFonte::GridProdAll;
-}
-
-// The record as the clerk finds it in the grid: by its code.
-std::string NomeDoRegistro(int posicao, const FonteRegistros* r, IdFonte id) {
-  if (r == nullptr) return "Texto livre";
-  try {
-    if (EhProduto(id)) return "Produto " + std::to_string(r->AsInteger("COD"));
-    return "Cliente " + std::to_string(r->AsInteger("ENT_ID"));
-  } catch (const std::exception&) {
-    return "Registro " + std::to_string(posicao + 1);  // a source without the code column
-  }
-}
-
 class Coleta final : public AcompanhamentoTrabalho {
 public:
   Coleta(std::string& fluxo, const AoSimular& carreira) : fluxo_(fluxo), carreira_(carreira) {}

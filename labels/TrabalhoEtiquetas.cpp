@@ -59,12 +59,39 @@ TrabalhoEtiquetas::TrabalhoEtiquetas(EntradasTrabalho& entradas, ProvedorFontes&
     : fEntradas(entradas), fFontes(fontes), fEtq(etq), fPausa(std::move(pausa)),
       fAcompanhamento(acompanhamento) {}
 
-void TrabalhoEtiquetas::bEtqCarreirasClick() {
+std::string NomeDoRegistro(int posicao, const FonteRegistros* r, IdFonte id) {
+  if (r == nullptr) return "Texto livre";
+  try {
+    if (EhProduto(id)) return "Produto " + std::to_string(r->AsInteger("COD"));
+    return "Cliente " + std::to_string(r->AsInteger("ENT_ID"));
+  } catch (const std::exception&) {
+    return "Registro " + std::to_string(posicao + 1);  // a source without the code column
+  }
+}
+
+bool EhEan8(std::string_view codigo) {
+  if (codigo.size() != 8) return false;
+  int soma = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    if (codigo[i] < '0' || codigo[i] > '9') return false;
+    if (i < 7) soma += (codigo[i] - '0') * (i % 2 == 0 ? 3 : 1);
+  }
+  return (10 - soma % 10) % 10 == codigo[7] - '0';
+}
+
+void TrabalhoEtiquetas::Comecar() {
   fResumo = {};
   fEtiquetasNaCarreira = 0;
   fPosicao = -1;
-  fNaCarreira.clear();
-  fColocados.clear();
+  fAtual = {};
+  fEmCurso.clear();
+  fRetomar = fEntradas.Retomar();
+  fColunaLivre = -1;
+  fPrimeiraCarreira = true;
+}
+
+void TrabalhoEtiquetas::bEtqCarreirasClick() {
+  Comecar();
   try {
     fEntradas.AtivarImpressora();
     if (fEntradas.IndiceImpressora() == 0) ImprimirPerfil(Perfil::Argox);
@@ -79,18 +106,23 @@ void TrabalhoEtiquetas::bEtqCarreirasClick() {
       // The first error is the one the user has to see.
     }
     fResumo.cancelado = fAcompanhamento != nullptr && fAcompanhamento->Cancelado();
+    // Only the oldest record still open can have labels out: every later one began in the row
+    // that did not go.
+    for (const EmCurso& e : fEmCurso) {
+      const Interrupcao& r = e.registro;
+      if (r.impressas >= r.total && r.total > 0 && r.posicao >= 0 && fAcompanhamento != nullptr)
+        fAcompanhamento->RegistroConcluido(r.posicao);
+      else if (r.impressas > 0 && r.impressas < r.total && !fResumo.parcial)
+        fResumo.parcial = r;
+    }
     throw;
   }
   fEtq.Desativar();
 }
 
 ResumoTrabalho TrabalhoEtiquetas::Contar(std::int64_t teto) {
-  fResumo = {};
-  fEtiquetasNaCarreira = 0;
+  Comecar();
   fTeto = teto;
-  fPosicao = -1;
-  fNaCarreira.clear();
-  fColocados.clear();
   fApenasContar = true;
   struct Volta {
     bool& b;
@@ -135,13 +167,14 @@ void TrabalhoEtiquetas::Percorrer(Perfil perfil, IdFonte id) {
       ++fResumo.naoMarcados;
     } else {
       ++fResumo.registros;
-      fColocouAlgo = false;
+      NovoRegistro(&r, id);
       if (EhProduto(id)) EtiquetasProduto(perfil, id, r);
       else EtiquetasCliente(perfil, id, r);
       RegistroColocado();
     }
     r.Next();
   }
+  FecharCarreira();
   // Reading the source again shows current data and clears the ticks just printed.
   if (fApenasContar) return;
   if (id == IdFonte::ProdNota) r.Reabrir(fFontes.FiltroNota());
@@ -218,6 +251,7 @@ void TrabalhoEtiquetas::TextoLivre(Perfil perfil) {
   if (etiqueta.empty()) return;
   const IdFonte nenhuma = IdFonte::ProdCod;  // free text reads no record
   const int colunas = FormatoDaTela(telaTexto, formato)->colunas;
+  NovoRegistro(nullptr, nenhuma);
   if (colunas == 1) {
     Colocar(etiqueta, 0, 0, nullptr, nenhuma);
     ImprimirUnica(CopiasDigitadas());
@@ -226,25 +260,51 @@ void TrabalhoEtiquetas::TextoLivre(Perfil perfil) {
   Colunas(
       colunas, [&] { return CopiasDigitadas(); },
       [&](int coluna, int inicio) { Colocar(etiqueta, coluna, inicio, nullptr, nenhuma); });
+  FecharCarreira();
 }
 
 // The labels of one record across rows of `colunas` labels, the first row from the chosen start
 // column. The counters are kept exactly as the shop's labels have always been counted: the
 // last, partly filled row is printed once, when k and the closing sum a first meet.
 template <class FCopias, class FColocar>
-void TrabalhoEtiquetas::Colunas(int colunas, const FCopias& copias, const FColocar& colocar) {
+void TrabalhoEtiquetas::Colunas(int colunas, const FCopias& copiasDoRegistro,
+                                const FColocar& colocar) {
   const int s = fEntradas.IndiceIgnorar();
   if (s < 0 || s >= colunas) return;
+  const std::int32_t total = copiasDoRegistro();
+  // A record the previous run stopped in prints only the labels that did not go out then.
+  const std::int64_t feitas = JaImpressas(total);
+  fAtual.registro.total = total;
+  fAtual.registro.impressas = feitas;
+  const auto copias = [&] { return static_cast<std::int32_t>(copiasDoRegistro() - feitas); };
+  const auto colocarUma = [&](int c) {
+    colocar(c, s);
+    ++fEtiquetasNaCarreira;
+    if (!fApenasContar) ++fEmCurso.back().naCarreira;
+  };
+  const std::int32_t n = copias();
+  if (n <= 0) ++fResumo.semCopias;
+  if (fEntradas.ContinuarCarreira()) {
+    // One run of labels through the job: only its first row starts at the chosen column, and a
+    // row is printed when full or when the job ends (FecharCarreira).
+    for (std::int32_t vez = 0; vez < n; ++vez) {
+      if (fColunaLivre < 0) fColunaLivre = fPrimeiraCarreira ? s : 0;
+      fPrimeiraCarreira = false;
+      colocarUma(fColunaLivre);
+      if (++fColunaLivre == colunas) {
+        fColunaLivre = -1;
+        ImprimirLinha();
+      }
+    }
+    return;
+  }
   // 64 bits: the closing sum grows by n + 1 on every pass and would overflow 32 bits for large n.
   std::int64_t k = 1;
   std::int64_t a = 0;
-  const std::int32_t n = copias();
-  if (n <= 0) ++fResumo.semCopias;
   for (std::int32_t vez = 0; vez < n; ++vez) {
     for (int c = s; c < colunas; ++c) {
       if (copias() >= k) {
-        colocar(c, s);
-        ++fEtiquetasNaCarreira;
+        colocarUma(c);
         ++k;
       }
     }
@@ -256,12 +316,26 @@ void TrabalhoEtiquetas::Colunas(int colunas, const FCopias& copias, const FColoc
     }
     for (int c = 0; c < s; ++c) {
       if (copias() >= k) {
-        colocar(c, s);
-        ++fEtiquetasNaCarreira;
+        colocarUma(c);
         ++k;
       }
     }
   }
+}
+
+void TrabalhoEtiquetas::FecharCarreira() {
+  // Continuing rows: the last row of the job goes out however full it is.
+  if (fColunaLivre > 0) {
+    fColunaLivre = -1;
+    ImprimirLinha();
+  }
+}
+
+std::int64_t TrabalhoEtiquetas::JaImpressas(std::int32_t copias) const {
+  if (!fRetomar || fRetomar->posicao != fPosicao || fRetomar->total != copias ||
+      fRetomar->impressas <= 0 || fRetomar->impressas >= copias)
+    return 0;
+  return fRetomar->chave == Chave(fRegistroAtual, fIdAtual) ? fRetomar->impressas : 0;
 }
 
 void TrabalhoEtiquetas::ImprimirLinha() { Enviar(1, 0); }
@@ -287,35 +361,72 @@ void TrabalhoEtiquetas::Enviar(int copias, int etiquetasDaCarreira) {
   ++fResumo.carreiras;
   fResumo.etiquetas += etiquetas;
   fEtiquetasNaCarreira = 0;
-  fNaCarreira.clear();
+  std::vector<int> concluidos;
+  std::erase_if(fEmCurso, [&](EmCurso& e) {
+    e.registro.impressas += e.naCarreira;
+    e.naCarreira = 0;
+    if (e.colocado && e.registro.posicao >= 0) concluidos.push_back(e.registro.posicao);
+    return e.colocado;
+  });
   if (fAcompanhamento != nullptr) {
-    for (const int p : fColocados) fAcompanhamento->RegistroConcluido(p);
+    for (const int p : concluidos) fAcompanhamento->RegistroConcluido(p);
     fAcompanhamento->CarreiraImpressa(fResumo);
   }
-  fColocados.clear();
   fPausa(kPausaMs);
+}
+
+void TrabalhoEtiquetas::NovoRegistro(const FonteRegistros* r, IdFonte id) {
+  fRegistroAtual = r;
+  fIdAtual = id;
+  fAtual = {};
+  fAtual.registro.posicao = r != nullptr ? fPosicao : -1;
+  // What a stop reports; a count never stops midway.
+  if (fApenasContar) return;
+  fAtual.registro.chave = Chave(r, id);
+  fAtual.registro.nome = NomeDoRegistro(fPosicao, r, id);
 }
 
 void TrabalhoEtiquetas::RegistroColocado() {
   // A record that yielded no label (no copies, a bar code the format cannot print) is not done:
   // it keeps its tick. One with nothing left in the unsent row is done already.
-  if (!fColocouAlgo) return;
-  if (fNaCarreira.count(fPosicao) != 0) {
-    fColocados.push_back(fPosicao);
-  } else if (fAcompanhamento != nullptr) {
-    fAcompanhamento->RegistroConcluido(fPosicao);
+  if (fApenasContar || fEmCurso.empty() || fEmCurso.back().colocado ||
+      fEmCurso.back().registro.posicao != fPosicao)
+    return;
+  if (fEmCurso.back().naCarreira > 0) {
+    fEmCurso.back().colocado = true;
+    return;
   }
+  fEmCurso.pop_back();
+  if (fAcompanhamento != nullptr) fAcompanhamento->RegistroConcluido(fPosicao);
+}
+
+// The job's choices and the record's own data: a record the clerk edited, or a job with another
+// screen, filter, format or copies, is a different one and starts afresh.
+std::string TrabalhoEtiquetas::Chave(const FonteRegistros* r, IdFonte id) const {
+  std::string c = std::to_string(fEntradas.IndiceTela()) + "/" +
+                  std::to_string(fEntradas.IndiceFiltro()) + "/" +
+                  std::to_string(fEntradas.IndiceEtq()) + "/" + fEntradas.TextoCopias();
+  const auto mais = [&c](const std::string& v) { c += '\x1f' + v; };
+  if (r == nullptr) {
+    for (int linha = 1; linha <= 5; ++linha) mais(fEntradas.TextoCampo(linha));
+  } else if (EhProduto(id)) {
+    for (const char* campo : {"COD", "PRODUTO_NOME", "CODIGO_BARRA", "REFERENCIA"})
+      mais(r->AsString(campo));
+  } else {
+    for (const char* campo : {"NOME", "ENDERECO", "NUMERO", "COMPLEMENTO", "CEP"})
+      mais(r->AsString(campo));
+  }
+  return c;
 }
 
 std::int32_t TrabalhoEtiquetas::CopiasDigitadas() const { return StrToInt(fEntradas.TextoCopias()); }
 
 void TrabalhoEtiquetas::Colocar(Etiqueta etiqueta, int coluna, int inicio, const FonteRegistros* r,
                                 IdFonte id, etq::TMvkTipoCodBarra ean) {
-  if (r != nullptr) {
-    fNaCarreira.insert(fPosicao);
-    fColocouAlgo = true;
-  }
   if (fApenasContar) return;
+  if (fEmCurso.empty() || fEmCurso.back().colocado ||
+      fEmCurso.back().registro.posicao != fAtual.registro.posicao)
+    fEmCurso.push_back(fAtual);
   if (fAcompanhamento != nullptr)
     fAcompanhamento->EtiquetaColocada(coluna, r != nullptr ? fPosicao : -1, r, id);
   for (const Elemento& e : etiqueta) {
@@ -327,6 +438,12 @@ void TrabalhoEtiquetas::Colocar(Etiqueta etiqueta, int coluna, int inicio, const
     } else if (e.barras.PorComprimento()) {
       fEtq.ImprimirBarras(e.orientacao, ean, e.barras.larguraLarga, e.barras.larguraFina,
                           e.vertical, h, texto, e.barras.altura, e.barras.exibe);
+    } else if (e.barras.tipo == "F" && EhEan8(texto)) {
+      // An EAN-8 product code goes out as EAN-8, so that the label scans as that product;
+      // as EAN-13 data the printer would pad or refuse it.
+      fEtq.ImprimirBarras(e.orientacao, std::string("G"), std::string(e.barras.larga),
+                          std::string(e.barras.fina), e.vertical, h, texto, e.barras.altura,
+                          e.barras.exibe);
     } else {
       fEtq.ImprimirBarras(e.orientacao, std::string(e.barras.tipo), std::string(e.barras.larga),
                           std::string(e.barras.fina), e.vertical, h, texto, e.barras.altura,

@@ -3,7 +3,9 @@
 // five free-text lines), places every label of the chosen layout into the label component and
 // prints the labels row by row.
 
-#include <set>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "FonteRegistros.h"
@@ -23,7 +25,16 @@ struct ResumoTrabalho {
   int semCopias = 0;              // ticked records that yield no label: copies or quantity <= 0
   int codigoBarrasInvalido = 0;   // shelf labels skipped: bar code neither 13 nor 8 characters
   bool cancelado = false;         // stopped at a row boundary because it was asked to
+  // Stopped with a record half out: some of its labels reached the port, not all.
+  std::optional<Interrupcao> parcial;
 };
+
+// A record as the clerk finds it in the grid: "Produto 3" (its code), "Cliente 12", or
+// "Texto livre" without a record.
+std::string NomeDoRegistro(int posicao, const FonteRegistros* r, IdFonte id);
+
+// Eight digits whose last is the EAN-8 check digit of the first seven.
+bool EhEan8(std::string_view codigo);
 
 // Follows a job row by row, for a front end that shows progress or lets the user stop it.
 class AcompanhamentoTrabalho {
@@ -77,7 +88,12 @@ private:
   void ImprimirLinha();
   void ImprimirUnica(int copias);
   void Enviar(int copias, int etiquetasDaCarreira);
+  void FecharCarreira();
+  void Comecar();
   void RegistroColocado();
+  std::int64_t JaImpressas(std::int32_t copias) const;
+  std::string Chave(const FonteRegistros* r, IdFonte id) const;
+  void NovoRegistro(const FonteRegistros* r, IdFonte id);
 
   void Colocar(Etiqueta etiqueta, int coluna, int inicio, const FonteRegistros* r, IdFonte id,
                etq::TMvkTipoCodBarra ean = etq::TMvkTipoCodBarra::barEAN13);
@@ -96,12 +112,24 @@ private:
   // Labels placed in the row being built: they count once the row reached the port.
   std::int64_t fEtiquetasNaCarreira = 0;
   ResumoTrabalho fResumo;
-  // Which records have labels in the row being built, and which of them have placed their last
-  // label: a record is done when the row holding its last label reaches the port.
   int fPosicao = -1;
-  bool fColocouAlgo = false;
-  std::set<int> fNaCarreira;
-  std::vector<int> fColocados;
+  // The records whose labels are not all at the port yet, oldest first: how many of their
+  // labels went out and how many wait in the row being built. A record is done when the row
+  // holding its last label reaches the port.
+  struct EmCurso {
+    Interrupcao registro;
+    std::int64_t naCarreira = 0;
+    bool colocado = false;  // its last label is placed
+  };
+  EmCurso fAtual;
+  const FonteRegistros* fRegistroAtual = nullptr;
+  IdFonte fIdAtual = IdFonte::ProdCod;
+  std::vector<EmCurso> fEmCurso;
+  std::optional<Interrupcao> fRetomar;
+  // Continuing rows: the next free column of the row being built (-1: none begun), and whether
+  // the job's first row, which starts at the chosen column, is still to come.
+  int fColunaLivre = -1;
+  bool fPrimeiraCarreira = true;
 };
 
 // What "Imprimir" would print now with these inputs: rows, labels and skipped records. Errors of

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,6 +88,8 @@ public:
   std::string linhas[5];
   std::string porta;
   int ativacoes = 0;
+  bool continuar = false;
+  std::optional<Interrupcao> retomar;
 
   int IndiceImpressora() const override { return impressora; }
   int IndiceTela() const override { return tela; }
@@ -97,6 +100,8 @@ public:
   std::string TextoCopias() const override { return copias; }
   std::string TextoAvanco() const override { return avanco; }
   std::string TextoCampo(int linha) const override { return linhas[linha - 1]; }
+  bool ContinuarCarreira() const override { return continuar; }
+  std::optional<Interrupcao> Retomar() const override { return retomar; }
   void AtivarImpressora() override {
     ++ativacoes;
     etq.SetDPI(etq::TMvkETQDPI::dpi203);
@@ -228,6 +233,7 @@ struct Pedido {
   std::string copias = "1";
   std::vector<Registro> registros = {ProdutoPadrao()};
   std::array<std::string, 5> linhas = {};
+  bool continuar = false;
 };
 
 inline std::vector<std::string> Imprimir(const Pedido& p) {
@@ -239,6 +245,7 @@ inline std::vector<std::string> Imprimir(const Pedido& p) {
   b.entradas.campos = p.campos;
   b.entradas.ignorar = p.ignorar;
   b.entradas.copias = p.copias;
+  b.entradas.continuar = p.continuar;
   for (int i = 0; i < 5; ++i) b.entradas.linhas[i] = p.linhas[i];
   for (auto id : {IdFonte::ProdCod, IdFonte::ProdNota, IdFonte::GridProdAll, IdFonte::ClienteCod,
                   IdFonte::GridClienteDtCad, IdFonte::GridClienteDiaMes, IdFonte::GridClienteAll})

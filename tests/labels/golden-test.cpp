@@ -35,6 +35,11 @@ std::string Fluxos(int impressora) {
       job(std::string("produtos ") + filtros[filtro] + ", gondola " + std::to_string(formato),
           {.filtro = filtro, .formato = formato, .ignorar = -1, .copias = "2", .registros = {r}});
   }
+  // An EAN-8 product code goes out as an EAN-8 record (type G) on every format with a bar code.
+  for (int formato = 0; formato < 5; ++formato)
+    job("produtos Codigo, formato " + std::to_string(formato) + ", EAN-8",
+        {.filtro = 0, .formato = formato, .campos = 0, .ignorar = formato < 3 ? 0 : -1,
+         .registros = {ProdutoPadrao("78912342")}});
   for (const char* complemento : {"", "FUNDOS"}) {
     job(std::string("clientes simples, complemento '") + complemento + "'",
         {.tela = 1, .formato = 0, .ignorar = -1, .registros = {ClientePadrao(complemento)}});

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <functional>
+#include <optional>
 
 #include "Fakes.h"
+#include "labels/Formatos.h"
 
 using namespace labels;
 using namespace labels::teste;
@@ -478,4 +482,262 @@ TEST(Trabalho, CountingStopsAboveItsCeiling) {
 
   b.entradas.copias = "7";
   EXPECT_EQ(ContarTrabalho(b.entradas, b.fontes, 7).etiquetas, 7);  // at the ceiling: whole count
+}
+
+// A bar code record's type letter for each code on the layouts that print EAN-13: an EAN-8 with
+// its right check digit goes out as EAN-8, everything else as the table says.
+TEST(Trabalho, Ean8CodesGoOutAsEan8) {
+  struct Caso {
+    const char* codigo;
+    char tipo;
+  };
+  const Caso casos[] = {
+      /* 0*/ {"78912342", 'G'},       // demo product 3
+      /* 1*/ {"90020001", 'G'},       // demo product 12
+      /* 2*/ {"78912343", 'F'},       // wrong check digit: left for the check to report
+      /* 3*/ {"012345678905", 'F'},   // UPC-A, 12 digits, as before
+      /* 4*/ {"7891234567895", 'F'},
+      /* 5*/ {"7891234", 'F'},
+      /* 6*/ {"7891234A", 'F'},
+      /* 7*/ {"789123421", 'F'},
+  };
+  struct Layout {
+    int impressora, filtro, formato, campos;
+  };
+  // Every format with a bar code of both printers, from the product-code source.
+  const Layout layouts[] = {{0, 0, 0, 0}, {0, 0, 1, 1}, {0, 0, 2, 3}, {0, 0, 3, 0}, {0, 0, 4, 0},
+                            {1, 0, 0, 0}, {1, 0, 1, 2}, {1, 0, 2, 1}, {1, 0, 3, 0}, {1, 0, 4, 0}};
+  for (const Layout& l : layouts) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.codigo) + " printer " + std::to_string(l.impressora) +
+                   " format " + std::to_string(l.formato));
+      Pedido p{.impressora = l.impressora, .filtro = l.filtro, .formato = l.formato,
+               .campos = l.campos, .ignorar = l.formato < 3 ? 0 : -1,
+               .registros = {ProdutoPadrao(c.codigo)}};
+      // Bar code records: a letter after the rotation (lower case: no digit line).
+      const auto barras = [](const std::vector<std::string>& fluxo) {
+        std::vector<std::string> r;
+        for (const auto& linha : fluxo)
+          if (linha.size() > 15 && std::string_view("FfGg").find(linha[1]) != std::string::npos)
+            r.push_back(linha);
+        return r;
+      };
+      const auto comEan8 = barras(Imprimir(p));
+      ASSERT_EQ(comEan8.size(), 1u);
+      EXPECT_EQ(std::toupper(comEan8[0][1]), c.tipo);
+      EXPECT_EQ(comEan8[0].substr(15), c.codigo);
+      // Position, widths and height stay those of the table.
+      Pedido treze = p;
+      treze.registros = {ProdutoPadrao("7891234567895")};
+      const auto comEan13 = barras(Imprimir(treze));
+      ASSERT_EQ(comEan13.size(), 1u);
+      EXPECT_EQ(comEan8[0].substr(2, 13), comEan13[0].substr(2, 13));
+    }
+  }
+}
+
+// "Continuar na mesma carreira" packs the labels of the records one after another into rows: for
+// every multi-column format of both printers, N equal records of m copies print the stream one
+// record of N x m copies prints, and the count agrees with the job.
+TEST(Trabalho, ContinuingRowsPackRecordsAsOne) {
+  struct Formato {
+    int tela, filtro, formato, campos;
+  };
+  const Formato formatos[] = {{0, 0, 0, 0}, {0, 0, 1, 1}, {0, 0, 2, 2}, {0, 0, 2, 3},
+                              {0, 0, 0, 4}, {0, 1, 1, 0}, {1, 0, 1, 0}, {2, 0, 1, 0},
+                              {2, 0, 2, 0}, {2, 0, 3, 0}};
+  struct Quantos {
+    int registros, copias;
+  };
+  const Quantos quantos[] = {{3, 1}, {2, 3}, {4, 2}, {1, 5}};
+  for (int impressora : {0, 1})
+    for (const Formato& f : formatos) {
+      const int colunas = FormatoDaTela(f.tela, f.formato)->colunas;
+      for (int inicio = 0; inicio < colunas; ++inicio)
+        for (const Quantos& q : quantos) {
+          // Free text is one pass of the lines: only its copies can grow.
+          if (f.tela == 2 && q.registros > 1) continue;
+          SCOPED_TRACE("printer " + std::to_string(impressora) + " screen " +
+                       std::to_string(f.tela) + " filter " + std::to_string(f.filtro) +
+                       " format " + std::to_string(f.formato) + " start " +
+                       std::to_string(inicio) + " " + std::to_string(q.registros) + " x " +
+                       std::to_string(q.copias));
+          Registro r = f.tela == 1 ? ClientePadrao("FUNDOS") : ProdutoPadrao();
+          const std::array<std::string, 5> linhas = {"Linha um", "Dois", "", "", "Cinco"};
+          Pedido juntos{.impressora = impressora, .tela = f.tela, .filtro = f.filtro,
+                        .formato = f.formato, .campos = f.campos, .ignorar = inicio,
+                        .copias = std::to_string(q.copias), .linhas = linhas,
+                        .continuar = true};
+          r["QTD"] = std::to_string(q.copias);
+          juntos.registros.assign(static_cast<std::size_t>(q.registros), r);
+          Pedido um = juntos;
+          um.continuar = false;
+          um.copias = std::to_string(q.registros * q.copias);
+          r["QTD"] = um.copias;
+          um.registros = {r};
+          const auto fluxo = Imprimir(juntos);
+          EXPECT_EQ(fluxo, Imprimir(um));
+          const int carreiras = (inicio + q.registros * q.copias + colunas - 1) / colunas;
+          EXPECT_EQ(std::count(fluxo.begin(), fluxo.end(), "E"), carreiras);
+
+          Bancada b;
+          b.entradas.impressora = impressora;
+          b.entradas.tela = f.tela;
+          b.entradas.filtro = f.filtro;
+          b.entradas.formato = f.formato;
+          b.entradas.campos = f.campos;
+          b.entradas.ignorar = inicio;
+          b.entradas.copias = juntos.copias;
+          b.entradas.continuar = true;
+          for (int i = 0; i < 5; ++i) b.entradas.linhas[i] = linhas[static_cast<std::size_t>(i)];
+          for (auto id : {IdFonte::ProdCod, IdFonte::ProdNota, IdFonte::ClienteCod})
+            b.Fonte(id).registros = juntos.registros;
+          const ResumoTrabalho contado = ContarTrabalho(b.entradas, b.fontes);
+          EXPECT_EQ(contado.carreiras, carreiras);
+          EXPECT_EQ(contado.etiquetas, q.registros * q.copias);
+        }
+    }
+}
+
+TEST(Trabalho, ContinuingRowsKeepTheRecordsInOrder) {
+  struct Caso {
+    const char* nome;
+    int formato, ignorar;
+    std::vector<Registro> registros;  // invoice items: QTD gives the copies
+    std::string linhas;
+  };
+  const Caso casos[] = {
+      /* 0*/ {"three records, two columns", 0, 0,
+              {Produto(1, "T", "1"), Produto(2, "T", "1"), Produto(3, "T", "1")}, "1@1 2@2 | 3@1"},
+      /* 1*/ {"only the job's first row starts at the start column", 2, 2,
+              {Produto(1, "T", "2"), Produto(2, "T", "3")}, "1@3 | 1@1 2@2 2@3 | 2@1"},
+      /* 2*/ {"skipped records leave no gap", 0, 1,
+              {Produto(1, "T", "1"), Produto(2, "F", "4"), Produto(3, "T", "0"),
+               Produto(4, "T", "2")},
+              "1@2 | 4@1 4@2"},
+      /* 3*/ {"nothing ticked", 2, 0, {Produto(1, "F", "3")}, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Bancada b;
+    b.entradas.filtro = 1;
+    b.entradas.formato = c.formato;
+    b.entradas.campos = 4;
+    b.entradas.ignorar = c.ignorar;
+    b.entradas.continuar = true;
+    b.Fonte(IdFonte::ProdNota).registros = c.registros;
+    ASSERT_EQ(b.Rodar(), "");
+    std::string linhas = c.formato == 2 ? Linhas(b, 20, 350) : Linhas(b, 50, 550);
+    EXPECT_EQ(linhas, c.linhas);
+  }
+}
+
+// A stop in the middle of a record says how many of its labels reached the port; the next run of
+// the same job, told so, prints only the rest of it, and anything that makes it another job or
+// another record prints it whole.
+TEST(Trabalho, StopMidRecordAndPrintTheRestOnly) {
+  struct Caso {
+    bool continuar;
+    int depoisDe;                              // rows sent before the stop
+    std::vector<int> concluidos;               // records unticked by the front end
+    std::optional<Interrupcao> parcial;        // position, labels out, of how many
+    std::string resto;                         // the next run's rows
+  };
+  // Copies 3 on two columns, records 1, 2 and 3 (positions 0 to 2).
+  const auto parcial = [](int posicao, std::int64_t impressas) {
+    return Interrupcao{posicao, "", "Produto " + std::to_string(posicao + 1), impressas, 3};
+  };
+  const Caso casos[] = {
+      /* 0*/ {false, 1, {}, parcial(0, 2), "1@1 | 2@1 2@2 | 2@1 | 3@1 3@2 | 3@1"},
+      /* 1*/ {false, 2, {0}, std::nullopt, "2@1 2@2 | 2@1 | 3@1 3@2 | 3@1"},
+      /* 2*/ {false, 3, {0}, parcial(1, 2), "2@1 | 3@1 3@2 | 3@1"},
+      /* 3*/ {true, 1, {}, parcial(0, 2), "1@1 2@2 | 2@1 2@2 | 3@1 3@2 | 3@1"},
+      /* 4*/ {true, 2, {0}, parcial(1, 1), "2@1 2@2 | 3@1 3@2 | 3@1"},
+      /* 5*/ {true, 3, {0, 1}, std::nullopt, "3@1 3@2 | 3@1"},
+      /* 6*/ {true, 4, {0, 1}, parcial(2, 2), "3@1"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(&c - casos);
+    Bancada b;
+    Parar parar;
+    parar.depoisDe = c.depoisDe;
+    TrabalhoEtiquetas trabalho{b.entradas, b.fontes, b.etq, [](int) {}, &parar};
+    b.entradas.formato = 0;
+    b.entradas.campos = 4;
+    b.entradas.copias = "3";
+    b.entradas.continuar = c.continuar;
+    auto& fonte = b.Fonte(IdFonte::ProdCod);
+    fonte.registros = {Produto(1), Produto(2), Produto(3)};
+    EXPECT_THROW(trabalho.bEtqCarreirasClick(), etq::Cancelado);
+    EXPECT_EQ(parar.concluidos, c.concluidos);
+    auto feito = trabalho.Resumo().parcial;
+    ASSERT_EQ(feito.has_value(), c.parcial.has_value());
+    if (feito) {
+      EXPECT_EQ(feito->posicao, c.parcial->posicao);
+      EXPECT_EQ(feito->nome, c.parcial->nome);
+      EXPECT_EQ(feito->impressas, c.parcial->impressas);
+      EXPECT_EQ(feito->total, c.parcial->total);
+    }
+
+    // The front end unticks what is done and hands the stop back to the next run.
+    for (int p : c.concluidos) fonte.registros[static_cast<std::size_t>(p)]["TARCALC_STATUSINSERCAO"] = "F";
+    b.entradas.retomar = feito;
+    b.log.clear();
+    const ResumoTrabalho contado = ContarTrabalho(b.entradas, b.fontes);
+    ASSERT_EQ(b.Rodar(), "");
+    EXPECT_EQ(Linhas(b, 50, 550), c.resto);
+    EXPECT_EQ(contado.etiquetas, b.trabalho.Resumo().etiquetas);
+    EXPECT_EQ(contado.carreiras, b.trabalho.Resumo().carreiras);
+  }
+}
+
+TEST(Trabalho, AnotherJobOrRecordStartsAfresh) {
+  struct Caso {
+    const char* nome;
+    std::function<void(Bancada&)> mudar;
+    std::string linhas;
+  };
+  const std::string resto = "1@1 | 2@1 2@2 | 2@1";
+  const std::string tudo = "1@1 1@2 | 1@1 | 2@1 2@2 | 2@1";
+  const Caso casos[] = {
+      /* 0*/ {"the same job", [](Bancada&) {}, resto},
+      /* 1*/ {"another start column: still the same job", [](Bancada& b) { b.entradas.ignorar = 1; },
+              "1@2 | 2@2 | 2@1 2@2"},
+      /* 2*/ {"other copies", [](Bancada& b) { b.entradas.copias = "4"; },
+              "1@1 1@2 | 1@1 1@2 | 2@1 2@2 | 2@1 2@2"},
+      /* 3*/ {"another format", [](Bancada& b) { b.entradas.formato = 1; }, ""},
+      /* 4*/ {"another filter", [](Bancada& b) {
+                b.entradas.filtro = 5;
+                b.Fonte(IdFonte::GridProdAll).registros = b.Fonte(IdFonte::ProdCod).registros;
+              }, tudo},
+      /* 5*/ {"the record edited", [](Bancada& b) {
+                b.Fonte(IdFonte::ProdCod).registros[0]["PRODUTO_NOME"] = "FEIJAO";
+              }, tudo},
+      /* 6*/ {"another record in its place", [](Bancada& b) {
+                auto& r = b.Fonte(IdFonte::ProdCod).registros;
+                r.erase(r.begin());
+                r.push_back(Produto(3));
+              }, "2@1 2@2 | 2@1 | 3@1 3@2 | 3@1"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Bancada b;
+    Parar parar;
+    parar.depoisDe = 1;
+    TrabalhoEtiquetas trabalho{b.entradas, b.fontes, b.etq, [](int) {}, &parar};
+    b.entradas.campos = 4;
+    b.entradas.copias = "3";
+    b.Fonte(IdFonte::ProdCod).registros = {Produto(1), Produto(2)};
+    EXPECT_THROW(trabalho.bEtqCarreirasClick(), etq::Cancelado);
+    ASSERT_TRUE(trabalho.Resumo().parcial.has_value());
+    b.entradas.retomar = trabalho.Resumo().parcial;
+    c.mudar(b);
+    b.log.clear();
+    ASSERT_EQ(b.Rodar(), "");
+    if (b.entradas.formato == 0) {
+      EXPECT_EQ(Linhas(b, 50, 550), c.linhas);
+    } else {
+      EXPECT_EQ(b.trabalho.Resumo().etiquetas, 6);  // format 1 has other columns
+    }
+  }
 }
