@@ -77,6 +77,12 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
       "Espera após cada carreira impressa, em milissegundos (1000 = 1 segundo). Diminua se a "
       "impressora acompanha o ritmo."));
 
+  ckContinuar = Controle<QCheckBox>(GBoxConfig, "ckContinuar", 282, 255, 222, 19);
+  ckContinuar->setText("Continuar na mesma carreira");
+  ckContinuar->setToolTip(QString::fromUtf8(
+      "Cada registro começa nas etiquetas livres da carreira deixada pelo anterior, em vez de "
+      "começar uma carreira nova: menos etiquetas em branco nos rolos de 2 ou 3 colunas."));
+
   btnSalvarConfig = Controle<QPushButton>(this, "btnSalvarConfig", 97, 398, 540, 55);
   btnSalvarConfig->setText(QString::fromUtf8("  Salvar Configurações"));
   btnSalvarConfig->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
@@ -90,7 +96,8 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
   setTabOrder(cbDPI, eTemperatura);
   setTabOrder(eTemperatura, ckMemoria);
   setTabOrder(ckMemoria, ePausa);
-  setTabOrder(ePausa, btnSalvarConfig);
+  setTabOrder(ePausa, ckContinuar);
+  setTabOrder(ckContinuar, btnSalvarConfig);
 }
 
 void AbaConfiguracao::paintEvent(QPaintEvent*) {
@@ -115,6 +122,7 @@ settings::Configuracao AbaConfiguracao::DaTela() const {
   c.arquivo = arquivo_;
   c.pausa = ePausa->value();
   c.limiteConfirmacao = limiteConfirmacao_;
+  c.continuarCarreira = ckContinuar->isChecked();
   return c;
 }
 
@@ -129,6 +137,7 @@ void AbaConfiguracao::ParaTela(const settings::Configuracao& c) {
   tempoLimitePorta_ = c.tempoLimitePorta;
   ePausa->setValue(c.pausa);
   limiteConfirmacao_ = c.limiteConfirmacao;
+  ckContinuar->setChecked(c.continuarCarreira);
 }
 
 void AbaConfiguracao::LerConfiguracao() {

@@ -45,6 +45,7 @@ public:
   QLabel* Label7; QLineEdit* eTemperatura;
   QCheckBox* ckMemoria;
   QLabel* lblPausa; QSpinBox* ePausa;
+  QCheckBox* ckContinuar;
   QPushButton* btnSalvarConfig;
 
 protected:

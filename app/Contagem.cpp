@@ -63,6 +63,7 @@ LinhaContagem::LinhaContagem(QLabel* rotulo, AbaImpressao& aba, AbaConfiguracao&
                        configuracao.cbxImpressora})
     connect(c, &QComboBox::currentIndexChanged, this, agendar);
   connect(aba.eCopias, &QLineEdit::textChanged, this, agendar);
+  connect(configuracao.ckContinuar, &QCheckBox::toggled, this, agendar);
   for (QLineEdit* e : aba.edtCampo) connect(e, &QLineEdit::textChanged, this, agendar);
   connect(aba.GridProdClientes, &QStackedWidget::currentChanged, this, agendar);
   for (int n = 1; n <= 3; ++n) {

@@ -67,6 +67,14 @@ std::string TextoResumo(const labels::ResumoTrabalho& r, const std::string& erro
     s = "Nada impresso: " + erro;
   else
     s = "Erro " + onde + ": " + erro + " — antes dele: " + impresso;
+  if (r.parcial) {
+    // The record cut in two: what of it is out, and that the next "Imprimir" prints the rest.
+    const std::int64_t resto = r.parcial->total - r.parcial->impressas;
+    s += "; " + r.parcial->nome + ": " + Milhares(r.parcial->impressas) + " de " +
+         Plural(r.parcial->total, "etiqueta impressa", "etiquetas impressas") +
+         ", \"Imprimir\" continua com " +
+         (resto == 1 ? std::string("a última") : "as " + Milhares(resto) + " restantes");
+  }
   if (!textoLivre && r.carreiras > 0) {
     const int restantes = previsto.registros - desmarcados;
     s += "; " + Plural(desmarcados, "registro concluído desmarcado", "registros concluídos desmarcados");

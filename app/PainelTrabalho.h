@@ -28,7 +28,8 @@ std::int64_t TempoDasPausas(std::int64_t carreiras, int pausaMs);
 std::string PerguntaTrabalhoGrande(const labels::ResumoTrabalho& previsto, int pausaMs);
 
 // The line after a job. `erro` is empty after a job that ran to its end; `previsto` is what the
-// job was to do; `desmarcados` the records unticked because all their labels went out.
+// job was to do; `desmarcados` the records unticked because all their labels went out. A record
+// left half out is named with how many of its labels went out.
 std::string TextoResumo(const labels::ResumoTrabalho& feito, const std::string& erro,
                         const labels::ResumoTrabalho& previsto, int desmarcados, bool textoLivre);
 

@@ -11,7 +11,7 @@ EntradasFixas::EntradasFixas(const labels::EntradasTrabalho& j, settings::Config
                              etq::TMvkETQ& etq)
     : impressora_(j.IndiceImpressora()), tela_(j.IndiceTela()), filtro_(j.IndiceFiltro()),
       etq_(j.IndiceEtq()), campos_(j.IndiceCampos()), ignorar_(j.IndiceIgnorar()),
-      copias_(j.TextoCopias()), avanco_(j.TextoAvanco()),
+      continuar_(j.ContinuarCarreira()), retomar_(j.Retomar()), copias_(j.TextoCopias()), avanco_(j.TextoAvanco()),
       configuracao_(std::move(configuracao)), componente_(etq) {
   for (int i = 0; i < 5; ++i) linhas_[i] = j.TextoCampo(i + 1);
 }

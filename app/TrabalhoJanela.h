@@ -37,9 +37,13 @@ public:
   std::string TextoAvanco() const override { return avanco_; }
   std::string TextoCampo(int linha) const override;
   void AtivarImpressora() override { settings::AtivarImpressora(componente_, configuracao_); }
+  bool ContinuarCarreira() const override { return continuar_; }
+  std::optional<labels::Interrupcao> Retomar() const override { return retomar_; }
 
 private:
   int impressora_, tela_, filtro_, etq_, campos_, ignorar_;
+  bool continuar_;
+  std::optional<labels::Interrupcao> retomar_;
   std::string copias_, avanco_;
   std::string linhas_[5];
   settings::Configuracao configuracao_;

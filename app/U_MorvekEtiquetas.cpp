@@ -1,6 +1,8 @@
 #include "U_MorvekEtiquetas.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
@@ -26,6 +28,7 @@
 #include "DadosJanela.h"
 #include "GradeRegistros.h"
 #include "Marca.h"
+#include "ModeloGrade.h"
 #include "PainelTrabalho.h"
 #include "Teclado.h"
 #include "TrabalhoJanela.h"
@@ -142,6 +145,16 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
   });
   new LinhaContagem(TabImpressao->lblContagem, *TabImpressao, *TabConfig, *this,
                     dados_ ? &dados_->Provedor() : nullptr, [this] { return execucao_ != nullptr; });
+
+  // The rest of a stopped record belongs to that job only: another screen, filter, format or
+  // copies, or the records read again, start afresh.
+  const auto esquecer = [this] { retomada_.reset(); };
+  for (QComboBox* c : {TabImpressao->cbxTela, TabImpressao->cbxFiltro, TabImpressao->cbxEtq})
+    connect(c, &QComboBox::currentIndexChanged, this, esquecer);
+  connect(TabImpressao->eCopias, &QLineEdit::textChanged, this, esquecer);
+  for (int vista = 1; vista <= 3; ++vista)
+    connect(TabImpressao->GridProdClientes->Modelo(vista), &QAbstractItemModel::modelReset, this,
+            esquecer);
 }
 
 TF_MorvekEtiquetas::~TF_MorvekEtiquetas() {
@@ -292,6 +305,8 @@ void TF_MorvekEtiquetas::TerminarTrabalho() {
     dados_->Desmarcar(*fonte, execucao->Concluidos());
   }
   TabImpressao->GridProdClientes->Recarregar();
+  // Read after the grid is: reloading it forgets a stop.
+  retomada_ = r.parcial;
   MostrarResumo(TextoResumo(r, erro, previsto_, desmarcados, textoLivre),
                 erro.empty() ? "#1B6E20" : r.cancelado ? "#8A5A00" : "#B00020");
   if (!erro.empty() && !r.cancelado) avisos_.Erro(erro);
@@ -410,6 +425,8 @@ std::string TF_MorvekEtiquetas::TextoCampo(int linha) const {
   if (linha < 1 || linha > 5) return {};
   return TabImpressao->edtCampo[static_cast<std::size_t>(linha - 1)]->text().toStdString();
 }
+
+bool TF_MorvekEtiquetas::ContinuarCarreira() const { return TabConfig->ckContinuar->isChecked(); }
 
 void TF_MorvekEtiquetas::AtivarImpressora() { settings::AtivarImpressora(MvkETQ, TabConfig->DaTela()); }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,8 @@ public:
   std::string TextoAvanco() const override;
   std::string TextoCampo(int linha) const override;
   void AtivarImpressora() override;
+  bool ContinuarCarreira() const override;
+  std::optional<labels::Interrupcao> Retomar() const override { return retomada_; }
 
   QLabel* ImgBanner;
   QTabWidget* PageControl1;
@@ -115,6 +118,8 @@ private:
   bool fecharAoTerminar_ = false;
   std::vector<QWidget*> congelados_;
   std::string resumo_;
+  // The record the last job stopped in, until a change makes "Imprimir" another job.
+  std::optional<labels::Interrupcao> retomada_;
 };
 
 // The background of the program's windows: the colour of an inactive caption's gradient.

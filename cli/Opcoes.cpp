@@ -39,6 +39,8 @@ const char* const kUso =
     "                             desistir da leitura (padrão: 30)\n"
     "  --estrito                  com avisos (códigos de barras recusados, textos fora da\n"
     "                             etiqueta) não imprime nada e sai com status 1\n"
+    "  --continuar                cada registro continua na carreira deixada pelo anterior, em\n"
+    "                             vez de começar outra (menos etiquetas em branco)\n"
     "  --limite N                 recusa, sem enviar nada, um trabalho de mais de N etiquetas\n"
     "                             (padrão: 10000; 0 para nenhum limite)\n"
     "\n"
@@ -112,6 +114,10 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
     if (o.comando == Comando::Demo && a != "--pasta") throw ErroUso("demo: só aceita --pasta");
     if (a == "--estrito" && o.comando == Comando::Imprimir) {
       o.estrito = true;
+      continue;
+    }
+    if (a == "--continuar" && o.comando == Comando::Imprimir) {
+      o.continuar = true;
       continue;
     }
     if (i + 1 >= args.size()) throw ErroUso(a + ": falta o valor");

@@ -40,6 +40,7 @@ struct Opcoes {
   std::optional<int> esperaBanco;     // seconds the database server may stay silent; unset: 30
   std::int64_t limite = 10000;       // most labels a job may have; 0: no limit
   bool estrito = false;               // warnings before the job stop it, nothing sent
+  bool continuar = false;             // records share rows ("Continuar na mesma carreira")
   std::string pasta;                 // folder of the settings files; empty: the binary's folder
   std::string arquivo;               // `ver`: the stream file
   std::string saida;                 // `ver`: the folder for the pictures

@@ -67,6 +67,8 @@ public:
     return i < linhas_.size() ? linhas_[i] : std::string();
   }
   void AtivarImpressora() override { settings::AtivarImpressora(etq_, cfg_); }
+  // Only when asked: a script's streams do not change with the window's check box.
+  bool ContinuarCarreira() const override { return o_.continuar; }
 
 private:
   const Opcoes& o_;
@@ -114,6 +116,10 @@ std::string Plural(std::int64_t n, const char* um, const char* varios) {
 std::string Resumo(const labels::ResumoTrabalho& r, bool texto) {
   std::string s = Plural(r.carreiras, "carreira impressa", "carreiras impressas") + ", " +
                   Plural(r.etiquetas, "etiqueta", "etiquetas");
+  // The record cut in two by the stop: its labels out are not all of them.
+  if (r.parcial)
+    s += "; " + r.parcial->nome + ": " + std::to_string(r.parcial->impressas) + " de " +
+         Plural(r.parcial->total, "etiqueta impressa", "etiquetas impressas");
   if (texto) return s;
   s += "; " + Plural(r.registros, "registro marcado", "registros marcados");
   std::vector<std::string> motivos;

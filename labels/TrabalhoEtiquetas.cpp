@@ -86,6 +86,7 @@ void TrabalhoEtiquetas::Comecar() {
   fAtual = {};
   fEmCurso.clear();
   fRetomar = fEntradas.Retomar();
+  fRetomadaAlcancada = false;
   fColunaLivre = -1;
   fPrimeiraCarreira = true;
 }
@@ -115,6 +116,8 @@ void TrabalhoEtiquetas::bEtqCarreirasClick() {
       else if (r.impressas > 0 && r.impressas < r.total && !fResumo.parcial)
         fResumo.parcial = r;
     }
+    // Stopped before it came to the record it was to finish: that one is still half out.
+    if (!fResumo.parcial && fRetomar && !fRetomadaAlcancada) fResumo.parcial = fRetomar;
     throw;
   }
   fEtq.Desativar();
@@ -274,6 +277,7 @@ void TrabalhoEtiquetas::Colunas(int colunas, const FCopias& copiasDoRegistro,
   const std::int32_t total = copiasDoRegistro();
   // A record the previous run stopped in prints only the labels that did not go out then.
   const std::int64_t feitas = JaImpressas(total);
+  if (fRetomar && fRetomar->posicao == fPosicao) fRetomadaAlcancada = true;
   fAtual.registro.total = total;
   fAtual.registro.impressas = feitas;
   const auto copias = [&] { return static_cast<std::int32_t>(copiasDoRegistro() - feitas); };

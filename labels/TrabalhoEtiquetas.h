@@ -126,6 +126,7 @@ private:
   IdFonte fIdAtual = IdFonte::ProdCod;
   std::vector<EmCurso> fEmCurso;
   std::optional<Interrupcao> fRetomar;
+  bool fRetomadaAlcancada = false;  // the walk came to the record fRetomar names
   // Continuing rows: the next free column of the row being built (-1: none begun), and whether
   // the job's first row, which starts at the chosen column, is still to come.
   int fColunaLivre = -1;

@@ -31,6 +31,7 @@ int Segundos(const std::string& texto) {
 
 const std::string kPausa = "Pausa";
 const std::string kLimiteConfirmacao = "LimiteConfirmacao";
+const std::string kContinuarCarreira = "ContinuarCarreira";
 
 // A whole number of digits only within [minimo, maximo], or `padrao`.
 int Numero(const std::string& valor, int minimo, int maximo, int padrao) {
@@ -82,6 +83,7 @@ void LerConfiguracao(const std::filesystem::path& arquivo, Configuracao& c) {
   c.pausa = Numero(ini.LerString(secao, kPausa), 0, kPausaMaxima, kPausaPadrao);
   c.limiteConfirmacao = Numero(ini.LerString(secao, kLimiteConfirmacao), 0,
                                std::numeric_limits<int>::max(), kLimiteConfirmacaoPadrao);
+  c.continuarCarreira = ini.LerString(secao, kContinuarCarreira) == kMarcado;
 }
 
 void GravarConfiguracao(const std::filesystem::path& arquivo, const Configuracao& c) {
@@ -97,6 +99,7 @@ void GravarConfiguracao(const std::filesystem::path& arquivo, const Configuracao
   ini.EscreverString(secao, kLimparMemoria, c.limparMemoria ? kMarcado : std::string());
   ini.EscreverString(secao, kPausa, std::to_string(c.pausa));
   ini.EscreverString(secao, kLimiteConfirmacao, std::to_string(c.limiteConfirmacao));
+  ini.EscreverString(secao, kContinuarCarreira, c.continuarCarreira ? kMarcado : std::string());
 }
 
 void AtivarImpressora(etq::TMvkETQ& etq, const Configuracao& c) {

@@ -39,6 +39,9 @@ struct Configuracao {
   std::filesystem::path arquivo;  // the file the settings came from: no port may name it
   int pausa = kPausaPadrao;                          // 0 to kPausaMaxima
   int limiteConfirmacao = kLimiteConfirmacaoPadrao;  // 0 or more
+  // "Continuar na mesma carreira": a record fills the free labels of the row the previous one
+  // left ("ContinuarCarreira=marcado"); off unless chosen.
+  bool continuarCarreira = false;
 };
 
 // The executable's path with ".ini" appended (the program file has no extension).

@@ -97,7 +97,7 @@ private slots:
     QCOMPARE(avisos->mensagens, std::vector<std::string>{"Configurações Salvas!"});
     QVERIFY(avisos->erros.empty());
     QCOMPARE(Ler(ini), std::string("[Configuracao]\nPorta=/tmp/etq.prn\nTemperatura=\nDpi=dpi203\nAvanco=600\n"
-                                   "NomeImagem=\nLimparMemoria=\nPausa=1000\nLimiteConfirmacao=500\n"));
+                                   "NomeImagem=\nLimparMemoria=\nPausa=1000\nLimiteConfirmacao=500\nContinuarCarreira=\n"));
     QVERIFY(!c->ckMemoria->isChecked());
   }
 

@@ -235,11 +235,17 @@ private slots:
     QVERIFY2(enviadas >= 30 && enviadas < 60, qPrintable(QString::number(enviadas)));
     const int concluidos = enviadas / 10;
     QCOMPARE(Marcas(7), QString(concluidos, '.') + QString(6 - concluidos, 'x') + ".");
+    // A stop inside a record names it: how many of its 30 labels went out, and what is left.
+    const int dele = (enviadas % 10) * 3;
+    const std::string cortado =
+        dele == 0 ? "" : "; Produto " + Visao()->model()->index(concluidos, 1).data().toString().toStdString() +
+                             ": " + std::to_string(dele) + " de 30 etiquetas impressas, \"Imprimir\" continua com as " +
+                             std::to_string(30 - dele) + " restantes";
     QCOMPARE(QString::fromStdString(janela->Resumo()),
              QString::fromStdString("Impressão cancelada na carreira " + std::to_string(enviadas + 1) + " de 60: " +
                  std::to_string(enviadas) + " carreiras e " + std::to_string(enviadas * 3) +
-                 " etiquetas impressas; " + std::to_string(concluidos) + " registros concluídos desmarcados, " +
-                 std::to_string(6 - concluidos) + " continuam marcados."));
+                 " etiquetas impressas" + cortado + "; " + std::to_string(concluidos) +
+                 " registros concluídos desmarcados, " + std::to_string(6 - concluidos) + " continuam marcados."));
     // Longer than the line is wide: shown whole over two, between the grid and the counts line.
     QLabel* linha = janela->lblResumo;
     QCOMPARE(linha->text(), QString::fromStdString(janela->Resumo()));

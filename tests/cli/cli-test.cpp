@@ -127,7 +127,7 @@ TEST(Cli, WarnsBeforePrintingAndStopsWhenStrict) {
   const std::string produtos =
       "imprimir --tela produtos --filtro todos --formato 1 --copias 2 " + kPorta + " --marcar ";
   const std::string codigo =
-      "aviso: Produto 3: código de barras 78912342 não é EAN-13 (precisa de 12 ou 13 dígitos)\n";
+      "aviso: Produto 14: código de barras vazio não é EAN-13 (precisa de 12 ou 13 dígitos)\n";
   const std::string nome =
       "aviso: Produto 6: texto \"ACHOCOLATADO EM PO NESCAU 2.0 LATA 400 G\" invade a etiqueta vizinha";
 
@@ -140,13 +140,15 @@ TEST(Cli, WarnsBeforePrintingAndStopsWhenStrict) {
       r += err.substr(p, err.find('\n', p) + 1 - p);
     return r;
   };
-  Saida s = i.Rodar(produtos + "1,3 --campos 1");
+  // Products 3 and 12 have EAN-8 codes: they go out as EAN-8, with nothing to warn about.
+  Saida s = i.Rodar(produtos + "1,3,12,14 --campos 1");
   EXPECT_EQ(s.status, 0) << s.err;
   EXPECT_EQ(avisos(s.err), codigo);
-  EXPECT_NE(i.Fluxo().find("78912342"), std::string::npos);
+  EXPECT_TRUE(std::regex_search(i.Fluxo(), std::regex("\n1G\\d{13}78912342\n"))) << i.Fluxo();
+  EXPECT_TRUE(std::regex_search(i.Fluxo(), std::regex("\n1G\\d{13}90020001\n"))) << i.Fluxo();
 
   fs::remove(i.pasta / "saida.prn");
-  s = i.Rodar(produtos + "3,6 --campos 2 --estrito");
+  s = i.Rodar(produtos + "14,6 --campos 2 --estrito");
   EXPECT_EQ(s.status, 1);
   EXPECT_EQ(s.out, "");
   EXPECT_NE(s.err.find(codigo), std::string::npos) << s.err;
@@ -159,6 +161,21 @@ TEST(Cli, WarnsBeforePrintingAndStopsWhenStrict) {
   EXPECT_EQ(s.status, 0) << s.err;
   EXPECT_EQ(avisos(s.err), "");
   EXPECT_NE(i.Fluxo().find("Cod.1"), std::string::npos);
+}
+
+// --continuar: three products of one copy each on a two-column roll take two rows, not three.
+TEST(Cli, ContinuingRowsOnRequestOnly) {
+  Instalacao i;
+  const std::string produtos = "imprimir --tela produtos --filtro todos --formato 1 --campos 1 " +
+                               kPorta + " --marcar 1,5,8";
+  for (const auto& [opcao, carreiras] : {std::pair{"", 3}, std::pair{" --continuar", 2}}) {
+    fs::remove(i.pasta / "saida.prn");
+    const Saida s = i.Rodar(produtos + opcao);
+    EXPECT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(i.Formularios(), carreiras) << opcao;
+    EXPECT_EQ(s.out, std::to_string(carreiras) + " carreiras impressas, 3 etiquetas; 3 registros "
+                     "marcados; ignorados: 15 não marcados\n");
+  }
 }
 
 TEST(Cli, NumbersAreDecimalOnly) {
@@ -255,8 +272,10 @@ TEST(Cli, SignalsStopTheJobBetweenRows) {
     ASSERT_EQ(s.status, status) << s.err << s.out;
     std::smatch m;
     ASSERT_TRUE(std::regex_match(s.out, m, std::regex("(\\d+) carreiras impressas, (\\d+) etiquetas; "
+                                                      "Produto 3: (\\d+) de 2000 etiquetas impressas; "
                                                       "1 registro marcado \\(interrompido\\)\n")))
         << s.out;
+    EXPECT_EQ(m[3], m[2]);  // every label out is of the record cut in two
     const int carreiras = std::stoi(m[1]);
     EXPECT_LT(carreiras, 1000);
     EXPECT_EQ(carreiras, i.Formularios());

@@ -34,7 +34,7 @@ TEST(Opcoes, Accepted) {
   const Opcoes a = Interpretar(Palavras(
       "imprimir --tela produtos --filtro nota --valor 000123 --formato 3 --campos 2 --inicio 3 "
       "--impressora elgin --copias ' 2' --avanco 600 --marcar 10,20,30 --porta NULL --pausa 0 "
-      "--dpi 300 --limpar-memoria nao --espera-banco 5"));
+      "--dpi 300 --limpar-memoria nao --espera-banco 5 --continuar"));
   EXPECT_EQ(a.comando, Comando::Imprimir);
   EXPECT_EQ(a.tela, Tela::Produtos);
   EXPECT_EQ(a.filtro, 1);
@@ -50,6 +50,7 @@ TEST(Opcoes, Accepted) {
   EXPECT_EQ(a.dpi, 1);  // the index of "dpi300" in the settings
   EXPECT_EQ(a.limparMemoria, false);
   EXPECT_EQ(a.esperaBanco, 5);
+  EXPECT_TRUE(a.continuar);
 
   const Opcoes b = Interpretar(Palavras("imprimir --tela clientes --filtro todos --formato 1"));
   EXPECT_EQ(b.filtro, 4);
@@ -58,6 +59,7 @@ TEST(Opcoes, Accepted) {
   EXPECT_FALSE(b.limparMemoria.has_value());
   EXPECT_FALSE(b.pausaMs.has_value());  // the settings file's pause
   EXPECT_FALSE(b.esperaBanco.has_value());
+  EXPECT_FALSE(b.continuar);  // rows of their own, whatever the window's setting
 
   const Opcoes c = Interpretar(Palavras("imprimir --tela texto --formato 4 --linha UM --linha ''"));
   EXPECT_EQ(c.linhas, (std::vector<std::string>{"UM", ""}));

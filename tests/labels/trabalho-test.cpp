@@ -682,6 +682,19 @@ TEST(Trabalho, StopMidRecordAndPrintTheRestOnly) {
     // The front end unticks what is done and hands the stop back to the next run.
     for (int p : c.concluidos) fonte.registros[static_cast<std::size_t>(p)]["TARCALC_STATUSINSERCAO"] = "F";
     b.entradas.retomar = feito;
+    if (feito) {
+      // A run that stops before it comes to that record, or before the row finishing it went
+      // out, leaves it as it was.
+      const std::string porta = b.entradas.porta;
+      b.entradas.porta = "";
+      EXPECT_NE(b.Rodar(), "");
+      EXPECT_EQ(b.trabalho.Resumo().parcial, feito);
+      b.entradas.porta = porta;
+      Parar deNovo;
+      TrabalhoEtiquetas parado{b.entradas, b.fontes, b.etq, [](int) {}, &deNovo};
+      EXPECT_THROW(parado.bEtqCarreirasClick(), etq::Cancelado);
+      EXPECT_EQ(parado.Resumo().parcial, feito);
+    }
     b.log.clear();
     const ResumoTrabalho contado = ContarTrabalho(b.entradas, b.fontes);
     ASSERT_EQ(b.Rodar(), "");

@@ -106,11 +106,12 @@ TEST_F(ArquivoConfiguracao, GravaAsChavesNaOrdemSemModeloQuandoNenhumFoiEscolhid
   GravarConfiguracao(ini, c);
   EXPECT_EQ(Ler(ini),
             "[Configuracao]\nPorta=COM2\nTemperatura=15\nDpi=dpi600\nAvanco=590\nNomeImagem=\n"
-            "LimparMemoria=\nPausa=1000\nLimiteConfirmacao=500\n");
+            "LimparMemoria=\nPausa=1000\nLimiteConfirmacao=500\nContinuarCarreira=\n");
 
   Configuracao lida;
   LerConfiguracao(ini, lida);
   EXPECT_FALSE(lida.limparMemoria);
+  EXPECT_FALSE(lida.continuarCarreira);
   EXPECT_EQ(lida.modelo, -1);
   EXPECT_EQ(lida.porta, "COM2");
   EXPECT_EQ(lida.dpi, 2);
@@ -122,6 +123,7 @@ TEST_F(ArquivoConfiguracao, IdaEVoltaComModeloEMemoria) {
   c.porta = "/tmp/saida.prn";
   c.modelo = 1;
   c.nomeImagem = "logo";
+  c.continuarCarreira = true;
   GravarConfiguracao(ini, c);
   Configuracao lida;
   lida.limparMemoria = false;
@@ -133,6 +135,7 @@ TEST_F(ArquivoConfiguracao, IdaEVoltaComModeloEMemoria) {
   EXPECT_EQ(lida.avanco, "600");
   EXPECT_EQ(lida.nomeImagem, "logo");
   EXPECT_TRUE(lida.limparMemoria);
+  EXPECT_TRUE(lida.continuarCarreira);
   // Other sections and comments survive a save.
   EXPECT_EQ(IniFile(ini).LerString("Outra", "Porta"), "X");
   EXPECT_NE(Ler(ini).find("; feito a mao"), std::string::npos);
