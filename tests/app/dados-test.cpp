@@ -214,22 +214,23 @@ private slots:
                                           "registros marcados."));
 
     // From the layout: Cod.+COD font 2 at 180/50, "R$ "+PRECO font 2 at 180/250, the name
-    // without accents font 1 at 130/50, the bar code F 3 3 height 70 at 20/70; the PPLA driver
-    // feeds 220 more than the advance of 600, and the memory is cleared after each row.
+    // without accents font 1 at 130/50, the bar code F 3 3 height 70 at 20/70 (G for an EAN-8
+    // code, as product 3 has); the PPLA driver feeds 220 more than the advance of 600, and the
+    // memory is cleared after each row.
     const std::string stx = "\x02";
     const auto linha = [&](const std::string& cod, const std::string& preco, const std::string& nome,
-                           const std::string& barras) {
+                           const std::string& tipo, const std::string& barras) {
       return stx + "L\r" + stx + "V0\r" + stx + "m\r" + stx + "Q\rH10\rD11\r" +
              "121200001800050Cod." + cod + "\r" +
              "121200001800250R$ " + preco + "\r" +
              "111200001300050" + nome + "\r" +
-             "1F3307000200070" + barras + "\r" +
+             "1" + tipo + "3307000200070" + barras + "\r" +
              "Q0001\rE\r" + stx + "f820\r" + stx + "Q\r";
     };
     const std::string dec(std::localeconv()->decimal_point);
     const std::string esperado =
-        linha("1", "27" + dec + "90", "ARROZ TIPO 1 CAMIL 5KG", "7896006716112") +
-        linha("3", "12" + dec + "35", "CAFE TORRADO E MOIDO CONCEICAO 500G", "78912342");
+        linha("1", "27" + dec + "90", "ARROZ TIPO 1 CAMIL 5KG", "F", "7896006716112") +
+        linha("3", "12" + dec + "35", "CAFE TORRADO E MOIDO CONCEICAO 500G", "G", "78912342");
     QCOMPARE(QString::fromLatin1(Ler(saida)).replace('\r', "\\r\n"),
              QString::fromLatin1(esperado).replace('\r', "\\r\n"));
 
@@ -337,14 +338,15 @@ private slots:
     QVERIFY(previa->Avisos().empty());
     previa->close();
 
-    // Product 3's 8-digit code on an EAN-13 layout: listed by record and outlined in orange.
+    // Product 14 has no bar code on a layout that prints one: listed by record and outlined in
+    // orange.
     Escolher(aba->cbxTela, 0);
     Escolher(aba->cbxFiltro, 5);
     Escolher(aba->cbxEtq, 0);
     Escolher(aba->cbxCampos, 0);
     Escolher(aba->cbxIgnorar, 0);
     aba->eCopias->setText("1");
-    Marcar(1, Linha(1, 1, "3"));
+    Marcar(1, Linha(1, 1, "14"));
     QTest::mouseClick(aba->btnPreVisualizar, Qt::LeftButton);
     QVERIFY(avisos->erros.empty());
     auto previas = janela.findChildren<TF_PreVisualizacaoImpressao*>();
@@ -352,8 +354,8 @@ private slots:
     QCOMPARE(previa->Linhas().size(), std::size_t(1));
     QVERIFY(QTest::qWaitFor([previa] { return previa->AvisosProntos(); }, 10000));
     QCOMPARE(previa->Avisos(), std::vector<std::string>{
-        "Produto 3: código de barras 78912342 não é EAN-13 (precisa de 12 ou 13 dígitos)"});
-    QVERIFY(previa->lblAvisos->text().contains("78912342"));
+        "Produto 14: código de barras vazio não é EAN-13 (precisa de 12 ou 13 dígitos)"});
+    QVERIFY(previa->lblAvisos->text().contains("Produto 14"));
     const QImage img = previa->Imagem(0);
     int laranja = 0;
     for (int y = 0; y < img.height(); ++y)
@@ -382,7 +384,8 @@ private slots:
     };
     const Caso casos[] = {
         {"1", 0, "", true},
-        {"3", 0, "Produto 3: código de barras 78912342 não é EAN-13 (precisa de 12 ou 13 dígitos)\n", false},
+        {"3", 0, "", true},  // an EAN-8 code goes out as EAN-8: nothing to ask
+        {"14", 0, "Produto 14: código de barras vazio não é EAN-13 (precisa de 12 ou 13 dígitos)\n", false},
         {"6", 1, "Produto 6: texto \"ACHOCOLATADO EM PO NESCAU 2.0 LATA 400 G\" invade a etiqueta vizinha", false},
         {"6", 1, "Produto 6: texto \"ACHOCOLATADO EM PO NESCAU 2.0 LATA 400 G\" invade a etiqueta vizinha", true},
     };

@@ -1,7 +1,9 @@
 // The print job as the clerk runs it in the window, over the demo database: why nothing would be
 // printed, the question before a big job, progress and "Cancelar" over a port that takes its
 // time, Esc and the close box in the middle of a job, and the line that says what happened.
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -99,6 +101,19 @@ class TesteTrabalho : public QObject, ProgramaDeTeste {
     return r;
   }
   int Impressas() const { return janela->PainelImpressao->pbCarreiras->value(); }
+  // "Imprimir" to a FIFO drained slowly, "Cancelar" once `carreiras` rows went out; the rows
+  // that reached it, each whole.
+  void CancelarEm(const fs::path& fifo, int carreiras, int* enviadas) {
+    PortaLenta porta(fifo);
+    janela->TabConfig->cbPorta->setEditText(QString::fromStdString("FILE:" + fifo.string()));
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(Impressas() >= carreiras, 20000);
+    QTest::mouseClick(janela->PainelImpressao->btnCancelar, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!janela->Ocupado(), 20000);
+    bool inteiras = false;
+    *enviadas = CarreirasInteiras(porta.Tudo(), &inteiras);
+    QVERIFY(inteiras);
+  }
   void Esperar() { QTRY_VERIFY_WITH_TIMEOUT(!janela->Ocupado(), 20000); }
 
 private slots:
@@ -259,6 +274,71 @@ private slots:
     QVERIFY(aba->Button1->isVisible());
     QVERIFY(aba->GridProdClientes->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
+  }
+
+  // One record of 60 copies on three columns, cancelled midway: the line names the record and
+  // how many of its labels went out, the record stays ticked, the counts line shows only the
+  // rest, and "Imprimir" prints only the rest. A change of copies (even back to the same value)
+  // makes it another job: the whole record again.
+  void cancelarNoMeioDoRegistroImprimeSoORestante() {
+    Iniciar();
+    Produtos(1, "60");
+    const std::string produto = "Produto " + Visao()->model()->index(0, 1).data().toString().toStdString();
+    int enviadas = 0;
+    CancelarEm(pasta->caminho / "lenta.fifo", 5, &enviadas);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY2(enviadas >= 5 && enviadas < 20, qPrintable(QString::number(enviadas)));
+    const int resto = 60 - 3 * enviadas;
+    const std::string linha = janela->Resumo();
+    QVERIFY2(linha.find("; " + produto + ": " + std::to_string(3 * enviadas) +
+                        " de 60 etiquetas impressas, \"Imprimir\" continua com as " +
+                        std::to_string(resto) + " restantes; 0 registros concluídos desmarcados, 1 continua marcado.") !=
+                 std::string::npos,
+             linha.c_str());
+    QCOMPARE(Marcas(2), QString("x."));
+    const QString contagemDoResto =
+        QString::fromUtf8("18 registros · 1 marcado · %1 etiquetas em %2 carreiras").arg(resto).arg(resto / 3);
+    QTRY_COMPARE(aba->lblContagem->text(), contagemDoResto);
+
+    // The rest only, from the chosen start column, then the job is over.
+    janela->TabConfig->cbPorta->setEditText(QString::fromStdString("FILE:" + saida.string()));
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    Esperar();
+    bool inteiras = false;
+    QCOMPARE(CarreirasInteiras(Ler(saida), &inteiras), resto / 3);
+    QVERIFY(inteiras);
+    QCOMPARE(janela->Resumo(), "Impressão concluída: " + std::to_string(resto / 3) + " carreiras e " +
+                                   std::to_string(resto) + " etiquetas impressas de 1 registro marcado.");
+    QVERIFY(avisos->erros.empty());
+
+    // Cancelled again; copies typed over (back to 60): the whole record counts and prints again.
+    Marcar(0);
+    CancelarEm(pasta->caminho / "lenta2.fifo", 2, &enviadas);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(enviadas < 20);
+    QTRY_VERIFY(!aba->lblContagem->text().endsWith(QString::fromUtf8("60 etiquetas em 20 carreiras")));
+    aba->eCopias->setText("6");
+    aba->eCopias->setText("60");
+    QTRY_COMPARE(aba->lblContagem->text(), QString::fromUtf8("18 registros · 1 marcado · 60 etiquetas em 20 carreiras"));
+  }
+
+  // "Continuar na mesma carreira" on the settings tab: three records of one copy share one row
+  // of three; the counts line says so before, the port gets it, and the setting is saved.
+  void continuarNaMesmaCarreira() {
+    Iniciar();
+    Produtos(3, "1");
+    QTRY_COMPARE(aba->lblContagem->text(), QString::fromUtf8("18 registros · 3 marcados · 3 etiquetas em 3 carreiras"));
+    QVERIFY(!janela->TabConfig->ckContinuar->isChecked());
+    janela->TabConfig->ckContinuar->setChecked(true);
+    QTRY_COMPARE(aba->lblContagem->text(), QString::fromUtf8("18 registros · 3 marcados · 3 etiquetas em 1 carreira"));
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    Esperar();
+    bool inteiras = false;
+    QCOMPARE(CarreirasInteiras(Ler(saida), &inteiras), 1);
+    QVERIFY(inteiras);
+    QCOMPARE(janela->Resumo(), std::string("Impressão concluída: 1 carreira e 3 etiquetas impressas de 3 registros marcados."));
+    QTest::mouseClick(janela->TabConfig->btnSalvarConfig, Qt::LeftButton);
+    QVERIFY(Ler(ArquivoConfiguracao()).find("\nContinuarCarreira=marcado\n") != std::string::npos);
   }
 
   // Esc and the close box ask; "no" lets the job go on. Esc's "yes" stops the job and keeps the
