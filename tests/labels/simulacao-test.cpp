@@ -65,6 +65,12 @@ TEST(Simulacao, CadaCarreiraComOsRegistrosDeSuasColunas) {
   EXPECT_FALSE(janela.Ativo());
   EXPECT_TRUE(p.fontes[IdFonte::GridProdAll].reaberturas.empty());
 
+  // Continuing rows: a row holds the labels of two records, each column named by its own.
+  e.continuar = true;
+  EXPECT_EQ(Simular(e, p).registros, (std::vector<std::vector<std::string>>{
+                                         {"", "Produto 1"}, {"Produto 1", "Produto 3"}, {"Produto 3"}}));
+  e.continuar = false;
+
   // Free text has no record: its labels are named as such.
   e.tela = 2;
   e.formato = 1;
