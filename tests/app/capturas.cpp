@@ -120,14 +120,14 @@ int main(int argc, char** argv) {
   aba->eCopias->setText("3");
   QTest::mouseClick(aba->btnPreVisualizar, Qt::LeftButton);
   for (auto* p : janela.findChildren<app::TF_PreVisualizacaoImpressao*>()) salvar(p, "previa-impressao.png");
-  // The check before printing: product 3's 8-digit code and product 6's 40-character name on
-  // two columns of 52 x 25, arrangement 2.
+  // The check before printing: product 14 without a bar code and product 6's 40-character name
+  // on two columns of 52 x 25, arrangement 2.
   teste::Escolher(aba->cbxTela, 0);
   teste::Escolher(aba->cbxFiltro, 5);
   for (int r = 0; r < v->model()->rowCount(); ++r) {
     const QString cod = v->model()->index(r, 1).data().toString();
     const bool marcado = v->model()->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
-    if ((cod == "3" || cod == "6") != marcado)
+    if ((cod == "14" || cod == "6") != marcado)
       QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(r, 0)).center());
   }
   teste::Escolher(aba->cbxEtq, 0);
@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
   lista(janela.TabConfig->cbPorta, "portas");
 
   // A job in progress over a slow printer (a long pause after each row), stopped with
-  // "Cancelar", and the line it leaves.
+  // "Cancelar" in the middle of the first record, and the line it leaves.
   janela.PageControl1->setCurrentIndex(0);
   const QString arquivo = QString::fromStdString("FILE:" + (saida / "capturas.prn").string());
   janela.TabConfig->cbPorta->setEditText(arquivo);
@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
   teste::Escolher(aba->cbxEtq, 2);
   teste::Escolher(aba->cbxCampos, 0);
   teste::Escolher(aba->cbxIgnorar, 0);
-  aba->eCopias->setText("3");
+  aba->eCopias->setText("9");
   QTest::qWait(50);  // the counts line catches up, as it does while the clerk reaches for the button
   QTest::mouseClick(aba->Button1, Qt::LeftButton);
   if (!QTest::qWaitFor([&] { return janela.PainelImpressao->pbCarreiras->value() >= 2; }, 10000)) {
