@@ -39,24 +39,16 @@ private:
   etq::TMvkETQ& etq_;
 };
 
-bool EhProduto(IdFonte id) {
-  return id == IdFonte::ProdCod || id == IdFonte::ProdNota || id == IdFonte::GridProdAll;
-}
-
-// The record as the clerk finds it in the grid: by its code.
-std::string NomeDoRegistro(int posicao, const FonteRegistros* r, IdFonte id) {
-  if (r == nullptr) return "Texto livre";
-  try {
-    if (EhProduto(id)) return "Produto " + std::to_string(r->AsInteger("COD"));
-    return "Cliente " + std::to_string(r->AsInteger("ENT_ID"));
-  } catch (const std::exception&) {
-    return "Registro " + std::to_string(posicao + 1);  // a source without the code column
-  }
-}
-
 class Coleta final : public AcompanhamentoTrabalho {
 public:
-  Coleta(std::string& fluxo, const AoSimular& carreira) : fluxo_(fluxo), carreira_(carreira) {}
+  Coleta(std::string& fluxo, const AoSimular& carreira, const etq::Cancelamento* parada)
+      : fluxo_(fluxo), carreira_(carreira), parada_(parada) {}
+  bool Cancelado() const override { return parada_ != nullptr && parada_->Pedido(); }
+  // Listed with the row, and the element left out: the check names every such record.
+  bool AvisoDosDados(const std::string& aviso, bool) override {
+    atual_.avisos.push_back(aviso);
+    return true;
+  }
   void EtiquetaColocada(int coluna, int posicao, const FonteRegistros* r, IdFonte id) override {
     if (coluna < 0) return;
     auto& nomes = atual_.registros;
@@ -73,6 +65,7 @@ public:
 private:
   std::string& fluxo_;
   const AoSimular& carreira_;
+  const etq::Cancelamento* parada_;
   CarreiraSimulada atual_;
 };
 
@@ -86,13 +79,14 @@ void PortaEmMemoria(etq::TMvkETQ& etq, std::string& fluxo) {
 }
 
 void SimularTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes,
-                     const AtivarSimulacao& ativar, const AoSimular& carreira) {
+                     const AtivarSimulacao& ativar, const AoSimular& carreira,
+                     const etq::Cancelamento* parada) {
   std::string fluxo;
   etq::TMvkETQ etq;  // no log file: nothing of a dry run is recorded as printed
   PortaEmMemoria(etq, fluxo);
   EntradasSimuladas simuladas(entradas, ativar, etq);
   FontesSemReabrir semReabrir(fontes);
-  Coleta coleta(fluxo, carreira);
+  Coleta coleta(fluxo, carreira, parada);
   TrabalhoEtiquetas(simuladas, semReabrir, etq, [](int) {}, &coleta).bEtqCarreirasClick();
 }
 
