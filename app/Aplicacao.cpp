@@ -41,6 +41,12 @@ void Aplicacao::Iniciar() {
   F_MorvekEtiquetas = std::make_unique<TF_MorvekEtiquetas>(
       avisos_, &dados_, ambiente_);
   Executar(avisos_, [&] { F_MorvekEtiquetas->FormCreate(); });
+  // The database and the connection file are no port's to write over.
+  Executar(avisos_, [&] {
+    for (const auto& a : Dm.ArquivosLocais())
+      F_MorvekEtiquetas->MvkETQ.Device().ArquivosProtegidos.push_back(
+          {a.caminho.string(), a.descricao});
+  });
   // Never shown: its creation installs the application's window hooks.
   F_EtqVisualizacao = std::make_unique<TF_EtqVisualizacao>(nullptr);
 }

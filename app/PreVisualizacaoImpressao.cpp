@@ -219,6 +219,8 @@ std::vector<std::string> AvisosDoTrabalho(labels::EntradasTrabalho& entradas,
   int carreira = 0;
   labels::SimularTrabalho(entradas, fontes, Ativacao(configuracao),
                           [&](labels::CarreiraSimulada& c) {
+                            for (auto& a : c.avisos)
+                              if (vistos.insert(a).second) avisos.push_back(std::move(a));
                             for (auto& a : render::AvisosDaCarreira(c.fluxo, c.registros,
                                                                     ++carreira, opcoes))
                               if (vistos.insert(a).second) avisos.push_back(std::move(a));

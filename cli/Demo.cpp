@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "settings/Arquivos.h"
 #include "settings/IniFile.h"
 #include "settings/Locais.h"
 
@@ -66,20 +67,16 @@ int Demo(const fs::path& pasta, std::ostream& saida, std::ostream& erros) {
       return 1;
     }
     fs::create_directories(pastaBanco, ec);
-    // Copied beside its name and renamed, so an interrupted copy leaves no half database.
-    const fs::path temporario = banco.string() + ".novo";
-    if (!fs::copy_file(*origem, temporario, fs::copy_options::overwrite_existing, ec)) {
-      erros << "morvek-etiquetas-cli: não foi possível copiar " << origem->string() << " para "
-            << banco.string() << ": " << ec.message() << '\n';
-      return 1;
-    }
-    // The engine writes to the database even to read it.
-    fs::permissions(temporario, fs::perms::owner_read | fs::perms::owner_write, ec);
-    fs::rename(temporario, banco, ec);
-    if (ec) {
-      erros << "morvek-etiquetas-cli: não foi possível criar " << banco.string() << ": "
-            << ec.message() << '\n';
-      fs::remove(temporario, ec);
+    // A new file of our own in the folder, renamed over the name: nothing planted there (a link
+    // to another user's file, run as root) is written through, and no half database is left.
+    try {
+      const auto bytes = settings::LerArquivoComum(*origem);
+      if (!bytes) throw settings::EArquivo("não foi possível ler " + origem->string());
+      // The engine writes to the database even to read it.
+      settings::SubstituirArquivo(banco, *bytes, 0600);
+    } catch (const settings::EArquivo& e) {
+      erros << "morvek-etiquetas-cli: não foi possível criar " << banco.string() << ": " << e.what()
+            << '\n';
       return 1;
     }
     saida << "Banco de demonstração criado: " << banco.string() << '\n';
@@ -89,10 +86,10 @@ int Demo(const fs::path& pasta, std::ostream& saida, std::ostream& erros) {
 
   if (!ini.Existe()) {
     fs::create_directories(pastaConexao, ec);
-    std::ofstream f(conexoes, std::ios::binary);
-    f << TextoConexao(banco);
-    if (!f.flush()) {
-      erros << "morvek-etiquetas-cli: não foi possível gravar " << conexoes.string() << '\n';
+    try {
+      settings::SubstituirArquivo(conexoes, TextoConexao(banco));
+    } catch (const settings::EArquivo& e) {
+      erros << "morvek-etiquetas-cli: " << e.what() << '\n';
       return 1;
     }
     saida << "Arquivo de conexão criado: " << conexoes.string() << '\n';

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "settings/Configuracao.h"
+#include "labels/Conversao.h"
 #include "labels/Formatos.h"
 
 namespace cli {
@@ -61,6 +62,17 @@ int Inteiro(const std::string& opcao, const std::string& v, int minimo, int maxi
     throw ErroUso(opcao + ": valor inválido '" + v + "' (de " + std::to_string(minimo) + " a " +
                   std::to_string(maximo) + ")");
   return n;
+}
+
+// Copies and advance are converted as the window converts them, but a bad one is a wrong value
+// on the command line, caught before anything is opened, with the option named.
+std::string NumeroDoTrabalho(const std::string& opcao, const std::string& v) {
+  try {
+    labels::StrToInt(v);
+  } catch (const labels::EConversao& e) {
+    throw ErroUso(opcao + ": " + e.what());
+  }
+  return v;
 }
 
 }  // namespace
@@ -142,9 +154,9 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
     } else if (a == "--inicio") {
       o.inicio = Inteiro(a, v, 1, 3) - 1;
     } else if (a == "--copias") {
-      o.copias = v;
+      o.copias = NumeroDoTrabalho(a, v);
     } else if (a == "--avanco") {
-      o.avanco = v;
+      o.avanco = NumeroDoTrabalho(a, v);
     } else if (a == "--marcar") {
       if (v == "todos") {
         o.marcar = Marcar::Todos;

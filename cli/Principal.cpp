@@ -29,6 +29,7 @@
 #include "render/Avisos.h"
 #include "render/ImpressoraVirtual.h"
 #include "render/Renderizador.h"
+#include "settings/Arquivos.h"
 #include "settings/Configuracao.h"
 #include "settings/Instalacao.h"
 #include "settings/Locais.h"
@@ -99,12 +100,29 @@ std::vector<std::int64_t> MarcarRegistros(data::FonteSql& fonte, const Opcoes& o
   return {faltam.begin(), faltam.end()};
 }
 
+// A value as one field of a tab-separated line: its own tabs and line breaks would split the row.
+std::string CampoDaLinha(const std::string& v) {
+  std::string r;
+  r.reserve(v.size());
+  for (const char c : v) {
+    switch (c) {
+      case '\t': r += "\\t"; break;
+      case '\r': r += "\\r"; break;
+      case '\n': r += "\\n"; break;
+      case '\\': r += "\\\\"; break;
+      default: r += c;
+    }
+  }
+  return r;
+}
+
 void Listar(const data::FonteSql& fonte, std::ostream& saida) {
   const auto& campos = fonte.Campos();
   for (std::size_t c = 0; c < campos.size(); ++c) saida << (c ? "\t" : "") << campos[c].nome;
   saida << '\n';
   for (std::size_t l = 0; l < fonte.RecordCount(); ++l) {
-    for (std::size_t c = 0; c < campos.size(); ++c) saida << (c ? "\t" : "") << fonte.Texto(l, c);
+    for (std::size_t c = 0; c < campos.size(); ++c)
+      saida << (c ? "\t" : "") << CampoDaLinha(fonte.Texto(l, c));
     saida << '\n';
   }
 }
@@ -156,7 +174,12 @@ std::string ArquivoIlegivel(const fs::path& arquivo) {
   const auto estado = fs::status(arquivo, ec);
   if (!fs::exists(estado)) return "";
   if (fs::is_directory(estado)) return "'" + arquivo.string() + "' é uma pasta, não um arquivo de configuração";
-  if (std::ifstream(arquivo, std::ios::binary)) return "";
+  // Opened without waiting: a FIFO there would hold the program for good.
+  try {
+    if (settings::LerArquivoComum(arquivo)) return "";
+  } catch (const settings::EArquivo& e) {
+    return e.what();
+  }
   return "não foi possível ler '" + arquivo.string() + "': " + std::strerror(errno);
 }
 
@@ -212,6 +235,14 @@ int Interrompido(std::ostream& erros) {
   return StatusDoSinal();
 }
 
+// A print job stopped before its first row still says what reached the port: nothing.
+int ImpressaoInterrompida(const Opcoes& o, std::ostream& saida, std::ostream& erros) {
+  if (o.comando == Comando::Imprimir)
+    saida << Resumo(labels::ResumoTrabalho{}, o.tela && *o.tela == Tela::Texto)
+          << " (interrompido)\n";
+  return Interrompido(erros);
+}
+
 // The pause after a row, cut short by a stop request.
 void Pausar(int ms, const etq::Cancelamento& pedido) {
   const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -223,7 +254,8 @@ void Pausar(int ms, const etq::Cancelamento& pedido) {
 // The job checked before anything is sent: each warning on stderr, led by its record; true
 // when there is any. The command line has no one to ask, so the caller decides (--estrito).
 bool AvisarAntes(labels::EntradasTrabalho& entradas, labels::ProvedorFontes& fontes,
-                 const settings::Configuracao& cfg, std::ostream& erros) {
+                 const settings::Configuracao& cfg, const etq::Cancelamento& pedido,
+                 std::ostream& erros) {
   const render::OpcoesTrabalho opcoes =
       render::OpcoesDoTrabalho(cfg.modelo, entradas.IndiceTela(), entradas.IndiceEtq(), cfg.dpi);
   std::set<std::string> vistos;  // a record's copies repeat its warnings
@@ -236,9 +268,12 @@ bool AvisarAntes(labels::EntradasTrabalho& entradas, labels::ProvedorFontes& fon
         settings::AtivarImpressora(etq, c);
       },
       [&](labels::CarreiraSimulada& c) {
+        for (auto& aviso : c.avisos)
+          if (vistos.insert(aviso).second) erros << "aviso: " << aviso << '\n';
         for (auto& aviso : render::AvisosDaCarreira(c.fluxo, c.registros, ++carreira, opcoes))
           if (vistos.insert(aviso).second) erros << "aviso: " << aviso << '\n';
-      });
+      },
+      &pedido);
   return !vistos.empty();
 }
 
@@ -378,13 +413,19 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
       const data::Vinculo v = dm.AplicarFiltro(tela, *o.filtro, porData ? "" : valor,
                                                porData ? o.valor : "");
       if (v.fonte == nullptr) throw std::runtime_error("nenhuma fonte de registros para o filtro");
-      if (pedido.Pedido()) return Interrompido(erros);
+      if (pedido.Pedido()) return ImpressaoInterrompida(o, saida, erros);
       if (o.comando == Comando::Listar) {
         Listar(*v.fonte, saida);
         return 0;
       }
-      for (const auto c : MarcarRegistros(*v.fonte, o))
-        erros << "morvek-etiquetas-cli: código " << c << " não encontrado no filtro\n";
+      // A code that names no record shown is a wrong value: printing the others would hide it.
+      if (const auto faltam = MarcarRegistros(*v.fonte, o); !faltam.empty()) {
+        for (const auto c : faltam)
+          erros << "morvek-etiquetas-cli: --marcar: código " << c
+                << " não encontrado no filtro; nada foi impresso\n";
+        erros << '\n' << kUso;
+        return 2;
+      }
     }
 
     std::vector<std::string> linhas;
@@ -397,6 +438,8 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
 
     etq::TMvkETQ etq;
     etq.SetArqLOG(settings::ArquivoLog(locais).string());
+    for (const auto& a : conexao.ArquivosLocais())
+      etq.Device().ArquivosProtegidos.push_back({a.caminho.string(), a.descricao});
     std::unique_ptr<render::AmbienteGrafico> ambiente;
     if (render::EhPortaVirtual(cfg.porta)) {
       ambiente = std::make_unique<render::AmbienteGrafico>();
@@ -414,17 +457,17 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
         return 2;
       }
     }
-    if (AvisarAntes(entradas, dm, cfg, erros) && o.estrito) {
+    if (AvisarAntes(entradas, dm, cfg, pedido, erros) && o.estrito) {
       erros << "morvek-etiquetas-cli: --estrito: há avisos, nada foi impresso\n";
       return 1;
     }
-    if (pedido.Pedido()) return Interrompido(erros);
+    if (pedido.Pedido()) return ImpressaoInterrompida(o, saida, erros);
     // Without --pausa, the pause of the settings file.
     Opcoes comPausa = o;
     if (!comPausa.pausaMs) comPausa.pausaMs = cfg.pausa;
     return ImprimirTrabalho(entradas, dm, etq, comPausa, pedido, saida, erros);
   } catch (const std::exception& e) {
-    if (PedidoDeParada().Pedido()) return Interrompido(erros);
+    if (PedidoDeParada().Pedido()) return ImpressaoInterrompida(o, saida, erros);
     erros << e.what() << '\n';
     return 1;
   }

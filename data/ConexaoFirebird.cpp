@@ -409,6 +409,39 @@ std::filesystem::path ConexaoFirebird::PastaDasConexoes() const {
                     settings::ListaCaminhos({tentados.begin() + 1, tentados.end()}));
 }
 
+std::vector<ConexaoFirebird::ArquivoLocal> ConexaoFirebird::ArquivosLocais() const {
+  std::vector<ArquivoLocal> arquivos;
+  std::filesystem::path conexoes;
+  std::error_code ec;
+  if (parametrosCarregados_) {
+    conexoes = pasta_ / kArquivoConexoes;
+  } else {
+    for (const auto& p : pastas_)
+      if (std::filesystem::exists(p / kArquivoConexoes, ec)) {
+        conexoes = p / kArquivoConexoes;
+        break;
+      }
+  }
+  if (conexoes.empty()) return arquivos;
+  arquivos.push_back({conexoes, "o arquivo de conexão"});
+  std::string banco;
+  try {
+    banco = parametrosCarregados_ ? Param("Database")
+                                  : settings::IniFile(conexoes).LerString(nomeConexao_, "Database");
+  } catch (const std::exception&) {
+    return arquivos;  // the connect says what is wrong with the file
+  }
+  // "host:path" and "host/port:path" name a server; only localhost's files are ours to guard.
+  if (const auto dois = banco.find(':'); dois != std::string::npos) {
+    std::string host = banco.substr(0, dois);
+    host = host.substr(0, host.find('/'));
+    if (host != "localhost" && host != "127.0.0.1") return arquivos;
+    banco = banco.substr(dois + 1);
+  }
+  if (!banco.empty()) arquivos.push_back({banco, "o banco de dados"});
+  return arquivos;
+}
+
 void ConexaoFirebird::BeforeConnect() {
   if (!parametrosCarregados_) pasta_ = PastaDasConexoes();
   CarregarParametros(pasta_ / kArquivoConexoes);

@@ -73,6 +73,16 @@ public:
   // The parameters loaded at the last connect (empty while closed).
   const std::vector<std::pair<std::string, std::string>>& Params() const { return params_; }
 
+  // The files of this machine the connection reads: the connection file and, when the database
+  // is a file here (a path, or localhost:path), the database. Read from the connection file
+  // without connecting; empty when no connection file is found. For a port that must never
+  // write over them.
+  struct ArquivoLocal {
+    std::filesystem::path caminho;
+    std::string descricao;  // as the clerk reads it: "o banco de dados"
+  };
+  std::vector<ArquivoLocal> ArquivosLocais() const;
+
   // How long the server may go without answering (the attach, or any call of a query) before
   // the call is broken off and fails with EBancoDados; at least one second.
   void SetTempoEspera(std::chrono::milliseconds espera);

@@ -49,16 +49,41 @@ FiltroLike AnalisarFiltro(std::string_view e) {
     f.padrao += e[i++];
   }
   brancos();
+  // ESCAPE'c': one character, quoted.
+  if (e.size() - i >= 6) {
+    bool palavra = true;
+    for (std::size_t k = 0; k < 6; ++k)
+      palavra = palavra && std::toupper(static_cast<unsigned char>(e[i + k])) == "ESCAPE"[k];
+    if (palavra) {
+      i += 6;
+      brancos();
+      if (e.size() - i < 3 || e[i] != '\'' || e[i + 1] == '\'' || e[i + 2] != '\'') throw invalida();
+      f.escape = e[i + 1];
+      i += 3;
+      brancos();
+    }
+  }
   if (i != e.size()) throw invalida();
   return f;
 }
 
-bool Like(std::string_view v, std::string_view p) {
+bool Like(std::string_view v, std::string_view p, char escape) {
   // Greedy match with one backtrack point: the last "%" seen.
   std::size_t iv = 0, ip = 0;
   std::size_t voltaP = std::string_view::npos, voltaV = 0;
   while (iv < v.size()) {
-    if (ip < p.size() && p[ip] == '%') {
+    if (escape != 0 && ip + 1 < p.size() && p[ip] == escape) {
+      if (p[ip + 1] == v[iv]) {
+        ip += 2;
+        ++iv;
+      } else if (voltaP != std::string_view::npos) {
+        ip = voltaP;
+        voltaV += TamanhoCaractere(v, voltaV);
+        iv = voltaV;
+      } else {
+        return false;
+      }
+    } else if (ip < p.size() && p[ip] == '%') {
       voltaP = ++ip;
       voltaV = iv;
     } else if (ip < p.size() && p[ip] == '_') {
@@ -83,11 +108,17 @@ std::string ExpressaoLike(std::string_view campo, std::string_view texto, bool q
   std::string e(campo);
   e += " LIKE'";
   if (qualquerParte) e += '%';
+  bool escapou = false;
   for (char c : texto) {
     if (c == '\'') e += '\'';
+    if (c == '%' || c == '_' || c == '\\') {
+      e += '\\';
+      escapou = true;
+    }
     e += c;
   }
   e += "%'";
+  if (escapou) e += " ESCAPE'\\'";
   return e;
 }
 

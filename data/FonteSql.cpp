@@ -13,12 +13,21 @@ namespace data {
 
 namespace {
 
-// The text between the "%" of a "%text%" pattern that holds no other wildcard: then the match is
-// a plain search for that text.
-std::optional<std::string_view> TrechoEmQualquerParte(std::string_view padrao) {
+// The text between the "%" of a "%text%" pattern that holds no other wildcard (escaped ones
+// stand for themselves): then the match is a plain search for that text.
+std::optional<std::string> TrechoEmQualquerParte(std::string_view padrao, char escape) {
   if (padrao.size() < 3 || padrao.front() != '%' || padrao.back() != '%') return std::nullopt;
-  const std::string_view trecho = padrao.substr(1, padrao.size() - 2);
-  if (trecho.find_first_of("%_") != std::string_view::npos) return std::nullopt;
+  const std::string_view meio = padrao.substr(1, padrao.size() - 2);
+  std::string trecho;
+  for (std::size_t i = 0; i < meio.size(); ++i) {
+    if (escape != 0 && meio[i] == escape) {
+      if (++i == meio.size()) return std::nullopt;  // the closing "%" was escaped
+    } else if (meio[i] == '%' || meio[i] == '_') {
+      return std::nullopt;
+    }
+    trecho += meio[i];
+  }
+  if (trecho.empty()) return std::nullopt;
   return trecho;
 }
 
@@ -184,7 +193,7 @@ void FonteSql::AplicarFiltro() {
     }
     const std::string padrao = Dobrar(filtro_->padrao);
     const std::string_view todos(dobrados_.texto);
-    if (const auto trecho = TrechoEmQualquerParte(padrao)) {
+    if (const auto trecho = TrechoEmQualquerParte(padrao, filtro_->escape)) {
       // "Anywhere" over one text: search the whole of it once and map each find to its row,
       // instead of a match per row.
       const auto& inicio = dobrados_.inicio;
@@ -208,7 +217,7 @@ void FonteSql::AplicarFiltro() {
     for (std::size_t i = 0; i < n; ++i) {
       if (tabela_->Nulo(i, c)) continue;
       const auto ini = dobrados_.inicio[i];
-      if (Like(todos.substr(ini, dobrados_.inicio[i + 1] - ini), padrao))
+      if (Like(todos.substr(ini, dobrados_.inicio[i + 1] - ini), padrao, filtro_->escape))
         visiveis_.push_back(static_cast<std::uint32_t>(i));
     }
     return;
@@ -216,8 +225,8 @@ void FonteSql::AplicarFiltro() {
   for (std::size_t i = 0; i < n; ++i) {
     if (tabela_->Nulo(i, c)) continue;  // NULL is LIKE nothing
     const bool passa = (tipo == TipoCampo::Texto || tipo == TipoCampo::TextoFixo)
-                           ? Like(tabela_->Texto(i, c), filtro_->padrao)
-                           : Like(Texto(i, c), filtro_->padrao);
+                           ? Like(tabela_->Texto(i, c), filtro_->padrao, filtro_->escape)
+                           : Like(Texto(i, c), filtro_->padrao, filtro_->escape);
     if (passa) visiveis_.push_back(static_cast<std::uint32_t>(i));
   }
 }

@@ -72,7 +72,7 @@ void TMvkDevice::Deduzir() {
   };
 
   if (up == "*") return tipo(TMvkDeviceType::dtRawPrinter, "");
-  if (ComecaCom(up, "NULL")) return tipo(TMvkDeviceType::dtNenhum, "");
+  if (up == "NULL") return tipo(TMvkDeviceType::dtNenhum, "");
   if (ComecaCom(up, "TCP:")) return tipo(TMvkDeviceType::dtTCP, fPorta.substr(4));
   if (ComecaCom(up, "RAW:")) return tipo(TMvkDeviceType::dtRawPrinter, fPorta.substr(4));
   if (ComecaCom(up, "BTH:")) return tipo(TMvkDeviceType::dtBlueTooth, fPorta.substr(4));
@@ -149,8 +149,9 @@ std::unique_ptr<etq::Porta> TMvkDevice::CriarPorta() const {
 
 void TMvkDevice::Ativar() {
   if (fAtivo) return;
+  // Only "NULL" itself discards: a mistyped name ("nullx") must not lose a job in silence.
   if (fPorta.empty() || (fTipo == TMvkDeviceType::dtNenhum && !fExtra &&
-                         !ComecaCom(Maiusculas(fPorta), "NULL")))
+                         Maiusculas(fPorta) != "NULL"))
     throw EMvkETQ("Porta não definida");
   auto porta = CriarPorta();
   if (porta) {

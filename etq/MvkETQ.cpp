@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <string_view>
+#include <thread>
 
 #include "CodePage.h"
 #include "MvkETQPpla.h"
@@ -37,12 +39,63 @@ std::string Agora(const char* formato) {
 
 std::string BoolStr(bool b) { return b ? "True" : "False"; }
 
-// A line break inside an element would end its record on the wire and let the rest of the data
-// be read as printer commands (a "Q9999" line prints 9,999 copies).
-std::string SemQuebras(std::string s) {
+bool EhControle(unsigned char c) { return c < 32 || c == 127; }
+
+// A control byte inside an element would end its record on the wire, or start a command of its
+// own, and let the rest of the data be read as printer commands (STX then "Q9999" prints 9,999
+// copies): every one becomes a blank.
+std::string SemControles(std::string s) {
   for (char& c : s)
-    if (c == '\r' || c == '\n') c = ' ';
+    if (EhControle(static_cast<unsigned char>(c))) c = ' ';
   return s;
+}
+
+// The log's name for a control byte ("[STX]"), or "" for a byte that is none of the named ones.
+const char* NomeDoControle(unsigned char c) {
+  switch (c) {
+    case 0: return "[NUL]";
+    case 1: return "[SOH]";
+    case 2: return "[STX]";
+    case 3: return "[ETX]";
+    case 5: return "[ENQ]";
+    case 6: return "[ACK]";
+    case 8: return "[BS]";
+    case 9: return "[TAB]";
+    case 10: return "[LF]";
+    case 12: return "[FF]";
+    case 13: return "[CR]";
+    case 17: return "[WAK]";
+    case 21: return "[NAK]";
+    case 27: return "[ESC]";
+    case 28: return "[FS]";
+    case 29: return "[GS]";
+    default: return "";
+  }
+}
+
+void AcrescentarTraduzido(std::string& r, unsigned char c) {
+  if (const char* nome = NomeDoControle(c); *nome != '\0') {
+    r += nome;
+  } else {
+    r += '[';
+    r += std::to_string(c);
+    r += ']';
+  }
+}
+
+// Windows-1252 punctuation (0x80..0x9F) in its plain form; null where the byte has none.
+const char* PontuacaoSimples(unsigned char c) {
+  switch (c) {
+    case 0x80: return "EUR";
+    case 0x82: case 0x91: case 0x92: return "'";
+    case 0x84: case 0x93: case 0x94: return "\"";
+    case 0x85: return "...";
+    case 0x8B: return "<";
+    case 0x9B: return ">";
+    case 0x95: return "*";
+    case 0x96: case 0x97: return "-";
+    default: return nullptr;
+  }
 }
 
 std::unique_ptr<TMvkETQClass> CriarDriver(TMvkETQModelo modelo, TMvkETQ* dono) {
@@ -69,43 +122,34 @@ std::string TraduzirControles(const std::string& bytes) {
   std::string r;
   r.reserve(bytes.size() + bytes.size() / 4);
   for (unsigned char c : bytes) {
-    switch (c) {
-      case 0: r += "[NUL]"; break;
-      case 1: r += "[SOH]"; break;
-      case 2: r += "[STX]"; break;
-      case 3: r += "[ETX]"; break;
-      case 5: r += "[ENQ]"; break;
-      case 6: r += "[ACK]"; break;
-      case 8: r += "[BS]"; break;
-      case 9: r += "[TAB]"; break;
-      case 10: r += "[LF]"; break;
-      case 12: r += "[FF]"; break;
-      case 13: r += "[CR]"; break;
-      case 17: r += "[WAK]"; break;
-      case 21: r += "[NAK]"; break;
-      case 27: r += "[ESC]"; break;
-      case 28: r += "[FS]"; break;
-      case 29: r += "[GS]"; break;
-      default:
-        if (c >= 32 && c <= 126) {
-          r += static_cast<char>(c);
-        } else {
-          r += '[';
-          r += std::to_string(c);
-          r += ']';
-        }
-    }
+    if (c >= 32 && c <= 126) r += static_cast<char>(c);
+    else AcrescentarTraduzido(r, c);
+  }
+  return r;
+}
+
+std::string TraduzirSoControles(const std::string& texto) {
+  std::string r;
+  r.reserve(texto.size());
+  for (unsigned char c : texto) {
+    if (EhControle(c)) AcrescentarTraduzido(r, c);
+    else r += static_cast<char>(c);
   }
   return r;
 }
 
 std::string DobrarAcentos(const std::string& cp1252) {
-  std::string r = cp1252;
-  for (char& ch : r) {
+  std::string r;
+  r.reserve(cp1252.size());
+  for (const char ch : cp1252) {
     auto c = static_cast<unsigned char>(ch);
+    if (const char* simples = PontuacaoSimples(c)) {
+      r += simples;
+      continue;
+    }
     if (c >= 0xC0) c = static_cast<unsigned char>(kDobras[c - 0xC0]);
     if (!(c == 8 || (c >= 32 && c <= 126))) c = ' ';
-    ch = static_cast<char>(c);
+    r += static_cast<char>(c);
   }
   return r;
 }
@@ -255,7 +299,7 @@ void TMvkETQ::DescartarEtiqueta() {
 }
 
 std::string TMvkETQ::PrepararTexto(const std::string& Texto) const {
-  const std::string ansi = SemQuebras(Utf8ParaCp1252(Texto));
+  const std::string ansi = SemControles(Utf8ParaCp1252(Texto));
   switch (fsETQ->PaginaDeCodigo) {
     case TMvkETQPaginaCodigo::pceNone: return DobrarAcentos(ansi);
     case TMvkETQPaginaCodigo::pce437: return Cp1252Para(ansi, "CP437");
@@ -288,7 +332,7 @@ void TMvkETQ::ImprimirTexto(TMvkETQOrientacao Orientacao, const std::string& Fon
             ", MultiplicadorH:" + std::to_string(MultiplicadorH) +
             ", MultiplicadorV:" + std::to_string(MultiplicadorV) +
             ", Vertical:" + std::to_string(Vertical) + ", Horizontal:" + std::to_string(Horizontal) +
-            ", Texto:" + Texto + ", SubFonte:" + std::to_string(SubFonte) +
+            ", Texto:" + TraduzirSoControles(Texto) + ", SubFonte:" + std::to_string(SubFonte) +
             ", ImprimirReverso:" + BoolStr(ImprimirReverso));
   fsListaCmd.Add(fsETQ->ComandoImprimirTexto(Orientacao, Fonte, MultiplicadorH, MultiplicadorV,
                                              Vertical, Horizontal + MargemEsquerda,
@@ -325,12 +369,13 @@ void TMvkETQ::ImprimirBarras(TMvkETQOrientacao Orientacao, const std::string& Ti
             TipoBarras + ", LarguraBarraLarga:" + std::to_string(LarguraBarraLarga) +
             ", LarguraBarraFina:" + std::to_string(LarguraBarraFina) +
             ", Vertical:" + std::to_string(Vertical) + ", Horizontal:" + std::to_string(Horizontal) +
-            ", Texto:" + Texto + ", AlturaCodBarras:" + std::to_string(AlturaCodBarras) +
+            ", Texto:" + TraduzirSoControles(Texto) +
+            ", AlturaCodBarras:" + std::to_string(AlturaCodBarras) +
             ", ExibeCodigo:" + NomeMembro(ExibeCodigo));
   // Bar code data is not prepared; it only takes the stream's single-byte form.
   fsListaCmd.Add(fsETQ->ComandoImprimirBarras(
       Orientacao, TipoBarras, LarguraBarraLarga, LarguraBarraFina, Vertical,
-      Horizontal + MargemEsquerda, SemQuebras(Utf8ParaCp1252(PrimeirosCaracteres(Texto, 255))),
+      Horizontal + MargemEsquerda, SemControles(Utf8ParaCp1252(PrimeirosCaracteres(Texto, 255))),
       AlturaCodBarras, ExibeCodigo));
 }
 
@@ -359,11 +404,11 @@ void TMvkETQ::ImprimirQRCode(int Vertical, int Horizontal, const std::string& Te
   Tipo = Tipo < 1 ? 1 : (Tipo > 2 ? 2 : Tipo);
   if (LarguraModulo < 1) LarguraModulo = 1;
   GravarLog("- ImprimirQRCode:  Vertical:" + std::to_string(Vertical) +
-            ", Horizontal:" + std::to_string(Horizontal) + ", Texto:" + Texto +
+            ", Horizontal:" + std::to_string(Horizontal) + ", Texto:" + TraduzirSoControles(Texto) +
             ", LarguraModulo:" + std::to_string(LarguraModulo) +
             ", ErrorLevel:" + std::to_string(ErrorLevel) + ", Tipo:" + std::to_string(Tipo));
   fsListaCmd.Add(fsETQ->ComandoImprimirQRCode(Vertical, Horizontal + MargemEsquerda,
-                                              SemQuebras(Utf8ParaCp1252(Texto)), LarguraModulo,
+                                              SemControles(Utf8ParaCp1252(Texto)), LarguraModulo,
                                               ErrorLevel, Tipo));
 }
 
@@ -387,20 +432,19 @@ void TMvkETQ::GravarLog(const std::string& aString, bool Traduz) {
   const std::string registro = "-- " + Agora("%d/%m %H:%M:%S") + " " + texto + "\r\n";
   const std::string bytes = Utf8ParaCp1252(registro);
   // The log never stops a print: any failure below only loses the record.
-  int fd = ::open(fsArqLOG.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0600);
+  int fd = AbrirLog();
   if (fd < 0) return;
-  ::flock(fd, LOCK_EX);
   struct stat st {}, nome {};
   // Another program may have moved the file while we waited for the lock: follow the name.
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+  if (TravarLog(fd) && ::fstat(fd, &st) == 0 &&
       st.st_size + static_cast<off_t>(bytes.size()) > kLimiteLog && st.st_size > 0 &&
-      ::stat(fsArqLOG.c_str(), &nome) == 0 && nome.st_ino == st.st_ino &&
+      ::lstat(fsArqLOG.c_str(), &nome) == 0 && nome.st_ino == st.st_ino &&
       nome.st_dev == st.st_dev) {
     if (::rename(fsArqLOG.c_str(), (fsArqLOG + ".1").c_str()) == 0) {
       ::close(fd);
-      fd = ::open(fsArqLOG.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0600);
+      fd = AbrirLog();
       if (fd < 0) return;
-      ::flock(fd, LOCK_EX);
+      TravarLog(fd);
     }
   }
   std::size_t feito = 0;
@@ -410,6 +454,41 @@ void TMvkETQ::GravarLog(const std::string& aString, bool Traduz) {
     feito += static_cast<std::size_t>(n);
   }
   ::close(fd);
+}
+
+int TMvkETQ::AbrirLog() const {
+  // Never through a link: one planted in the log's folder would have the records appended to
+  // whatever it names. Only a regular file is a log; a FIFO or a device is left alone.
+  const int fd = ::open(fsArqLOG.c_str(),
+                        O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK,
+                        0600);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  // It holds customers' names and addresses: a log of ours that others can read is narrowed.
+  if (st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
+  return fd;
+}
+
+bool TMvkETQ::TravarLog(int fd) {
+  // Another program holding the lock (a backup, an editor) never holds the print: the wait has a
+  // bound and ends at a stop request. Past it the record goes out without the lock (appends stay
+  // whole), and later records do not wait again until the lock is had once more.
+  const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEsperaLogMs);
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    if (fsLogSemTrava || (fsCancelamento != nullptr && fsCancelamento->Pedido()) ||
+        std::chrono::steady_clock::now() >= fim) {
+      fsLogSemTrava = true;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  fsLogSemTrava = false;
+  return true;
 }
 
 }  // namespace etq

@@ -83,7 +83,11 @@ public:
 
   // While set, a port waiting for the printer (to open, to take bytes, to be free of another
   // job) checks it at least every 100 ms and gives up at once with etq::Cancelado.
-  void SetCancelamento(const Cancelamento* c) { fsDevice.SetCancelamento(c); }
+  // The print log's lock is waited for in the same way.
+  void SetCancelamento(const Cancelamento* c) {
+    fsCancelamento = c;
+    fsDevice.SetCancelamento(c);
+  }
 
   TMvkDevice& Device() { return fsDevice; }
   TMvkETQClass& ETQ() { return *fsETQ; }
@@ -134,12 +138,16 @@ public:
   // private (0600) and, past kLimiteLog bytes, moves to ArqLOG + ".1" and starts again.
   void GravarLog(const std::string& aString, bool Traduz = false);
   static constexpr long long kLimiteLog = 10LL * 1024 * 1024;
+  // The longest a record waits for another program to release the log.
+  static constexpr int kEsperaLogMs = 1000;
 
   // The text preparation applied to every text element: UTF-8 in, printer bytes out.
   std::string PrepararTexto(const std::string& Texto) const;
 
 private:
   void ReiniciarEstadoEtiqueta();
+  int AbrirLog() const;
+  bool TravarLog(int fd);
   // Records are only worth building when someone reads them.
   bool Registrando() const { return OnGravarLog || !fsArqLOG.empty(); }
 
@@ -153,10 +161,16 @@ private:
   bool fsEtqFinalizada = false;
   int fsCopias = 1;
   int fsAvancoEtq = 0;
+  const Cancelamento* fsCancelamento = nullptr;
+  bool fsLogSemTrava = false;
 };
 
 // Log rendering of a stream: control bytes by name ("[STX]"), other non-printing bytes by value.
 std::string TraduzirControles(const std::string& bytes);
+
+// The same for the control bytes (below 32, and 127) of a text only; every other byte stays, so
+// a record of the log is always one line.
+std::string TraduzirSoControles(const std::string& texto);
 
 // Folds Windows-1252 bytes to printable ASCII as text elements require.
 std::string DobrarAcentos(const std::string& cp1252);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -61,6 +62,18 @@ public:
 private:
   int fd_;
 };
+
+// A reset instead of an orderly close at the socket's close: the printer drops the row it holds.
+void Reiniciar(int fd) {
+  const linger agora{1, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &agora, sizeof agora);
+}
+
+// Bytes sent on a TCP socket that the other end has not acknowledged yet.
+int NaoConfirmados(int fd) {
+  int n = 0;
+  return ::ioctl(fd, TIOCOUTQ, &n) == 0 ? n : 0;
+}
 
 int Restante(std::chrono::steady_clock::time_point fim) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -133,9 +146,8 @@ void TravarPorta(int fd, const std::string& nome, int timeoutMs, const Cancelame
 
 // ---- files and devices written like files ----
 
-void PortaArquivo::Recusar(int fd) const {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+void PortaArquivo::Recusar(const struct stat& st) const {
+  // By identity, not by name: another name (a hard link, "dir/../file") of the same file counts.
   for (const auto& p : protegidos_) {
     struct stat outro {};
     if (!p.caminho.empty() && ::stat(p.caminho.c_str(), &outro) == 0 &&
@@ -143,17 +155,15 @@ void PortaArquivo::Recusar(int fd) const {
       throw EMvkETQ("Porta " + nome_ + ": \"" + caminho_ + "\" é " + p.descricao +
                     " do programa e não pode receber etiquetas");
   }
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(caminho_.c_str(), W_OK) != 0)
+  if (esvaziar_ && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
     throw EMvkETQ("Porta " + nome_ + ": o arquivo \"" + caminho_ +
                   "\" é somente leitura e não será apagado");
 }
 
-void PortaArquivo::Abrir() {
-  Fechar();
-  // Only a plain file named by the port is emptied, never what a link points at.
-  struct stat st {};
-  const bool arquivoComum = ::lstat(caminho_.c_str(), &st) != 0 || S_ISREG(st.st_mode);
-  const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+int PortaArquivo::AbrirSemSeguirLink() const {
+  // Opened first and judged on the descriptor, so nothing can be swapped in between. Never
+  // through a link: one planted in a shared folder would have another user's file emptied.
+  const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW |
                     (esvaziar_ ? O_CREAT : 0);
   const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(tempoLimite_);
   Fd fd(::open(caminho_.c_str(), flags, 0666));
@@ -163,16 +173,30 @@ void PortaArquivo::Abrir() {
     std::this_thread::sleep_for(std::chrono::milliseconds(std::min(Restante(fim), 50)));
     fd = Fd(::open(caminho_.c_str(), flags, 0666));
   }
-  if (fd.get() < 0) {
-    if (errno == ENXIO)
-      throw EMvkETQ("EFOpenError: Cannot open file " + Quem(nome_, caminho_) +
-                    ". Tempo esgotado: nenhum programa lê a porta");
-    ErroAbrir(nome_, caminho_, errno);
-  }
-  if (esvaziar_) Recusar(fd.get());
+  if (fd.get() >= 0) return fd.release();
+  if (errno == ENXIO)
+    throw EMvkETQ("EFOpenError: Cannot open file " + Quem(nome_, caminho_) +
+                  ". Tempo esgotado: nenhum programa lê a porta");
+  if (errno == ELOOP)
+    throw EMvkETQ("Porta " + nome_ + ": \"" + caminho_ +
+                  "\" é um link simbólico; informe o caminho do próprio arquivo ou dispositivo");
+  ErroAbrir(nome_, caminho_, errno);
+}
+
+void PortaArquivo::Abrir() {
+  Fechar();
+  Fd fd(AbrirSemSeguirLink());
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) ErroAbrir(nome_, caminho_, errno);
+  const bool arquivo = S_ISREG(st.st_mode);
+  // A file takes the labels; a device or a FIFO is written; nothing else is a printer.
+  if (!arquivo && !S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode))
+    throw EMvkETQ("Porta " + nome_ + ": \"" + caminho_ +
+                  "\" não é um arquivo, um dispositivo nem um FIFO e não pode receber etiquetas");
+  if (arquivo) Recusar(st);
   TravarPorta(fd.get(), nome_, tempoLimite_, cancelamento_);
-  if (esvaziar_ && arquivoComum && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
-      ::ftruncate(fd.get(), 0) != 0)
+  // Emptied through the descriptor: only ever the file that was opened and judged.
+  if (esvaziar_ && arquivo && ::ftruncate(fd.get(), 0) != 0)
     throw EMvkETQ("EFCreateError: Cannot create file " + Quem(nome_, caminho_) + ". " +
                   std::strerror(errno));
   fd_ = fd.release();
@@ -298,30 +322,43 @@ void PortaTcp::Escrever(const std::string& bytes) {
   Fd fd(Conectar());
   if (const int err = EscreverTudo(fd.get(), bytes, timeout_, true, cancelamento_)) {
     if (err == ECANCELED) {
-      // A reset instead of an orderly close: the printer drops the half row it holds.
-      const linger agora{1, 0};
-      ::setsockopt(fd.get(), SOL_SOCKET, SO_LINGER, &agora, sizeof agora);
+      Reiniciar(fd.get());
       throw Cancelado();
     }
     ErroEscrever(nome_, std::strerror(err));
   }
-  // Close our side and wait for the printer's: a reset here means it dropped what we sent.
+  // Close our side and wait for the printer's: it closes once it has read the whole row, and only
+  // then does the row count. A reset means it dropped what we sent; a printer that takes nothing
+  // for the time-out (it accepted the line and never reads) fails the row, which it never had.
   ::shutdown(fd.get(), SHUT_WR);
-  const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_);
+  auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_);
+  int pendentes = NaoConfirmados(fd.get());
   char lixo[256];
   while (true) {
+    if (cancelamento_ && cancelamento_->Pedido()) {
+      Reiniciar(fd.get());
+      throw Cancelado();
+    }
     pollfd p{fd.get(), POLLIN, 0};
-    const int r = ::poll(&p, 1, std::min(Restante(fim), kFatiaMs));
-    if (r == 0 && Restante(fim) > 0 && !(cancelamento_ && cancelamento_->Pedido())) continue;
-    if (r == 0) return;  // the printer keeps the line open; what we sent was taken
+    const int r = ::poll(&p, 1, std::min(std::max(Restante(fim), 1), kFatiaMs));
     if (r < 0) {
       if (errno == EINTR) continue;
-      return;
-    }
-    const ssize_t n = ::recv(fd.get(), lixo, sizeof lixo, 0);
-    if (n == 0) return;
-    if (n < 0 && errno != EINTR && errno != EAGAIN)
       ErroEscrever(nome_, std::strerror(errno));
+    }
+    if (r > 0) {
+      const ssize_t n = ::recv(fd.get(), lixo, sizeof lixo, 0);
+      if (n == 0) return;
+      if (n < 0 && errno != EINTR && errno != EAGAIN) ErroEscrever(nome_, std::strerror(errno));
+      continue;  // what a printer says back is of no use here
+    }
+    // A slow printer that still takes bytes is given the whole limit again.
+    if (const int agora = NaoConfirmados(fd.get()); agora < pendentes) {
+      pendentes = agora;
+      fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_);
+    }
+    if (Restante(fim) == 0)
+      ErroEscrever(nome_, "Tempo esgotado: a impressora não recebeu os dados em " +
+                              std::to_string((timeout_ + 999) / 1000) + " s");
   }
 }
 

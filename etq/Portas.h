@@ -1,6 +1,8 @@
 #pragma once
 // The kinds of port, one class each, behind the Porta interface of the port component.
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "MvkDevice.h"
@@ -10,7 +12,7 @@ namespace etq {
 // A file, or a device written like one (parallel and USB printer devices, FIFOs). The port is
 // held open and locked from activation to deactivation, so two jobs never share it. A file port
 // empties its file at activation (never a read-only file nor one of `protegidos`) and appends at
-// every write; a device is never emptied.
+// every write; a device is never emptied. A link as the last part of the path is refused.
 class PortaArquivo : public Porta {
 public:
   PortaArquivo(std::string nome, std::string caminho, bool esvaziarAoAbrir,
@@ -23,7 +25,8 @@ public:
   void Fechar() override;
 
 private:
-  void Recusar(int fd) const;
+  int AbrirSemSeguirLink() const;
+  void Recusar(const struct stat& st) const;
   std::string nome_, caminho_;
   bool esvaziar_;
   std::vector<ArquivoProtegido> protegidos_;

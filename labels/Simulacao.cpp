@@ -41,7 +41,14 @@ private:
 
 class Coleta final : public AcompanhamentoTrabalho {
 public:
-  Coleta(std::string& fluxo, const AoSimular& carreira) : fluxo_(fluxo), carreira_(carreira) {}
+  Coleta(std::string& fluxo, const AoSimular& carreira, const etq::Cancelamento* parada)
+      : fluxo_(fluxo), carreira_(carreira), parada_(parada) {}
+  bool Cancelado() const override { return parada_ != nullptr && parada_->Pedido(); }
+  // Listed with the row, and the element left out: the check names every such record.
+  bool AvisoDosDados(const std::string& aviso, bool) override {
+    atual_.avisos.push_back(aviso);
+    return true;
+  }
   void EtiquetaColocada(int coluna, int posicao, const FonteRegistros* r, IdFonte id) override {
     if (coluna < 0) return;
     auto& nomes = atual_.registros;
@@ -58,6 +65,7 @@ public:
 private:
   std::string& fluxo_;
   const AoSimular& carreira_;
+  const etq::Cancelamento* parada_;
   CarreiraSimulada atual_;
 };
 
@@ -71,13 +79,14 @@ void PortaEmMemoria(etq::TMvkETQ& etq, std::string& fluxo) {
 }
 
 void SimularTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes,
-                     const AtivarSimulacao& ativar, const AoSimular& carreira) {
+                     const AtivarSimulacao& ativar, const AoSimular& carreira,
+                     const etq::Cancelamento* parada) {
   std::string fluxo;
   etq::TMvkETQ etq;  // no log file: nothing of a dry run is recorded as printed
   PortaEmMemoria(etq, fluxo);
   EntradasSimuladas simuladas(entradas, ativar, etq);
   FontesSemReabrir semReabrir(fontes);
-  Coleta coleta(fluxo, carreira);
+  Coleta coleta(fluxo, carreira, parada);
   TrabalhoEtiquetas(simuladas, semReabrir, etq, [](int) {}, &coleta).bEtqCarreirasClick();
 }
 

@@ -17,6 +17,10 @@ struct CarreiraSimulada {
   // Per column of the row (from 0), the record whose label sits there, as the clerk knows it
   // ("Produto 3", "Cliente 12", "Texto livre"); empty for a column left blank.
   std::vector<std::string> registros;
+  // What the data of the row's records holds that the printer would not print as it stands,
+  // each led by its record (control bytes in a bar code, a text over the printer's limit, then
+  // left out of `fluxo`).
+  std::vector<std::string> avisos;
 };
 
 // The port of a dry run: what is sent to it stays in memory.
@@ -43,8 +47,10 @@ using AtivarSimulacao = std::function<void(etq::TMvkETQ& etq, const std::string&
 using AoSimular = std::function<void(CarreiraSimulada&)>;
 
 // Runs the job with `entradas` and `fontes` into a private component. Errors of the inputs (a
-// bad number, a refused value) propagate as in the job.
+// bad number, a refused value) propagate as in the job. A stop asked through `parada` ends the
+// run at the next record or row with etq::Cancelado.
 void SimularTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes,
-                     const AtivarSimulacao& ativar, const AoSimular& carreira);
+                     const AtivarSimulacao& ativar, const AoSimular& carreira,
+                     const etq::Cancelamento* parada = nullptr);
 
 }  // namespace labels

@@ -12,6 +12,8 @@ namespace labels {
 namespace {
 
 constexpr int kPausaMs = 1000;
+// The longest text element the printer takes, in its own bytes.
+constexpr std::size_t kMaximoTexto = 255;
 
 // Ends a count that passed its ceiling.
 struct AcimaDoTeto {};
@@ -165,6 +167,9 @@ void TrabalhoEtiquetas::Percorrer(Perfil perfil, IdFonte id) {
   FonteRegistros& r = fFontes.Fonte(id);
   r.First();
   while (!r.Eof()) {
+    // Between records nothing is half placed: a stop asked for now ends the walk here, also
+    // over records that give no row (the check before printing walks them all).
+    if (fAcompanhamento != nullptr && fAcompanhamento->Cancelado()) throw etq::Cancelado();
     ++fPosicao;
     if (r.AsString(kMarca) != "T") {
       ++fResumo.naoMarcados;
@@ -206,30 +211,27 @@ void TrabalhoEtiquetas::EtiquetasGondola(Perfil perfil, IdFonte id, int formato,
   const Etiqueta etiqueta = EtiquetaGondola(perfil, id, formato);
   if (perfil == Perfil::Elgin && id == IdFonte::GridProdAll) {
     // The grid tables print EAN symbols only: other codes get no shelf label at all.
-    if (Comprimento(r.AsString(kCodigoBarra)) == 13) {
-      Colocar(etiqueta, 0, 0, &r, id, etq::TMvkTipoCodBarra::barEAN13);
-      ImprimirUnica(CopiasDigitadas());
-    }
-    if (Comprimento(r.AsString(kCodigoBarra)) == 8) {
-      Colocar(etiqueta, 0, 0, &r, id, etq::TMvkTipoCodBarra::barEAN8);
-      ImprimirUnica(CopiasDigitadas());
-    }
+    if (Comprimento(r.AsString(kCodigoBarra)) == 13)
+      Unica(CopiasDigitadas(),
+            [&] { Colocar(etiqueta, 0, 0, &r, id, etq::TMvkTipoCodBarra::barEAN13); });
+    if (Comprimento(r.AsString(kCodigoBarra)) == 8)
+      Unica(CopiasDigitadas(),
+            [&] { Colocar(etiqueta, 0, 0, &r, id, etq::TMvkTipoCodBarra::barEAN8); });
     const std::size_t tamanho = Comprimento(r.AsString(kCodigoBarra));
     if (tamanho != 13 && tamanho != 8) ++fResumo.codigoBarrasInvalido;
     return;
   }
-  Colocar(etiqueta, 0, 0, &r, id);
-  if (id != IdFonte::ProdNota) ImprimirUnica(CopiasDigitadas());
-  else if (perfil == Perfil::Argox) ImprimirUnica(1);  // one shelf label per invoice item
-  else ImprimirUnica(r.AsInteger(kQtd));
+  const auto colocar = [&] { Colocar(etiqueta, 0, 0, &r, id); };
+  if (id != IdFonte::ProdNota) Unica(CopiasDigitadas(), colocar);
+  else if (perfil == Perfil::Argox) Unica(r.AsInteger(kQtd) < 1 ? 0 : 1, colocar);  // one per item
+  else Unica(r.AsInteger(kQtd), colocar);
 }
 
 void TrabalhoEtiquetas::EtiquetasCliente(Perfil perfil, IdFonte id, const FonteRegistros& r) {
   const Formato* f = FormatoDaTela(telaClientes, fEntradas.IndiceEtq());
   switch (f != nullptr ? f->colunas : 0) {
     case 1:
-      Colocar(EtiquetaClienteSimples(perfil), 0, 0, &r, id);
-      ImprimirUnica(CopiasDigitadas());
+      Unica(CopiasDigitadas(), [&] { Colocar(EtiquetaClienteSimples(perfil), 0, 0, &r, id); });
       break;
     case 2: {
       const EtiquetaCliente etiqueta = EtiquetaCliente2Colunas(perfil);
@@ -256,8 +258,7 @@ void TrabalhoEtiquetas::TextoLivre(Perfil perfil) {
   const int colunas = FormatoDaTela(telaTexto, formato)->colunas;
   NovoRegistro(nullptr, nenhuma);
   if (colunas == 1) {
-    Colocar(etiqueta, 0, 0, nullptr, nenhuma);
-    ImprimirUnica(CopiasDigitadas());
+    Unica(CopiasDigitadas(), [&] { Colocar(etiqueta, 0, 0, nullptr, nenhuma); });
     return;
   }
   Colunas(
@@ -340,6 +341,18 @@ std::int64_t TrabalhoEtiquetas::JaImpressas(std::int32_t copias) const {
       fRetomar->impressas <= 0 || fRetomar->impressas >= copias)
     return 0;
   return fRetomar->chave == Chave(fRegistroAtual, fIdAtual) ? fRetomar->impressas : 0;
+}
+
+// A single label printed `copias` times by the printer; fewer than one prints nothing, as the
+// multi-column formats do (the printer would print one).
+template <class FColocar>
+void TrabalhoEtiquetas::Unica(int copias, const FColocar& colocar) {
+  if (copias < 1) {
+    ++fResumo.semCopias;
+    return;
+  }
+  colocar();
+  ImprimirUnica(copias);
 }
 
 void TrabalhoEtiquetas::ImprimirLinha() { Enviar(1, 0); }
@@ -436,6 +449,7 @@ void TrabalhoEtiquetas::Colocar(Etiqueta etiqueta, int coluna, int inicio, const
   for (const Elemento& e : etiqueta) {
     const int h = e.horizontal[static_cast<std::size_t>(coluna)];
     const std::string texto = Montar(e.conteudo, coluna, inicio, r, id);
+    if (!DadoAceito(e, texto, r, id)) continue;
     if (e.tipo == TipoElemento::Texto) {
       fEtq.ImprimirTexto(e.orientacao, e.fonte, e.multiplicadorH, e.multiplicadorV, e.vertical, h,
                          texto, 0, false);
@@ -453,6 +467,43 @@ void TrabalhoEtiquetas::Colocar(Etiqueta etiqueta, int coluna, int inicio, const
                           std::string(e.barras.fina), e.vertical, h, texto, e.barras.altura,
                           e.barras.exibe);
     }
+  }
+}
+
+bool TrabalhoEtiquetas::DadoAceito(const Elemento& e, const std::string& texto,
+                                   const FonteRegistros* r, IdFonte id) {
+  if (e.tipo == TipoElemento::Texto) {
+    // Prepared, a character gives at most three bytes ("EUR"): short texts need no preparing.
+    if (texto.size() <= kMaximoTexto / 3 || fEtq.PrepararTexto(texto).size() <= kMaximoTexto)
+      return true;
+    const std::string aviso =
+        NomeDoRegistro(fPosicao, r, id) + ": texto \"" + Copy(texto, 1, 30) + "…\" tem " +
+        std::to_string(Comprimento(texto)) + " caracteres; a impressora aceita até " +
+        std::to_string(kMaximoTexto) + "\nTamanho máximo para o texto 255 caracteres";
+    if (fAcompanhamento != nullptr && fAcompanhamento->AvisoDosDados(aviso, true)) return false;
+    throw etq::EMvkETQ(aviso);
+  }
+  // Control bytes print as blanks (the component sees to it); the check before printing says so.
+  if (fAcompanhamento == nullptr) return true;
+  std::string visivel = texto;
+  bool controle = false;
+  for (char& c : visivel)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?', controle = true;
+  if (controle)
+    fAcompanhamento->AvisoDosDados(NomeDoRegistro(fPosicao, r, id) + ": código de barras \"" +
+                                       visivel + "\" tem caracteres de controle (\"?\"), "
+                                       "impressos como espaços",
+                                   false);
+  return true;
+}
+
+std::string NomeDoRegistro(int posicao, const FonteRegistros* r, IdFonte id) {
+  if (r == nullptr) return "Texto livre";
+  try {
+    if (EhProduto(id)) return "Produto " + std::to_string(r->AsInteger("COD"));
+    return "Cliente " + std::to_string(r->AsInteger("ENT_ID"));
+  } catch (const std::exception&) {
+    return "Registro " + std::to_string(posicao + 1);  // a source without the code column
   }
 }
 

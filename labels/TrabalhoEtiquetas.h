@@ -22,7 +22,7 @@ struct ResumoTrabalho {
                                   // label: its copies)
   int registros = 0;              // ticked records walked
   int naoMarcados = 0;            // records skipped: not ticked
-  int semCopias = 0;              // ticked records that yield no label: copies or quantity <= 0
+  int semCopias = 0;              // ticked records that yield no label: copies or quantity < 1
   int codigoBarrasInvalido = 0;   // shelf labels skipped: bar code neither 13 nor 8 characters
   bool cancelado = false;         // stopped at a row boundary because it was asked to
   // Stopped with a record half out: some of its labels reached the port, not all.
@@ -50,6 +50,14 @@ public:
   virtual void EtiquetaColocada(int coluna, int posicao, const FonteRegistros* registro,
                                 IdFonte id) {
     (void)coluna, (void)posicao, (void)registro, (void)id;
+  }
+  // Data of a record that the printer would not print as it stands, named by its record
+  // ("Produto 3: código de barras ..."). `impede`: the element cannot be sent at all (a text
+  // over the printer's limit); returning true then leaves it out and goes on (a check that lists
+  // every such record), false stops the job with the message. Without `impede` it only informs.
+  virtual bool AvisoDosDados(const std::string& aviso, bool impede) {
+    (void)aviso;
+    return !impede;
   }
   // Every label of a ticked record reached the port. `posicao` counts the records of the source
   // from 0 in the order the job walks them (First to Eof), ticked or not.
@@ -87,6 +95,9 @@ private:
   void Colunas(int colunas, const FCopias& copias, const FColocar& colocar);
   void ImprimirLinha();
   void ImprimirUnica(int copias);
+  template <class FColocar>
+  void Unica(int copias, const FColocar& colocar);
+  bool DadoAceito(const Elemento& e, const std::string& texto, const FonteRegistros* r, IdFonte id);
   void Enviar(int copias, int etiquetasDaCarreira);
   void FecharCarreira();
   void Comecar();
@@ -132,6 +143,10 @@ private:
   int fColunaLivre = -1;
   bool fPrimeiraCarreira = true;
 };
+
+// The record as the clerk finds it in the grid, by its code ("Produto 3", "Cliente 12"); free
+// text (no record) is "Texto livre".
+std::string NomeDoRegistro(int posicao, const FonteRegistros* r, IdFonte id);
 
 // What "Imprimir" would print now with these inputs: rows, labels and skipped records. Errors of
 // the inputs (a copies text that is not a number) propagate as in the job. `teto` as in Contar.

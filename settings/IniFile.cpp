@@ -1,5 +1,7 @@
 #include "IniFile.h"
 
+#include "Arquivos.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,12 +43,10 @@ struct Arquivo {
 
 Arquivo Carregar(const std::filesystem::path& caminho) {
   Arquivo a;
-  std::ifstream f(caminho, std::ios::binary);
-  if (!f) return a;
+  auto lido = LerArquivoComum(caminho);
+  if (!lido) return a;
   a.existe = true;
-  std::stringstream ss;
-  ss << f.rdbuf();
-  std::string texto = ss.str();
+  std::string texto = std::move(*lido);
   if (texto.starts_with("\xEF\xBB\xBF")) texto.erase(0, 3);
   if (texto.find("\r\n") != std::string::npos) a.fimLinha = "\r\n";
   std::size_t inicio = 0;
@@ -99,8 +99,10 @@ bool AcharSecao(const Arquivo& a, const std::string& secao, std::size_t& inicio,
 }  // namespace
 
 bool IniFile::Existe() const {
+  // Whatever is there but a folder: reading a FIFO or a device says what it is.
   std::error_code ec;
-  return std::filesystem::is_regular_file(caminho_, ec);
+  const auto estado = std::filesystem::status(caminho_, ec);
+  return std::filesystem::exists(estado) && !std::filesystem::is_directory(estado);
 }
 
 namespace {
@@ -108,15 +110,7 @@ namespace {
 char Minuscula(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string LerTexto(const std::filesystem::path& caminho) {
-  std::string texto;
-  std::FILE* f = std::fopen(caminho.c_str(), "rb");
-  if (f == nullptr) return texto;
-  std::error_code ec;
-  const auto tamanho = std::filesystem::file_size(caminho, ec);
-  if (!ec) texto.reserve(static_cast<std::size_t>(tamanho));
-  char buf[1 << 16];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) texto.append(buf, n);
-  std::fclose(f);
+  std::string texto = LerArquivoComum(caminho).value_or(std::string());
   if (texto.starts_with("\xEF\xBB\xBF")) texto.erase(0, 3);
   return texto;
 }
@@ -231,36 +225,9 @@ void IniFile::EscreverString(const std::string& secao, const std::string& chave,
   std::string texto;
   for (const auto& l : a.linhas) texto += l + a.fimLinha;
 
-  // Through a link to the file it names, so the link stays a link.
-  std::filesystem::path destino = caminho_;
-  std::error_code ec;
-  if (std::filesystem::is_symlink(caminho_, ec)) {
-    destino = std::filesystem::weakly_canonical(caminho_, ec);
-    if (ec) throw erro();
-  }
-  // Written beside the file and renamed over it, so a failed write leaves the old file whole;
-  // the new file takes the old one's mode and owner (a private file stays private).
-  const auto temporario = destino.string() + ".tmp" + std::to_string(::getpid());
-  const int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                        0666);
-  if (fd < 0) throw erro();
-  struct stat antigo {};
-  bool ok = true;
-  if (::stat(destino.c_str(), &antigo) == 0) {
-    ok = ::fchmod(fd, antigo.st_mode & 07777) == 0;
-    // Fails without privileges for a file of another owner; the mode is what matters then.
-    [[maybe_unused]] const int dono = ::fchown(fd, antigo.st_uid, antigo.st_gid);
-  }
-  for (std::size_t feito = 0; ok && feito < texto.size();) {
-    const ssize_t n = ::write(fd, texto.data() + feito, texto.size() - feito);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) feito += static_cast<std::size_t>(n);
-  }
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(temporario.c_str(), destino.c_str()) != 0) {
-    ::unlink(temporario.c_str());
+  try {
+    SubstituirArquivo(caminho_, texto);
+  } catch (const EArquivo&) {
     throw erro();
   }
 }

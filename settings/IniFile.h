@@ -56,7 +56,8 @@ public:
   const std::filesystem::path& Caminho() const { return caminho_; }
   bool Existe() const;
 
-  // Reads the whole file once, for several lookups; an absent file reads as empty.
+  // Reads the whole file once, for several lookups; an absent file reads as empty, and anything
+  // but a regular file (a FIFO, a device) throws EArquivo without waiting on it.
   IniLido Ler() const;
 
   // The value of `chave` in `secao`, or `padrao` when the file, the section or the key is absent.
@@ -69,8 +70,8 @@ public:
 
   // Sets one key and keeps every other line of the file; creates the section and the file as
   // needed. The file is replaced whole (never left half written), keeping its mode and owner;
-  // a symbolic link is written through, to the file it names. Throws EEscritaIni when the file
-  // cannot be written.
+  // a symbolic link at the name is replaced by the file, never written through. Throws
+  // EEscritaIni when the file cannot be written.
   void EscreverString(const std::string& secao, const std::string& chave, const std::string& valor);
 
 private:

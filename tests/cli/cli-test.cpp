@@ -1,5 +1,9 @@
 // morvek-etiquetas-cli run as a user runs it: a folder with the connection and settings files and
 // its own copy of the demo database, the program started there, its output, status and stream.
+#include <sys/stat.h>
+
+#include <algorithm>
+
 #include "Instalacao.h"
 
 using namespace teste;
@@ -51,8 +55,10 @@ TEST(Cli, EveryFilterOfEveryScreen) {
       {produtos + "descricao --valor café", "1 carreira impressa, 1 etiqueta; 1 registro marcado"},
       {produtos + "barras --valor 7891234567895", "1 carreira impressa, 1 etiqueta; 1 registro marcado"},
       {produtos + "fornecedor --valor YPÊ", "4 carreiras impressas, 4 etiquetas; 4 registros marcados"},
-      {produtos + "todos --marcar 3,7,999",
+      {produtos + "todos --marcar 3,7",
        "2 carreiras impressas, 2 etiquetas; 2 registros marcados; ignorados: 16 não marcados"},
+      // typed wildcards are characters: "%" finds no product (all of them takes "todos")
+      {produtos + "descricao --valor %", "0 carreiras impressas, 0 etiquetas; 0 registros marcados"},
       // copies 3 from the second column: a row of 1 and a row of 2 per customer line
       {clientes + "codigo --valor 103", "4 carreiras impressas, 6 etiquetas; 2 registros marcados"},
       {clientes + "cadastro --valor 10/05", "6 carreiras impressas, 9 etiquetas; 3 registros marcados"},
@@ -67,9 +73,14 @@ TEST(Cli, EveryFilterOfEveryScreen) {
     EXPECT_EQ(s.status, 0) << c.args << "\n" << s.err;
     EXPECT_EQ(s.out, c.resumo + "\n") << c.args;
   }
-  EXPECT_NE(i.Rodar(produtos + "todos --marcar 3,7,999 --porta NULL --pausa 0").err.find(
-                "código 999 não encontrado"),
-            std::string::npos);
+  // A code that names no record shown is a wrong value: nothing is printed.
+  fs::remove(i.pasta / "saida.prn");
+  const Saida s = i.Rodar(produtos + "todos --marcar 3,7,999 " + kPorta);
+  EXPECT_EQ(s.status, 2);
+  EXPECT_EQ(s.out, "");
+  EXPECT_EQ(s.err.substr(0, s.err.find('\n')),
+            "morvek-etiquetas-cli: --marcar: código 999 não encontrado no filtro; nada foi impresso");
+  EXPECT_FALSE(fs::exists(i.pasta / "saida.prn"));
 }
 
 TEST(Cli, ElginShelfLabelsSkipCodesThatAreNoEan) {
@@ -83,10 +94,13 @@ TEST(Cli, ElginShelfLabelsSkipCodesThatAreNoEan) {
 TEST(Cli, ExitStatuses) {
   Instalacao i;
   // The job stops with the system's message; rows printed before stay printed.
+  // A copies text that is no number is a wrong value, with the option named.
   Saida s = i.Rodar("imprimir --tela produtos --filtro todos --formato 1 --campos 1 --copias abc " + kPorta);
-  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.status, 2);
   EXPECT_EQ(s.out, "");
-  EXPECT_EQ(s.err.substr(0, s.err.find('\n')), "'abc' is not a valid integer value");
+  EXPECT_EQ(s.err.substr(0, s.err.find('\n')),
+            "morvek-etiquetas-cli: --copias: 'abc' is not a valid integer value");
+  EXPECT_FALSE(fs::exists(i.pasta / "saida.prn"));
 
   s = i.Rodar("imprimir --tela clientes --filtro todos --formato 2 --copias 1 --avanco 900 " + kPorta);
   EXPECT_EQ(s.status, 1);
@@ -182,22 +196,26 @@ TEST(Cli, NumbersAreDecimalOnly) {
   Instalacao i;
   struct Caso {
     std::string args, texto;
+    int status;
+    std::string opcao;  // named before the message when the command line's value is wrong
   };
   const std::string texto = "imprimir --tela texto --formato 2 --linha OFERTA ";
+  const std::string uso = "morvek-etiquetas-cli: ";
   const Caso casos[] = {
-      /* 0*/ {texto + "--copias '$10' " + kPorta, "$10"},
-      /* 1*/ {texto + "--copias 0x10 " + kPorta, "0x10"},
-      /* 2*/ {texto + "--copias 1 --avanco '$1F' " + kPorta, "$1F"},
-      /* 3*/ {texto + "--copias -2147483649 " + kPorta, "-2147483649"},
-      /* 4*/ {"listar --tela produtos --filtro codigo --valor 0x0E", "0x0E"},  // as typed
+      /* 0*/ {texto + "--copias '$10' " + kPorta, "$10", 2, uso + "--copias: "},
+      /* 1*/ {texto + "--copias 0x10 " + kPorta, "0x10", 2, uso + "--copias: "},
+      /* 2*/ {texto + "--copias 1 --avanco '$1F' " + kPorta, "$1F", 2, uso + "--avanco: "},
+      /* 3*/ {texto + "--copias -2147483649 " + kPorta, "-2147483649", 2, uso + "--copias: "},
+      /* 4*/ {"listar --tela produtos --filtro codigo --valor 0x0E", "0x0E", 1, ""},  // as typed
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.args);
     fs::remove(i.pasta / "saida.prn");
     const Saida s = i.Rodar(c.args);
-    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.status, c.status);
     EXPECT_EQ(s.out, "");
-    EXPECT_EQ(s.err.substr(0, s.err.find('\n')), "'" + c.texto + "' is not a valid integer value");
+    EXPECT_EQ(s.err.substr(0, s.err.find('\n')),
+              c.opcao + "'" + c.texto + "' is not a valid integer value");
     EXPECT_EQ(i.Fluxo(), "");  // nothing reached the port
   }
 }
@@ -312,12 +330,13 @@ TEST(Cli, LineBreaksInDataNeverReachThePrinterAsCommands) {
   }
 }
 
-// A port naming the program's own log or settings is refused before anything is written, and
-// the file stays whole.
+// A port naming the program's own files (log, settings, the database and the connection file) is
+// refused before anything is written, and the file stays whole.
 TEST(Cli, PortNamingTheProgramsOwnFilesIsRefused) {
   Instalacao i;
   std::ofstream(i.pasta / "etq.txt", std::ios::binary) << "log de ontem\r\n";
   const std::string ini = Ler(i.pasta / "morvek-etiquetas.ini");
+  const std::string conexoes = Ler(i.pasta / "dbxconnections.ini");
   struct Caso {
     std::string porta, mensagem;
   };
@@ -326,6 +345,9 @@ TEST(Cli, PortNamingTheProgramsOwnFilesIsRefused) {
       {"FILE:morvek-etiquetas.ini",
        "Porta FILE:morvek-etiquetas.ini: \"morvek-etiquetas.ini\" é o arquivo de configurações do "
        "programa"},
+      {"./MORVEK.FDB", "Porta ./MORVEK.FDB: \"./MORVEK.FDB\" é o banco de dados do programa"},
+      {"FILE:dbxconnections.ini",
+       "Porta FILE:dbxconnections.ini: \"dbxconnections.ini\" é o arquivo de conexão do programa"},
   };
   for (const auto& c : casos) {
     const Saida s = i.Rodar("imprimir --tela texto --formato 1 --linha A --pausa 0 --porta " + c.porta);
@@ -334,6 +356,9 @@ TEST(Cli, PortNamingTheProgramsOwnFilesIsRefused) {
   }
   EXPECT_EQ(Ler(i.pasta / "etq.txt").rfind("log de ontem\r\n", 0), 0u);
   EXPECT_EQ(Ler(i.pasta / "morvek-etiquetas.ini"), ini);
+  EXPECT_EQ(Ler(i.pasta / "dbxconnections.ini"), conexoes);
+  EXPECT_EQ(i.Rodar("listar --tela clientes --filtro codigo --valor 101").status, 0)
+      << "the database is whole";
 }
 
 // Messages that name the real cause: a folder where a file belongs, a --pasta that is not there.
@@ -388,4 +413,94 @@ TEST(Cli, ResolutionAndMemoryClearingAsTheSettingsTab) {
   s = i.Rodar("--help");
   for (const char* comando : {"cli imprimir ", "cli listar ", "cli ver "})
     EXPECT_NE(s.out.find(comando), std::string::npos) << comando;
+}
+
+namespace {
+// Runs SQL on the test's own copy of the database.
+void Sql(const Instalacao& i, const std::string& sql) {
+  std::ofstream(i.pasta / "mudar.sql") << sql;
+  ASSERT_EQ(std::system(("isql-fb -q -user SYSDBA -i " + Aspas((i.pasta / "mudar.sql").string()) +
+                         " " + Aspas((i.pasta / "MORVEK.FDB").string()))
+                            .c_str()),
+            0);
+}
+}  // namespace
+
+// Tabs and line breaks stored in a field would split a listed row: they are escaped, and so is
+// the escape character.
+TEST(Cli, ListingEscapesTabsLineBreaksAndBackslashes) {
+  Instalacao i;
+  Sql(i, "UPDATE ent SET ent_nome = 'A' || ASCII_CHAR(9) || 'B' || ASCII_CHAR(13) || "
+         "ASCII_CHAR(10) || 'C\\D' WHERE ent_id = 101;\nCOMMIT;\n");
+  const Saida s = i.Rodar("listar --tela clientes --filtro codigo --valor 101");
+  EXPECT_EQ(s.status, 0) << s.err;
+  EXPECT_NE(s.out.find("\n101\tA\\tB\\r\\nC\\\\D\tRUA DAS FLORES\t"), std::string::npos) << s.out;
+  EXPECT_EQ(std::count(s.out.begin(), s.out.end(), '\n'), 2);
+}
+
+// Data the printer would not print as it stands is named by its record before anything is sent:
+// control bytes in a bar code (printed as blanks), a text longer than the printer takes (the job
+// would stop at it). --estrito stops on them.
+TEST(Cli, DataThePrinterCannotTakeIsNamedBeforePrinting) {
+  Instalacao i;
+  Sql(i, "ALTER TABLE ent ALTER COLUMN ent_nome TYPE VARCHAR(400);\nCOMMIT;\n"
+         "UPDATE ent SET ent_nome = LPAD('', 300, 'A') WHERE ent_id = 101;\n"
+         "UPDATE emp_produto_fornecedor SET fpd_codbarra = '789' || ASCII_CHAR(2) || 'Q9999' || "
+         "ASCII_CHAR(27) || 'E12' WHERE fpd_fkprd_id = 1;\nCOMMIT;\n");
+  const std::string longo = "Cliente 101: texto \"" + std::string(30, 'A') +
+                            "…\" tem 300 caracteres; a impressora aceita até 255\n";
+  const std::string clientes = "imprimir --tela clientes --filtro codigo --valor 101 --formato 1 ";
+
+  Saida s = i.Rodar(clientes + "--estrito " + kPorta);
+  EXPECT_EQ(s.status, 1);
+  EXPECT_NE(s.err.find("aviso: " + longo), std::string::npos) << s.err;
+  EXPECT_NE(s.err.find("--estrito: há avisos, nada foi impresso"), std::string::npos) << s.err;
+  EXPECT_EQ(i.Fluxo(), "");
+
+  s = i.Rodar(clientes + kPorta);
+  EXPECT_EQ(s.status, 1);
+  EXPECT_NE(s.err.find("\n" + longo), std::string::npos) << s.err;  // the job's error names it
+  EXPECT_NE(s.err.find("(0 carreiras impressas, 0 etiquetas"), std::string::npos) << s.err;
+
+  s = i.Rodar("imprimir --tela produtos --filtro codigo --valor 1 --formato 3 --campos 1 " + kPorta);
+  EXPECT_EQ(s.status, 0) << s.err;
+  EXPECT_NE(s.err.find("aviso: Produto 1: código de barras \"789?Q9999?E12\" tem caracteres de "
+                       "controle (\"?\"), impressos como espaços\n"),
+            std::string::npos)
+      << s.err;
+  EXPECT_NE(i.Fluxo().find("789 Q9999 E12\n"), std::string::npos) << i.Fluxo();
+  EXPECT_EQ(i.Fluxo().find('\x1B'), std::string::npos);
+}
+
+// A FIFO where a settings or connection file belongs is refused at once: reading it would wait
+// for a writer for good, deaf to Ctrl+C.
+TEST(Cli, AFifoForASettingsFileIsRefusedAtOnce) {
+  for (const char* arquivo : {"morvek-etiquetas.ini", "dbxconnections.ini"}) {
+    SCOPED_TRACE(arquivo);
+    Instalacao i;
+    fs::remove(i.pasta / arquivo);
+    ASSERT_EQ(::mkfifo((i.pasta / arquivo).c_str(), 0600), 0);
+    Processo p = i.Iniciar("imprimir --tela clientes --filtro codigo --valor 101 --formato 1 " + kPorta);
+    const Saida s = p.Esperar(std::chrono::seconds(20));
+    EXPECT_EQ(s.status, 1) << s.err;
+    EXPECT_NE(s.err.find("'" + (i.pasta / arquivo).string() + "' é um FIFO, não um arquivo"),
+              std::string::npos)
+        << s.err;
+  }
+}
+
+// Ctrl+C while the job is checked before its first row: answered at once, and the summary still
+// says what reached the port (nothing).
+TEST(Cli, InterruptBeforeTheFirstRowStillSaysWhatWasPrinted) {
+  Instalacao i;
+  // Three columns of 3,000,000 copies: a million rows to check.
+  Processo p = i.Iniciar("imprimir --tela produtos --filtro codigo --valor 3 --formato 3 --campos 1 "
+                         "--copias 3000000 --limite 0 " + kPorta);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  p.Sinal(SIGINT);
+  const Saida s = p.Esperar(std::chrono::seconds(15));
+  EXPECT_EQ(s.status, 130) << s.err;
+  EXPECT_EQ(s.out, "0 carreiras impressas, 0 etiquetas; 0 registros marcados (interrompido)\n");
+  EXPECT_NE(s.err.find("interrompido por SIGINT"), std::string::npos) << s.err;
+  EXPECT_FALSE(fs::exists(i.pasta / "saida.prn"));
 }

@@ -109,6 +109,27 @@ TEST_F(Instalada, DemoNaoSobrescreveUmaConexaoDoUsuario) {
   EXPECT_EQ(Ler(conexoes), "[MORVEKEMPRESARIAL]\nDatabase=erp:/dados/MORVEK.FDB\n");
 }
 
+// Links planted in the user's folders (run as root, the folders another user's) are never written
+// through: the demo makes new files of its own and renames them over the names.
+TEST_F(Instalada, DemoNaoEscreveAtravesDeLinks) {
+  const fs::path vitima = raiz / "vitima", criado = raiz / "criado-pelo-link";
+  std::ofstream(vitima) << "da vitima";
+  fs::create_directories(banco.parent_path());
+  fs::create_directories(conexoes.parent_path());
+  fs::create_symlink(vitima, banco.string() + ".novo");
+  fs::create_symlink(criado, conexoes);
+
+  const Saida s = Rodar("demo");
+  ASSERT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(Ler(vitima), "da vitima");
+  EXPECT_FALSE(fs::exists(criado));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(banco)));
+  EXPECT_EQ(fs::status(banco).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(conexoes)));
+  EXPECT_EQ(Rodar("listar --tela clientes --filtro codigo --valor 101").status, 0);
+}
+
 TEST_F(Instalada, SemBancoDeDemonstracaoAMensagemNomeiaOsCaminhos) {
   fs::remove_all(raiz / "usr/share");
   const Saida s = Rodar("demo");

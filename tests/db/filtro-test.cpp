@@ -85,6 +85,30 @@ TEST(Filtro, ExpressionFromTypedTextRoundTrips) {
   }
 }
 
+// What the clerk types is looked for as typed: "%" and "_" are characters, not wildcards, so a
+// "%" never finds every product (printing them all takes "--filtro todos").
+TEST(Filtro, TypedWildcardsAreLiteral) {
+  struct Caso { const char* digitado; bool qualquerParte; const char* valor; bool casa; };
+  const Caso casos[] = {
+      /* 0*/ {"%", false, "ARROZ", false},
+      /* 1*/ {"%", true, "ARROZ", false},
+      /* 2*/ {"%", false, "% DE DESCONTO", true},
+      /* 3*/ {"100%", true, "LEITE 100% INTEGRAL", true},
+      /* 4*/ {"_", false, "ARROZ", false},
+      /* 5*/ {"A_B", false, "AXB", false},
+      /* 6*/ {"A_B", false, "A_B 1", true},
+      /* 7*/ {"C:\\X", false, "C:\\X", true},
+      /* 8*/ {"C:\\X", false, "C:X", false},
+      /* 9*/ {"D'A%", true, "AGUA D'A% FONTE", true},
+      /*10*/ {"ARR", false, "ARROZ", true},   // the text still starts the field
+  };
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    const auto f = AnalisarFiltro(ExpressaoLike("NOME", casos[i].digitado, casos[i].qualquerParte));
+    EXPECT_EQ(Like(casos[i].valor, f.padrao, f.escape), casos[i].casa) << i;
+    EXPECT_EQ(Like(Dobrar(casos[i].valor), Dobrar(f.padrao), f.escape), casos[i].casa) << i;
+  }
+}
+
 TEST(Comando, NamedParametersBecomePositionalOutsideLiteralsAndComments) {
   const auto c = PrepararComando(
       "select ':NAO', \":TAMPOUCO\" from t -- :COMENTARIO\r\n"

@@ -218,19 +218,20 @@ TEST_F(Fontes, NameFiltersWorkInMemoryOnTheFullList) {
       /* 2*/ {0, 2, "feijao", false, "COD", {"2", "2"}},          // nor does case
       /* 3*/ {0, 2, "D'AGUA", false, "COD", {"5"}},               // a quote, no error
       /* 4*/ {0, 2, "SABAO EM PO", false, "COD", {"10"}},         // a mixed-case name
-      /* 5*/ {0, 2, "P_O", false, "COD", {"11"}},                 // "_" is one (accented) character
-      /* 6*/ {0, 2, "YPE", false, "COD", {}},                     // the start of the name, by default
-      /* 7*/ {0, 2, "YPE", true, "COD", {"10", "12", "12", "12"}}, // or anywhere in it
-      /* 8*/ {0, 3, "7893331", false, "CODIGO_BARRA", {"7893331000084", "7893331000091"}},
-      /* 9*/ {0, 3, "0", false, "CODIGO_BARRA", {"012345678905"}},
-      /*10*/ {0, 3, "0000", true, "CODIGO_BARRA", {"7890000750172", "7893331000084", "7893331000091", "7895550000012"}},
-      /*11*/ {0, 4, "D'AGUA", false, "COD", {"4", "5"}},
-      /*12*/ {0, 4, "ypê química", false, "COD", {"10", "12", "12", "12"}},
-      /*13*/ {0, 4, "acucar", true, "COD", {"9", "9"}},  // "Distribuidora Pão de Açúcar"
-      /*14*/ {1, 3, "D'AGUA", false, "ENT_ID", {"107"}},
-      /*15*/ {1, 3, "JO", false, "ENT_ID", {"102", "104", "104", "112"}},
-      /*16*/ {1, 3, "LUIZA", false, "ENT_ID", {"108"}},
-      /*17*/ {1, 3, "conceicao", true, "ENT_ID", {"112"}},
+      /* 5*/ {0, 2, "P_O", false, "COD", {}},                    // "_" typed is that character,
+      /* 6*/ {0, 2, "%", true, "COD", {}},                        // "%" too: never every product
+      /* 7*/ {0, 2, "YPE", false, "COD", {}},                     // the start of the name, by default
+      /* 8*/ {0, 2, "YPE", true, "COD", {"10", "12", "12", "12"}}, // or anywhere in it
+      /* 9*/ {0, 3, "7893331", false, "CODIGO_BARRA", {"7893331000084", "7893331000091"}},
+      /*10*/ {0, 3, "0", false, "CODIGO_BARRA", {"012345678905"}},
+      /*11*/ {0, 3, "0000", true, "CODIGO_BARRA", {"7890000750172", "7893331000084", "7893331000091", "7895550000012"}},
+      /*12*/ {0, 4, "D'AGUA", false, "COD", {"4", "5"}},
+      /*13*/ {0, 4, "ypê química", false, "COD", {"10", "12", "12", "12"}},
+      /*14*/ {0, 4, "acucar", true, "COD", {"9", "9"}},  // "Distribuidora Pão de Açúcar"
+      /*15*/ {1, 3, "D'AGUA", false, "ENT_ID", {"107"}},
+      /*16*/ {1, 3, "JO", false, "ENT_ID", {"102", "104", "104", "112"}},
+      /*17*/ {1, 3, "LUIZA", false, "ENT_ID", {"108"}},
+      /*18*/ {1, 3, "conceicao", true, "ENT_ID", {"112"}},
   };
   for (std::size_t i = 0; i < std::size(casos); ++i) {
     const auto& c = casos[i];

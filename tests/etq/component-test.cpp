@@ -2,7 +2,12 @@
 // the log, through a real file port.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <filesystem>
 #include <regex>
@@ -241,7 +246,7 @@ TEST_F(Componente, ElementArguments) {
             std::string::npos);
 
   etq.ImprimirTexto(O::orNormal, 2, 1, 1, 0, 0, "Ação Nº1 Ærø ÿ€ łő →");
-  EXPECT_EQ(etq.ListaCmd()[3], "121100000000005Acao N 1 Ar0 y  lo ?");
+  EXPECT_EQ(etq.ListaCmd()[3], "121100000000005Acao N 1 Ar0 yEUR lo ?");
   EXPECT_NE(registros.back().find("Texto:Ação Nº1"), std::string::npos);
 }
 
@@ -376,4 +381,88 @@ TEST_F(Componente, LogIsPrivateAndMovesAsideWhenFull) {
   etq.GravarLog("terceiro");  // below the limit: appended
   EXPECT_NE(Ler(log).find("segundo"), std::string::npos);
   EXPECT_NE(Ler(log).find("terceiro"), std::string::npos);
+}
+
+// Every control byte of the data, not only line breaks, stays out of the wire: STX would start a
+// command of its own. The log names them, so a record of data never spans two lines.
+TEST_F(Componente, ControlBytesInDataBecomeBlanksAndAreNamedInTheLog) {
+  struct Caso {
+    std::string dado, noFluxo, noLog;
+  };
+  const Caso casos[] = {
+      {"789\x02Q9999\x1B" "E12", "789 Q9999 E12", "789[STX]Q9999[ESC]E12"},
+      {"7891\tA\x7F" "B\x08", "7891 A B ", "7891[TAB]A[127]B[BS]"},
+      {std::string("1\r\n2\0" "3", 6), "1  2 3", "1[CR][LF]2[NUL]3"},
+  };
+  Preparar(false);
+  for (const auto& c : casos) {
+    registros.clear();
+    const std::size_t antes = Ler(saida).size();
+    etq.ImprimirBarras(O::orNormal, "E", "3", "3", 0, 0, c.dado);
+    etq.ImprimirTexto(O::orNormal, 2, 1, 1, 0, 0, c.dado);
+    etq.Imprimir(1, 0);
+    const std::string fluxo = Ler(saida).substr(antes);
+    EXPECT_NE(fluxo.find("1E3300000000000" + c.noFluxo + "\r"), std::string::npos) << fluxo;
+    EXPECT_NE(fluxo.find("121100000000000" + c.noFluxo + "\r"), std::string::npos) << fluxo;
+    ASSERT_GE(registros.size(), 2u);
+    EXPECT_NE(registros[0].find("Texto:" + c.noLog + ", AlturaCodBarras"), std::string::npos)
+        << registros[0];
+    EXPECT_NE(registros[1].find("Texto:" + c.noLog + ", SubFonte"), std::string::npos)
+        << registros[1];
+  }
+}
+
+// Windows-1252 punctuation typed or stored in the data prints in its plain form, as letters fold.
+TEST_F(Componente, TypographicPunctuationFoldsToPlainForms) {
+  etq.SetModelo(TMvkETQModelo::etqPpla);
+  struct Caso {
+    std::string texto, esperado;
+  };
+  const Caso casos[] = {
+      {"D’AGUA – 50€", "D'AGUA - 50EUR"},
+      {"‘a’ “b” „c‚", "'a' \"b\" \"c'"},
+      {"x—y…•z", "x-y...*z"},
+      {"‹ok›", "<ok>"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(etq.PrepararTexto(c.texto), c.esperado) << c.texto;
+}
+
+// The log is the user's private file, opened through no link, and another program holding its
+// lock never holds the print.
+TEST_F(Componente, LogFollowsNoLinkNarrowsItsModeAndWaitsForNoLock) {
+  const auto log = pasta / "etq.txt";
+  etq.SetArqLOG(log.string());
+  etq.OnGravarLog = nullptr;
+
+  const auto alvo = pasta / "alheio";
+  std::ofstream(alvo) << "alheio";
+  fs::create_symlink(alvo, log);
+  etq.GravarLog("pelo link");
+  EXPECT_EQ(Ler(alvo), "alheio");
+  fs::remove(log);
+
+  std::ofstream(log) << "antigo\r\n";
+  fs::permissions(log, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                           fs::perms::others_read);
+  etq.GravarLog("estreito");
+  EXPECT_EQ(fs::status(log).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  // Held by another open of the file, as `flock etq.txt sleep 30` holds it.
+  const int outro = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(outro, LOCK_EX), 0);
+  Cancelamento parar;
+  etq.SetCancelamento(&parar);
+  auto gravar = std::async(std::launch::async, [&] {
+    for (int i = 0; i < 20; ++i) etq.GravarLog("travado " + std::to_string(i));
+    parar.Pedir();
+    etq.GravarLog("depois do pedido");
+  });
+  const auto estado = gravar.wait_for(std::chrono::seconds(30));
+  ::close(outro);  // before any failure: the records would wait for it
+  ASSERT_EQ(estado, std::future_status::ready) << "the records waited for the lock";
+  const std::string texto = Ler(log);
+  EXPECT_NE(texto.find("antigo"), std::string::npos);
+  EXPECT_NE(texto.find("travado 19\r\n"), std::string::npos);
+  EXPECT_NE(texto.find("depois do pedido\r\n"), std::string::npos);
 }

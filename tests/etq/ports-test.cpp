@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <future>
 #include <sstream>
 #include <thread>
@@ -136,7 +137,8 @@ TEST(PortNames, KindsInOrder) {
   const Caso casos[] = {
       {"*", "*", T::dtRawPrinter, ""},
       {" null ", "null", T::dtNenhum, ""},
-      {"NULL.TXT", "NULL.TXT", T::dtNenhum, ""},  // NULL comes before .TXT
+      {"NULL.TXT", "NULL.TXT", T::dtFile, "NULL.TXT"},  // only NULL itself discards
+      {"nullx", "nullx", T::dtNenhum, ""},
       {"tcp:10.0.0.9:9101", "tcp:10.0.0.9:9101", T::dtTCP, "10.0.0.9:9101"},
       {"RAW:Argox_Loja", "RAW:Argox_Loja", T::dtRawPrinter, "Argox_Loja"},
       {"BTH:/dev/rfcomm0", "BTH:/dev/rfcomm0", T::dtBlueTooth, "/dev/rfcomm0"},
@@ -170,6 +172,8 @@ TEST(PortNames, ActivationRules) {
   EXPECT_EQ(Erro([&] { d.Ativar(); }), "Porta não definida");
   d.SetPorta("DLL32");
   EXPECT_EQ(Erro([&] { d.Ativar(); }), "Porta DLL32: portas do tipo DLL não existem neste sistema");
+  d.SetPorta("nullx");  // a mistyped NULL must not discard a job in silence
+  EXPECT_EQ(Erro([&] { d.Ativar(); }), "Porta não definida");
   d.SetPorta("NULL");
   d.Ativar();
   d.EnviaString("nada");
@@ -504,5 +508,89 @@ TEST(CupsPort, SilentServerFailsWithinTheTimeOut) {
   EXPECT_EQ(Erro([&] { d.Ativar(); }), "Impressão cancelada");
   pede.get();
   ::cupsSetServer(nullptr);
+  ::close(escuta);
+}
+
+// A file port is judged on what it opened: a link as the last part of the path is refused (one
+// planted in a shared folder would have the victim's file emptied), and so is whatever is
+// neither a file, a device nor a FIFO. What the link names stays whole.
+TEST(FilePort, RefusesLinksAndWhatIsNoPrinter) {
+  const auto pasta = PastaTemporaria("links");
+  const auto vitima = pasta / "bashrc";
+  std::ofstream(vitima) << "da vitima";
+  fs::create_symlink(vitima, pasta / "saida.prn");
+  fs::create_symlink("/dev/null", pasta / "nulo.prn");
+  fs::create_symlink(pasta / "nao-existe", pasta / "pendente.prn");
+
+  const auto link = [&](const std::string& nome) {
+    const std::string c = (pasta / nome).string();
+    return "Porta FILE:" + c + ": \"" + c +
+           "\" é um link simbólico; informe o caminho do próprio arquivo ou dispositivo";
+  };
+  struct Caso {
+    std::string porta, mensagem;
+  };
+  std::vector<Caso> casos = {
+      {"FILE:" + (pasta / "saida.prn").string(), link("saida.prn")},
+      {"FILE:" + (pasta / "nulo.prn").string(), link("nulo.prn")},
+      {"FILE:" + (pasta / "pendente.prn").string(), link("pendente.prn")},
+  };
+  // A disk as the port would be overwritten by labels (only root can open one).
+  for (const auto& e : fs::directory_iterator("/dev")) {
+    if (::geteuid() != 0 || !e.is_block_file()) continue;
+    const std::string d = e.path().string();
+    casos.push_back({"FILE:" + d, "Porta FILE:" + d + ": \"" + d +
+                                      "\" não é um arquivo, um dispositivo nem um FIFO e não "
+                                      "pode receber etiquetas"});
+    break;
+  }
+  for (const auto& c : casos) {
+    TMvkDevice d;
+    d.SetPorta(c.porta);
+    EXPECT_EQ(Erro([&] { d.Ativar(); }), c.mensagem);
+    EXPECT_FALSE(d.Ativo());
+  }
+  EXPECT_EQ(Ler(vitima), "da vitima");
+  EXPECT_FALSE(fs::exists(pasta / "nao-existe"));
+
+  // A device named by its own path is written, never emptied.
+  TMvkDevice nulo;
+  nulo.SetPorta("FILE:/dev/null");
+  nulo.Ativar();
+  nulo.EnviaString("etiquetas");
+  fs::remove_all(pasta);
+}
+
+// A TCP printer that accepts the line and never reads: its kernel takes the row, the printer
+// never does. The row must not count; the port fails within its time-out, naming itself.
+TEST(TcpPort, PeerThatNeverReadsFailsTheRow) {
+  const int escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(escuta, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(escuta, 8), 0);
+  socklen_t len = sizeof a;
+  ::getsockname(escuta, reinterpret_cast<sockaddr*>(&a), &len);
+  std::vector<int> aceitas;
+  std::atomic<bool> fim{false};
+  auto aceita = std::async(std::launch::async, [&] {
+    while (!fim) {
+      pollfd p{escuta, POLLIN, 0};
+      if (::poll(&p, 1, 50) > 0) aceitas.push_back(::accept(escuta, nullptr, nullptr));
+    }
+  });
+
+  const std::string nome = "TCP:127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+  TMvkDevice d;
+  d.SetPorta(nome);
+  d.TimeOut = 300;
+  d.Ativar();
+  EXPECT_EQ(Erro([&] { d.EnviaString(kEtiqueta); }),
+            "EWriteError: Unable to write to " + nome +
+                ". Tempo esgotado: a impressora não recebeu os dados em 1 s");
+  fim = true;
+  aceita.get();
+  for (const int c : aceitas) ::close(c);
   ::close(escuta);
 }

@@ -84,3 +84,95 @@ TEST(Simulacao, CadaCarreiraComOsRegistrosDeSuasColunas) {
   e.copias = "$2";
   EXPECT_THROW(Simular(e, p), EConversao);
 }
+
+// What the data holds that the printer would not print as it stands is listed before printing,
+// each by its record: control bytes in a bar code (shown as "?", printed as blanks) and a text
+// over the printer's 255 characters (left out of the dry run, so every such record is listed;
+// the real job stops at it, naming it).
+TEST(Simulacao, DadosQueAImpressoraNaoImprimeComoEstaoSaoListadosPeloRegistro) {
+  etq::TMvkETQ janela;
+  EntradasFake e(janela);
+  e.filtro = 5;   // every product
+  e.formato = 0;  // 2 columns 52 x 25, with the bar code
+  e.avanco = "600";
+  ProvedorFake p;
+  Registro controle = Produto(5, "T");
+  controle["CODIGO_BARRA"] = std::string("789\x02Q9999\x1B" "E12");
+  p.fontes[IdFonte::GridProdAll].registros = {Produto(1, "T"), controle};
+  Registro longo = ClientePadrao("");
+  longo["ENT_ID"] = "12";
+  longo["NOME"] = std::string(300, 'A');
+  p.fontes[IdFonte::GridClienteAll].registros = {longo, ClientePadrao("")};
+
+  const std::string textoLongo = "Cliente 12: texto \"" + std::string(30, 'A') +
+                                 "…\" tem 300 caracteres; a impressora aceita até 255\n"
+                                 "Tamanho máximo para o texto 255 caracteres";
+  struct Caso {
+    int tela, filtro, formato;
+    std::vector<std::string> avisos;
+  };
+  const Caso casos[] = {
+      {0, 5, 0, {"Produto 5: código de barras \"789?Q9999?E12\" tem caracteres de controle (\"?\"), "
+              "impressos como espaços"}},
+      {1, 4, 0, {textoLongo}},
+  };
+  for (const auto& c : casos) {
+    e.tela = c.tela;
+    e.filtro = c.filtro;
+    e.formato = c.formato;
+    std::vector<std::string> avisos;
+    int carreiras = 0;
+    SimularTrabalho(
+        e, p,
+        [](etq::TMvkETQ& etq, const std::string& porta) {
+          etq.SetModelo(etq::TMvkETQModelo::etqPpla);
+          etq.SetPorta(porta);
+          etq.Ativar();
+        },
+        [&](CarreiraSimulada& s) {
+          ++carreiras;
+          avisos.insert(avisos.end(), s.avisos.begin(), s.avisos.end());
+          EXPECT_EQ(s.fluxo.find_first_of(std::string("\x1B", 1)), std::string::npos);
+        });
+    EXPECT_EQ(avisos, c.avisos) << c.tela;
+    EXPECT_EQ(carreiras, 2) << c.tela;  // every record's row, the refused text left out
+  }
+
+  // The real job stops at the text, naming its record.
+  e.porta = "NULL";
+  TrabalhoEtiquetas trabalho(e, p, janela, [](int) {});
+  try {
+    trabalho.bEtqCarreirasClick();
+    ADD_FAILURE() << "no error";
+  } catch (const etq::EMvkETQ& erro) {
+    EXPECT_EQ(std::string(erro.what()), textoLongo);
+  }
+  EXPECT_EQ(trabalho.Resumo().carreiras, 0);
+}
+
+// A stop asked for during the check before printing ends it at the next record, before the
+// first row of a long job is even built.
+TEST(Simulacao, PedidoDeParadaEncerraAVerificacao) {
+  etq::TMvkETQ janela;
+  EntradasFake e(janela);
+  e.filtro = 5;
+  e.formato = 3;  // shelf labels: one row per record
+  e.copias = "50";
+  ProvedorFake p;
+  p.fontes[IdFonte::GridProdAll].registros.assign(1000, Produto(1, "F"));
+  p.fontes[IdFonte::GridProdAll].registros.push_back(Produto(2, "T"));
+  etq::Cancelamento parar;
+  parar.Pedir();
+  int carreiras = 0;
+  EXPECT_THROW(SimularTrabalho(
+                   e, p,
+                   [](etq::TMvkETQ& etq, const std::string& porta) {
+                     etq.SetModelo(etq::TMvkETQModelo::etqPpla);
+                     etq.SetPorta(porta);
+                     etq.Ativar();
+                   },
+                   [&](CarreiraSimulada&) { ++carreiras; }, &parar),
+               etq::Cancelado);
+  EXPECT_EQ(carreiras, 0);
+  EXPECT_EQ(p.fontes[IdFonte::GridProdAll].AsString("COD"), "1");  // stopped at the first record
+}

@@ -165,23 +165,28 @@ TEST(Trabalho, SummaryCountsRowsLabelsAndSkippedRecords) {
   EXPECT_EQ(e.trabalho.Resumo().carreiras, 2);
 }
 
+// A single label is printed by the printer `copies` times; below one copy nothing is printed (the
+// printer would print one) and the record counts as without copies.
 TEST(Trabalho, SingleLabelCopies) {
   struct Caso {
     const char* nome;
     int impressora, tela, filtro, formato;
     std::string copias, qtd;
-    std::string copiasPassadas;  // to Imprimir
+    std::string copiasPassadas;  // to Imprimir; empty: nothing printed
     std::string q;               // in the stream
   };
   const Caso casos[] = {
       /* 0*/ {"shelf, typed copies", 0, 0, 0, 3, "3", "", "3", "Q0003"},
-      /* 1*/ {"shelf, copies 0 pass unchanged", 0, 0, 2, 4, "0", "", "0", "Q0001"},
-      /* 2*/ {"shelf, negative copies pass unchanged", 1, 0, 0, 4, "-3", "", "-3", "Q0001"},
+      /* 1*/ {"shelf, copies 0", 0, 0, 2, 4, "0", "", "", ""},
+      /* 2*/ {"shelf, negative copies", 1, 0, 0, 4, "-3", "", "", ""},
       /* 3*/ {"Argox shelf, invoice: one whatever QTD", 0, 0, 1, 3, "", "5", "1", "Q0001"},
-      /* 4*/ {"Elgin shelf, invoice: QTD copies", 1, 0, 1, 4, "", "4", "4", "Q0004"},
-      /* 5*/ {"Elgin shelf, invoice, QTD 0", 1, 0, 1, 3, "", "0", "0", "Q0001"},
-      /* 6*/ {"customer, single label", 1, 1, 3, 0, "2", "", "2", "Q0002"},
-      /* 7*/ {"free text, single label", 0, 2, -1, 0, "0", "", "0", "Q0001"},
+      /* 4*/ {"Argox shelf, invoice, QTD -5", 0, 0, 1, 3, "", "-5", "", ""},
+      /* 5*/ {"Argox shelf, invoice, QTD 0", 0, 0, 1, 4, "", "0", "", ""},
+      /* 6*/ {"Elgin shelf, invoice: QTD copies", 1, 0, 1, 4, "", "4", "4", "Q0004"},
+      /* 7*/ {"Elgin shelf, invoice, QTD 0", 1, 0, 1, 3, "", "0", "", ""},
+      /* 8*/ {"customer, single label", 1, 1, 3, 0, "2", "", "2", "Q0002"},
+      /* 9*/ {"customer, single label, copies -1", 0, 1, 3, 0, "-1", "", "", ""},
+      /*10*/ {"free text, single label, copies 0", 0, 2, -1, 0, "0", "", "", ""},
   };
   for (const auto& c : casos) {
     Bancada b;
@@ -197,11 +202,17 @@ TEST(Trabalho, SingleLabelCopies) {
       b.Fonte(id).registros = {Produto(1, "T", c.qtd)};
     ASSERT_EQ(b.Rodar(), "") << c.nome;
     const auto impressoes = Chamadas(b, "- Imprimir.");
-    ASSERT_EQ(impressoes.size(), 1u) << c.nome;
+    const bool imprime = !c.copiasPassadas.empty();
+    ASSERT_EQ(impressoes.size(), imprime ? 1u : 0u) << c.nome;
+    EXPECT_EQ(Chamadas(b, "pausa 1000").size(), imprime ? 1u : 0u) << c.nome;
+    EXPECT_EQ(b.trabalho.Resumo().semCopias, imprime ? 0 : 1) << c.nome;
+    if (!imprime) {
+      EXPECT_TRUE(Chamadas(b, "- ImprimirTexto").empty()) << c.nome;  // nothing placed either
+      continue;
+    }
     EXPECT_EQ(impressoes[0], "- Imprimir. Copias:" + c.copiasPassadas + ", AvancoEtq:5") << c.nome;
     const auto linhas = b.Linhas();
     EXPECT_NE(std::find(linhas.begin(), linhas.end(), c.q), linhas.end()) << c.nome;
-    EXPECT_EQ(Chamadas(b, "pausa 1000").size(), 1u) << c.nome;
   }
 }
 
@@ -278,16 +289,17 @@ TEST(Trabalho, ConversionErrorsStopAtTheirPoint) {
               "'dois' is not a valid integer value", 0},
       /* 2*/ {"free text columns, copies empty", 2, 0, 3, "", "0",
               "'' is not a valid integer value", 0},
-      /* 3*/ {"shelf, copies empty: at the print", 0, 0, 3, "", "0",
-              "'' is not a valid integer value", 4},
-      /* 4*/ {"customer single, copies text: at the print", 1, 0, 0, "x", "0",
-              "'x' is not a valid integer value", 7},
-      /* 5*/ {"free text single, copies empty: at the print", 2, 0, 0, "", "0",
-              "'' is not a valid integer value", 5},
+      // A single label's copies are read before it is placed: below one nothing is placed.
+      /* 3*/ {"shelf, copies empty: before the label", 0, 0, 3, "", "0",
+              "'' is not a valid integer value", 0},
+      /* 4*/ {"customer single, copies text: before the label", 1, 0, 0, "x", "0",
+              "'x' is not a valid integer value", 0},
+      /* 5*/ {"free text single, copies empty: before the label", 2, 0, 0, "", "0",
+              "'' is not a valid integer value", 0},
       /* 6*/ {"advance text: at the first row's print", 0, 0, 0, "3", "1O",
               "'1O' is not a valid integer value", 8},
       /* 7*/ {"both wrong, single label: copies first", 0, 2, 4, "c", "a",
-              "'c' is not a valid integer value", 4},
+              "'c' is not a valid integer value", 0},
       /* 8*/ {"copies above 32 bits", 0, 0, 1, "2147483648", "0",
               "'2147483648' is not a valid integer value", 0},
   };

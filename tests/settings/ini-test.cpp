@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <fstream>
 #include <sstream>
 
@@ -110,9 +114,9 @@ TEST_F(Ini, WriteFailureNamesTheFileAndKeepsItsContents) {
 }
 
 
-// Saving replaces the file whole, yet it stays what it was: private when it was private, and a
-// link stays a link to the file it names.
-TEST_F(Ini, WritingKeepsModeAndWritesThroughALink) {
+// Saving replaces the file whole and keeps its mode, but never goes through a link: one planted
+// in the settings folder would have the file it names (another user's, root's) replaced.
+TEST_F(Ini, WritingKeepsModeAndReplacesALinkInsteadOfFollowingIt) {
   const auto real = Gravar("[Configuracao]\nPorta=LPT1\n");
   fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
   IniFile(real).EscreverString("Configuracao", "Porta", "COM1");
@@ -123,12 +127,40 @@ TEST_F(Ini, WritingKeepsModeAndWritesThroughALink) {
   const auto link = pasta_ / "config" / "morvek-etiquetas.ini";
   fs::create_symlink(real, link);
   IniFile(link).EscreverString("Configuracao", "Avanco", "600");
-  EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(Ler(real), "[Configuracao]\nPorta=COM1\nAvanco=600\n");
-  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(fs::is_symlink(link));
+  EXPECT_EQ(Ler(link), "[Configuracao]\nPorta=COM1\nAvanco=600\n");
+  EXPECT_EQ(Ler(real), "[Configuracao]\nPorta=COM1\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(pasta_ / "config"), fs::directory_iterator{}), 1)
-      << "no temporary file is left beside the link";
+      << "no temporary file is left beside the new file";
+}
+
+// A FIFO (or a device) where a settings or connection file should be never holds the program:
+// it is refused at once, reading or saving, and its writer is never waited for.
+TEST_F(Ini, WhatIsNoFileIsRefusedWithoutWaiting) {
+  const auto fifo = pasta_ / "morvek-etiquetas.ini";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto ler = std::async(std::launch::async, [&] {
+    std::string erros;
+    for (const auto& f : std::vector<std::function<void()>>{
+             [&] { IniFile(fifo).Ler(); },
+             [&] { IniFile(fifo).EscreverString("Configuracao", "Porta", "LPT1"); }}) {
+      try {
+        f();
+      } catch (const std::exception& e) {
+        erros += std::string(e.what()) + "\n";
+      }
+    }
+    return erros;
+  });
+  if (ler.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    // Unblock the reader the old way round, so the test fails instead of hanging.
+    for (int i = 0; i < 2; ++i) ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+    ADD_FAILURE() << "waited for a writer on the FIFO";
+  }
+  const std::string recusa =
+      "'" + fifo.string() + "' é um FIFO, não um arquivo; apague-o ou troque-o por um arquivo comum\n";
+  EXPECT_EQ(ler.get(), recusa + recusa);
+  EXPECT_TRUE(IniFile(fifo).Existe());
 }
 
 // Many lookups from one reading; repeated keys and sections keep their first occurrence.

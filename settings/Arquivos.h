@@ -1,0 +1,33 @@
+#pragma once
+// Reading and replacing the program's files without being turned against the user: a file is
+// opened first and judged on its descriptor, nothing waits on what is no file (a FIFO), and a
+// file is replaced by a new one renamed over its name, never written through a link.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace settings {
+
+// A file that cannot serve; the text names it and says why, for the clerk.
+class EArquivo : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// The content of the file at `caminho`, or nothing when no file can be opened there (absent,
+// or not readable). Opened without blocking; anything but a regular file throws EArquivo.
+std::optional<std::string> LerArquivoComum(const std::filesystem::path& caminho);
+
+// Makes `destino` a new regular file holding `conteudo`: written into a file created exclusively
+// in the same folder, given `modo` (empty: the mode and owner of the regular file the name holds
+// now, or the default mode for a new one), synced, then renamed over the name. A link at the
+// name is replaced, never followed; on failure the old file stays whole. Throws EArquivo.
+void SubstituirArquivo(const std::filesystem::path& destino, std::string_view conteudo,
+                       std::optional<mode_t> modo = std::nullopt);
+
+}  // namespace settings
