@@ -497,16 +497,6 @@ bool TrabalhoEtiquetas::DadoAceito(const Elemento& e, const std::string& texto,
   return true;
 }
 
-std::string NomeDoRegistro(int posicao, const FonteRegistros* r, IdFonte id) {
-  if (r == nullptr) return "Texto livre";
-  try {
-    if (EhProduto(id)) return "Produto " + std::to_string(r->AsInteger("COD"));
-    return "Cliente " + std::to_string(r->AsInteger("ENT_ID"));
-  } catch (const std::exception&) {
-    return "Registro " + std::to_string(posicao + 1);  // a source without the code column
-  }
-}
-
 std::string TrabalhoEtiquetas::Montar(const Conteudo& c, int coluna, int inicio,
                                       const FonteRegistros* r, IdFonte id) const {
   std::string s(c.legenda != nullptr ? c.legenda->texto[inicio][coluna] : c.prefixo);

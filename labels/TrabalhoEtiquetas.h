@@ -144,10 +144,6 @@ private:
   bool fPrimeiraCarreira = true;
 };
 
-// The record as the clerk finds it in the grid, by its code ("Produto 3", "Cliente 12"); free
-// text (no record) is "Texto livre".
-std::string NomeDoRegistro(int posicao, const FonteRegistros* r, IdFonte id);
-
 // What "Imprimir" would print now with these inputs: rows, labels and skipped records. Errors of
 // the inputs (a copies text that is not a number) propagate as in the job. `teto` as in Contar.
 ResumoTrabalho ContarTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes,
