@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, size_t n) {
       if (s.erro.empty() && (soma != s.largura || s.pontos.size() != s.modulos.size())) std::abort();
     }
   render::OpcoesRender o;
-  o.geometria = render::GeometriaDoFormato(render::Formato::Tres33x22);
+  o.geometria = render::GeometriaDaFolha(render::Folha::Tres33x22);
   const auto r = render::Renderizar(fluxo, o);
   if (r.formularios.size() != lido.formularios.size()) std::abort();
   // The check before printing measures the same stream without drawing: never more warnings

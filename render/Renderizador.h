@@ -13,7 +13,7 @@
 
 #include <QImage>
 
-#include "render/Formatos.h"
+#include "render/Folhas.h"
 #include "render/LeitorPpla.h"
 
 class QGuiApplication;
@@ -30,7 +30,7 @@ Origem OrigemDoPerfil(Perfil p);
 struct OpcoesRender {
   int dpi = 203;  // 203, 300 or 600
   Origem origem = Origem::Baixo;
-  Geometria geometria = GeometriaDoFormato(Formato::Simples100x40);
+  Geometria geometria = GeometriaDaFolha(Folha::Simples100x40);
   UnidadePpla unidadeInicial = UnidadePpla::Metrica;  // until the stream sends STX m or n
   // The printer reads row, column and bar height fields as its own dots, whatever STX m or n
   // says: the Elgin does (its tables step the columns by 440, 425 and 280 for 55, 53 and 35 mm

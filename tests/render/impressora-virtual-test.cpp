@@ -35,7 +35,7 @@ void ImprimirArroz(etq::TMvkETQ& etq, const std::string& nome = "ARROZ") {
 
 OpcoesRender Opcoes52x25() {
   OpcoesRender o;
-  o.geometria = GeometriaDoFormato(Formato::Duas52x25);
+  o.geometria = GeometriaDaFolha(Folha::Duas52x25);
   return o;
 }
 

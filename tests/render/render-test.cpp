@@ -27,7 +27,7 @@ std::string Formulario(const std::string& linhas, const std::string& unidade = "
 }
 
 OpcoesRender Opcoes(int dpi = 203, Origem origem = Origem::Baixo,
-                    Geometria g = GeometriaDoFormato(Formato::Simples100x40)) {
+                    Geometria g = GeometriaDaFolha(Folha::Simples100x40)) {
   OpcoesRender o;
   o.dpi = dpi;
   o.origem = origem;
@@ -53,7 +53,7 @@ bool TemTinta(const QImage& img, const Caixa& c) {
 
 TEST(Renderizador, ExemploDoMotorMostraArrozEUmEan13Legivel) {
   const auto r = Renderizar(kArroz, Opcoes(203, Origem::Baixo,
-                                           GeometriaDoFormato(Formato::Duas52x25)));
+                                           GeometriaDaFolha(Folha::Duas52x25)));
   EXPECT_TRUE(r.problemas.empty());
   ASSERT_EQ(r.formularios.size(), 1u);
   const auto& f = r.formularios[0];
@@ -225,7 +225,7 @@ TEST(Renderizador, DizQuandoUmElementoSaiDaEtiquetaOuEntraNaVizinha) {
                  "111100001300340No espaco\r"
                  "111100002100720Acima\r"
                  "1F3307000200720789123456789"),
-      Opcoes(203, Origem::Baixo, GeometriaDoFormato(Formato::Tres33x22)));
+      Opcoes(203, Origem::Baixo, GeometriaDaFolha(Folha::Tres33x22)));
   ASSERT_EQ(r.formularios.size(), 1u);
   const auto& e = r.formularios[0].elementos;
   ASSERT_EQ(e.size(), 5u);
@@ -234,7 +234,7 @@ TEST(Renderizador, DizQuandoUmElementoSaiDaEtiquetaOuEntraNaVizinha) {
   EXPECT_TRUE(e[0].dentro);
   EXPECT_EQ(e[1].etiqueta, 1);   // starts on label 2 and runs into label 3
   EXPECT_FALSE(e[1].dentro);
-  EXPECT_GT(e[1].caixa.Direita(), CaixaDaEtiqueta(GeometriaDoFormato(Formato::Tres33x22), 2,
+  EXPECT_GT(e[1].caixa.Direita(), CaixaDaEtiqueta(GeometriaDaFolha(Folha::Tres33x22), 2,
                                                   203).x);
   EXPECT_EQ(e[2].etiqueta, -1);  // column 34 mm: in the gap between labels 1 and 2
   EXPECT_EQ(e[3].etiqueta, 2);   // row 21 mm: the text's top is above the 22 mm label
@@ -411,19 +411,19 @@ TEST(Renderizador, RecusaResolucaoEEtiquetaInvalidas) {
                std::invalid_argument);
 }
 
-TEST(Formatos, GeometriaDosFormatosDoTrabalho) {
+TEST(Folhas, GeometriaDosFormatosDoTrabalho) {
   // The layouts' column values step by label width plus gap.
   struct Caso {
-    Formato f;
+    Folha f;
     double folha, largura, altura;
     int colunas;
     double espaco;
   };
-  for (const auto& c : {Caso{Formato::Simples100x40, 100, 100, 40, 1, 0},
-                        Caso{Formato::Duas52x25, 107, 52, 25, 2, 3},
-                        Caso{Formato::Duas50x30, 103, 50, 30, 2, 3},
-                        Caso{Formato::Tres33x22, 103, 33, 22, 3, 2}}) {
-    const Geometria g = GeometriaDoFormato(c.f);
+  for (const auto& c : {Caso{Folha::Simples100x40, 100, 100, 40, 1, 0},
+                        Caso{Folha::Duas52x25, 107, 52, 25, 2, 3},
+                        Caso{Folha::Duas50x30, 103, 50, 30, 2, 3},
+                        Caso{Folha::Tres33x22, 103, 33, 22, 3, 2}}) {
+    const Geometria g = GeometriaDaFolha(c.f);
     EXPECT_DOUBLE_EQ(g.larguraFolhaMm, c.folha);
     EXPECT_DOUBLE_EQ(g.larguraEtiquetaMm, c.largura);
     EXPECT_DOUBLE_EQ(g.alturaEtiquetaMm, c.altura);
@@ -449,21 +449,21 @@ TEST(Formatos, GeometriaDosFormatosDoTrabalho) {
   EXPECT_EQ(folha(2, -1), "-");
 }
 
-TEST(Formatos, ColunasDasTabelasDeCadaPerfilCaemNasSuasEtiquetas) {
+TEST(Folhas, ColunasDasTabelasDeCadaPerfilCaemNasSuasEtiquetas) {
   // The first element column of each profile's tables, one text per column of a row: on the
   // profile's printer each one starts on its own label, as far into it as the first one.
   struct Caso {
     Perfil perfil;
-    Formato formato;
+    Folha formato;
     std::vector<int> colunas;
   };
   const Caso casos[] = {
-      {Perfil::Argox, Formato::Duas52x25, {50, 600}},
-      {Perfil::Argox, Formato::Duas50x30, {30, 560}},
-      {Perfil::Argox, Formato::Tres33x22, {20, 370, 720}},
-      {Perfil::Elgin, Formato::Duas52x25, {10, 450}},
-      {Perfil::Elgin, Formato::Duas50x30, {25, 450}},
-      {Perfil::Elgin, Formato::Tres33x22, {20, 300, 580}},
+      {Perfil::Argox, Folha::Duas52x25, {50, 600}},
+      {Perfil::Argox, Folha::Duas50x30, {30, 560}},
+      {Perfil::Argox, Folha::Tres33x22, {20, 370, 720}},
+      {Perfil::Elgin, Folha::Duas52x25, {10, 450}},
+      {Perfil::Elgin, Folha::Duas50x30, {25, 450}},
+      {Perfil::Elgin, Folha::Tres33x22, {20, 300, 580}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(static_cast<int>(c.formato) + (c.perfil == Perfil::Elgin ? 10 : 0));
@@ -473,7 +473,7 @@ TEST(Formatos, ColunasDasTabelasDeCadaPerfilCaemNasSuasEtiquetas) {
       std::snprintf(r, sizeof r, "10110000050%04dX\r", col);  // row 50, one cell of font 0
       linhas += r;
     }
-    OpcoesRender o = Opcoes(203, Origem::Baixo, GeometriaDoFormato(c.formato));
+    OpcoesRender o = Opcoes(203, Origem::Baixo, GeometriaDaFolha(c.formato));
     AplicarPerfil(o, c.perfil);
     const auto r = Renderizar(Formulario(linhas.substr(0, linhas.size() - 1)), o);
     ASSERT_EQ(r.formularios.size(), 1u);
