@@ -91,8 +91,8 @@ TEST(Renderizador, CadaSimbologiaELidaDeVoltaComAsLargurasDoRegistro) {
       /* 5*/ {"1D62080", BarcodeFormat::ITF, "12345678"},
       /* 6*/ {"1O22080", BarcodeFormat::Code93, "MORVEK93"},
       /* 7*/ {"1I62080", BarcodeFormat::Codabar, "123456"},  // start and stop read, not returned
-      /* 8*/ {"4e22080", BarcodeFormat::Code128, "rotated"},
-      /* 9*/ {"2F33080", BarcodeFormat::EAN13, "7891234567895"},
+      /* 8*/ {"2e22080", BarcodeFormat::Code128, "rotated"},
+      /* 9*/ {"4F33080", BarcodeFormat::EAN13, "7891234567895"},
   };
   const char* dados[] = {"789123456789", "1234567", "01234567890", "Morvek-128", "MORVEK39",
                          "12345678",     "MORVEK93", "A123456B",    "rotated",    "7891234567895"};
@@ -175,12 +175,13 @@ TEST(Renderizador, CaixasDosElementos) {
        {40, 240 - 54, 44, 54}},
       {"multiplicadores em letra: A = 10, B = 11", "10AB00001000050A", 203, Origem::Baixo,
        {40, 240 - 77, 50, 77}},
+      // Turned clockwise about the anchor as the label is read: "2" runs down from it, "4" up.
       {"rotação 2 (90°) gira em torno da âncora", "221100001000050AB", 203, Origem::Baixo,
-       {40 - 18, 240 - 22, 18, 22}},
+       {40, 240, 18, 22}},
       {"rotação 3 (180°)", "321100001000050AB", 203, Origem::Baixo, {40 - 22, 240, 22, 18}},
-      {"rotação 4 (270°)", "421100001000050AB", 203, Origem::Baixo, {40, 240, 18, 22}},
+      {"rotação 4 (270°)", "421100001000050AB", 203, Origem::Baixo, {40 - 18, 240 - 22, 18, 22}},
       {"rotação 2 com origem em cima", "221100001000050AB", 203, Origem::Cima,
-       {40, 80 - 22, 18, 22}},
+       {40 - 18, 80, 18, 22}},
       {"polegadas: linha 1,00 pol, coluna 0,50 pol", "121100001000050AB", 203, Origem::Baixo,
        {102, 320 - 203 - 18, 22, 18}, "\x02n"},
       {"fonte 9 com subfonte de 12 pontos", "191101201000050AB", 203, Origem::Baixo,
@@ -258,9 +259,9 @@ TEST(Renderizador, CodigoRecusadoViraCaixaDeErroEProblema) {
       /* 5*/ {"1B330700020007012345", "11 ou 12"},
       /* 6*/ {"1I6207000200070123456", "Codabar"},          // no start and stop characters
       /* 7*/ {"1A2207000200070ABC", "larga"},               // wide not wider than narrow
-      /* 8*/ {"1E3007000200070ABC", "fina 0"},
-      /* 9*/ {"1C3307000200070123456", "'C'"},              // UPC-E: not drawn here
-      /*10*/ {"1F33000000200707891234567895", "altura"},
+      /* 8*/ {"1K3107000200070ABC", "Plessey"},            // digits only
+      /* 9*/ {"1C330700020007012345", "6, 7 ou 8"},         // UPC-E
+      /*10*/ {"1W1Z3307000200070ABC", "W1Z"},               // a symbol not drawn
       /*11*/ {"1D6207000200070ABC", "Interleaved"},
   };
   for (std::size_t i = 0; i < std::size(casos); ++i) {
@@ -363,7 +364,7 @@ TEST(Renderizador, FluxoMalFormadoDaProblemaSemQuebrar) {
       /*12*/ {std::string("\x02L\r\xff\xfe\x00\x01\r", 8) + "E\r", 1, "desconhecida"},
       /*13*/ {Formulario("121100009999999900000"), 1, ""},  // far off the label: drawn nowhere
       /*14*/ {"\x02L\rQ00\rE\r", 1, "desconhecida"},
-      /*15*/ {Formulario("191100001000050SUB0"), 1, "subfonte 000"},
+      /*15*/ {Formulario("1911ZZZ01000050SUB0"), 1, "subfonte ZZZ"},
       /*16*/ {Formulario("Q99999999999"), 1, "desconhecida"},  // no overflow on the way
       /*17*/ {Formulario("H12345678901234567890"), 1, "desconhecida"},
   };
