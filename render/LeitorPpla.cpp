@@ -206,14 +206,25 @@ public:
     }
     if (aberto_)
       Problema("o formato aberto na linha " + std::to_string(atual_.linhaInicio) +
-               " não termina com E: a impressora não o imprime");
+               " não termina com E: a impressora não o imprime" + NaoDesenhados(atual_));
     if (guardadoSemImprimir_)
       Problema("o formato da linha " + std::to_string(guardado_.linhaInicio) +
-               " termina com X e nenhum STX G o imprime: nenhum de seus elementos é desenhado");
+               " termina com X e nenhum STX G o imprime" + NaoDesenhados(guardado_));
   }
 
 private:
   void Problema(std::string msg) { problema_(render::Problema{linha_, std::move(msg)}); }
+
+  // The elements a form that never prints takes with it, by their lines.
+  static std::string NaoDesenhados(const Formulario& f) {
+    if (f.registros.empty()) return {};
+    std::string r = " (elementos não desenhados: linha";
+    if (f.registros.size() > 1) r += "s";
+    for (std::size_t i = 0; i < f.registros.size() && i < 20; ++i)
+      r += (i ? ", " : " ") + std::to_string(f.registros[i].linha);
+    if (f.registros.size() > 20) r += " e mais " + std::to_string(f.registros.size() - 20);
+    return r + ")";
+  }
 
   void Linha(std::string_view l) {
     if (l.empty()) return;
@@ -237,7 +248,8 @@ private:
       case 'L':
         if (aberto_)
           Problema("novo formato antes do E do formato da linha " +
-                   std::to_string(atual_.linhaInicio) + ": o anterior é descartado");
+                   std::to_string(atual_.linhaInicio) + ": o anterior é descartado" +
+                   NaoDesenhados(atual_));
         atual_ = Formulario{};
         atual_.linhaInicio = linha_;
         aberto_ = true;

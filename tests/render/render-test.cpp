@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Apoio.h"
+#include "render/Avisos.h"
 #include "render/Barras.h"
 #include "render/Renderizador.h"
 
@@ -165,6 +166,7 @@ TEST(Renderizador, CaixasDosElementos) {
     Caixa esperada;
     const char* unidade = "\x02m";
     bool pontos = false;  // the Elgin's fields in dots
+    UnidadePpla inicial = UnidadePpla::Polegadas;  // the printer's unit before STX m or n
   };
   const Caso casos[] = {
       {"baixo: o registro sobe da linha", "121100001000050AB", 203, Origem::Baixo,
@@ -184,6 +186,14 @@ TEST(Renderizador, CaixasDosElementos) {
        {40 - 18, 80, 18, 22}},
       {"polegadas: linha 1,00 pol, coluna 0,50 pol", "121100001000050AB", 203, Origem::Baixo,
        {102, 320 - 203 - 18, 22, 18}, "\x02n"},
+      {"sem STX m nem STX n: polegadas", "121100001000050AB", 203, Origem::Baixo,
+       {102, 320 - 203 - 18, 22, 18}, ""},
+      {"sem STX m nem STX n numa impressora em milímetros", "121100001000050AB", 203,
+       Origem::Baixo, {40, 320 - 80 - 18, 22, 18}, "", false, UnidadePpla::Metrica},
+      {"D22: o dobro da largura e da altura", "121100001000050AB\rD22\r121100001000050AB", 203,
+       Origem::Baixo, {40, 240 - 36, 44, 36}},
+      {"linha (X l) de 20 × 0,5 mm", "1X1100001000050l02000005", 203, Origem::Baixo,
+       {40, 240 - 4, 160, 4}},
       {"fonte 9 com subfonte de 12 pontos", "191101201000050AB", 203, Origem::Baixo,
        {40, 240 - 34, 40, 34}},
       {"300 dpi", "121100001000050AB", 300, Origem::Baixo, {59, 472 - 118 - 27, 33, 27}},
@@ -207,11 +217,12 @@ TEST(Renderizador, CaixasDosElementos) {
     SCOPED_TRACE(c.nome);
     auto o = Opcoes(c.dpi, c.origem);
     o.campoEmPontos = c.pontos;
+    o.unidadeInicial = c.inicial;
     const auto r = Renderizar(Formulario(c.linha, c.unidade), o);
     EXPECT_TRUE(r.problemas.empty()) << r.problemas[0].mensagem;
     ASSERT_EQ(r.formularios.size(), 1u);
-    ASSERT_EQ(r.formularios[0].elementos.size(), 1u);
-    const auto& e = r.formularios[0].elementos[0];
+    ASSERT_FALSE(r.formularios[0].elementos.empty());
+    const auto& e = r.formularios[0].elementos.back();
     EXPECT_EQ(e.caixa, c.esperada) << e.caixa.x << "," << e.caixa.y << " " << e.caixa.largura
                                    << "x" << e.caixa.altura;
     EXPECT_TRUE(TemTinta(r.formularios[0].imagem, e.caixa));
@@ -404,6 +415,28 @@ TEST(Renderizador, BytesAoAcasoNuncaDerrubam) {
     SCOPED_TRACE(rodada);
     EXPECT_NO_THROW(Renderizar(fluxo, Opcoes()));
   }
+}
+
+TEST(Renderizador, LarguraDeTextoImensoNaoDaVolta) {
+  // 40,000 characters of font 9 at 999 points, ×35 wide: more dots than an int holds.
+  const std::string fluxo = "\x02L\r19ZZ99900100010" + std::string(40000, 'A') + "\rE\r";
+  for (const bool pintar : {false, true}) {
+    SCOPED_TRACE(pintar);
+    std::vector<ElementoDesenhado> elementos;
+    const auto guardar = [&](FormularioDesenhado& f) { elementos = f.elementos; };
+    if (pintar) RenderizarCada(fluxo, Opcoes(), guardar, [](const Problema&) {});
+    else MedirCada(fluxo, Opcoes(), guardar, [](const Problema&) {});
+    ASSERT_EQ(elementos.size(), 1u);
+    EXPECT_GT(elementos[0].caixa.largura, 1000000);
+    EXPECT_GT(elementos[0].caixa.altura, 0);
+    EXPECT_FALSE(elementos[0].dentro);
+  }
+  OpcoesTrabalho t;
+  t.render = Opcoes();
+  const auto avisos = AvisosDoFluxo(fluxo, t);
+  ASSERT_EQ(avisos.size(), 1u);
+  EXPECT_NE(avisos[0].mensagem.find("sai da etiqueta em "), std::string::npos);
+  EXPECT_EQ(avisos[0].mensagem.find("-"), std::string::npos) << avisos[0].mensagem.substr(40000);
 }
 
 TEST(Renderizador, RecusaResolucaoEEtiquetaInvalidas) {
