@@ -378,6 +378,15 @@ TEST(Renderizador, FluxoMalFormadoDaProblemaSemQuebrar) {
       /*15*/ {Formulario("1911ZZZ01000050SUB0"), 1, "subfonte ZZZ"},
       /*16*/ {Formulario("Q99999999999"), 1, "desconhecida"},  // no overflow on the way
       /*17*/ {Formulario("H12345678901234567890"), 1, "desconhecida"},
+      /*18*/ {std::string("\x02IABX\rBM\x10\x00", 10), 0, "BMP"},   // data cut short
+      /*19*/ {std::string("\x02IAPX\r\x0a\x05\x01\x01", 10), 0, "PCX"},
+      /*20*/ {"\x02IAFLOGO\r8000FF\rFFFF\r" + Formulario("1Y1100000100010LOGO"), 1, "formato F"},
+      /*21*/ {"\x02IZLOGO\r", 0, "sem formato de imagem"},
+      /*22*/ {"\x02G\r", 0, "STX G sem formato"},
+      /*23*/ {"\x02L\r121100001000050A\rX\r", 0, "termina com X"},
+      /*24*/ {"\x01Z\r", 0, "imediato desconhecido"},
+      /*25*/ {Formulario("1X1100000100010b1001000100"), 1, "registro X"},
+      /*26*/ {Formulario("1W1D44000001000"), 1, "menos de 17"},
   };
   for (std::size_t i = 0; i < std::size(casos); ++i) {
     SCOPED_TRACE(i);
@@ -398,7 +407,9 @@ TEST(Renderizador, BytesAoAcasoNuncaDerrubam) {
   // Streams spliced from pieces of real lines and random bytes.
   const std::string pecas[] = {"\x02L", "\x02m", "\x02n", "E", "Q0002", "A5", "A1",
                                "121200001800050ARROZ", "1F33070002000707891234567895",
-                               "4O99999999999999", "3E11000", "29ZZ999"};
+                               "4O99999999999999", "3E11000", "29ZZ999", "\x02IAB", "\x02IAPL",
+                               "\x02IAABH\r424D", "1Y1100000100010L", "1X1100000100010b100100010010",
+                               "1W1D4400000100010HA,X", "\x02G", "X", "D22", "\x02LD11"};
   std::mt19937 gerador(20240611);
   for (int rodada = 0; rodada < 200; ++rodada) {
     std::string fluxo;
