@@ -240,7 +240,7 @@ int Ver(const Opcoes& o, std::ostream& saida, std::ostream& erros) {
   // The same drawing, pictures, problemas.txt and exit status as etq-ver.
   render::AmbienteGrafico ambiente;
   return render::VerArquivo(o.arquivo, o.saida, render::OpcoesRender{},
-                            "morvek-etiquetas-cli: ver", saida, erros);
+                            "morvek-etiquetas-cli: ver", saida, erros, false, &PedidoDeParada());
 }
 
 int ImprimirTrabalho(Entradas& entradas, data::TDm_Etiquetas& dm, etq::TMvkETQ& etq,

@@ -122,7 +122,8 @@ const char* NomeDoTipo(TipoElemento t) {
 }  // namespace
 
 long GravarFluxo(std::string_view fluxo, const OpcoesRender& opcoes, const fs::path& pasta,
-                 int& proximo, std::ostream* lista, std::ostream* erros, bool elementos) {
+                 int& proximo, std::ostream* lista, std::ostream* erros, bool elementos,
+                 const etq::Cancelamento* parar) {
   // Problems go beside the pictures, under the picture of their form: a program sending the
   // stream to the virtual printer expects no answer. Each form is saved as soon as it is drawn.
   long contagem = 0;
@@ -145,6 +146,7 @@ long GravarFluxo(std::string_view fluxo, const OpcoesRender& opcoes, const fs::p
   RenderizarCada(
       fluxo, opcoes,
       [&](FormularioDesenhado& f) {
+        if (parar && parar->Pedido()) throw etq::Cancelado();
         const fs::path arquivo = GravarPng(f, pasta, proximo);
         if (lista) {
           *lista << arquivo.string() << "  (linha " << f.linhaInicio << ", quantidade "
@@ -180,7 +182,7 @@ long GravarFluxo(std::string_view fluxo, const OpcoesRender& opcoes, const fs::p
 
 int VerArquivo(const fs::path& arquivo, const fs::path& pasta, const OpcoesRender& opcoes,
                const std::string& programa, std::ostream& lista, std::ostream& erros,
-               bool elementos) {
+               bool elementos, const etq::Cancelamento* parar) {
   const auto falha = [&](const std::string& msg) {
     erros << programa << ": " << msg << '\n';
     return 1;
@@ -216,11 +218,14 @@ int VerArquivo(const fs::path& arquivo, const fs::path& pasta, const OpcoesRende
       return falha("não foi possível criar a pasta " + pasta.string() +
                    (ec ? " (" + ec.message() + ")" : ""));
     int proximo = 1;
-    const long problemas = GravarFluxo(bytes, opcoes, pasta, proximo, &lista, &erros, elementos);
+    const long problemas =
+        GravarFluxo(bytes, opcoes, pasta, proximo, &lista, &erros, elementos, parar);
     if (problemas > 0)
       erros << programa << ": problemas no fluxo: " << problemas << " (veja "
             << (pasta / "problemas.txt").string() << ")\n";
     return 0;
+  } catch (const etq::Cancelado&) {
+    throw;
   } catch (const std::exception& e) {
     return falha(e.what());
   }
@@ -228,7 +233,9 @@ int VerArquivo(const fs::path& arquivo, const fs::path& pasta, const OpcoesRende
 
 void PortaVirtual::Escrever(const std::string& bytes) {
   try {
-    GravarFluxo(bytes, opcoes_, pasta_, proximo_);
+    GravarFluxo(bytes, opcoes_, pasta_, proximo_, nullptr, nullptr, false, cancelamento_);
+  } catch (const etq::Cancelado&) {
+    throw;
   } catch (const std::exception& e) {
     throw etq::EMvkETQ("Porta " + nome_ + ": " + e.what());
   }
