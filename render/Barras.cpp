@@ -26,9 +26,16 @@ constexpr Simbologia kSimbologias[] = {
     {'E', "Code 128", BARCODE_CODE128, false, LeiauteDigitos::Centro},
     {'F', "EAN-13", BARCODE_EANX, false, LeiauteDigitos::Ean13},
     {'G', "EAN-8", BARCODE_EANX, false, LeiauteDigitos::Ean8},
+    {'H', "HIBC", BARCODE_HIBC_39, true, LeiauteDigitos::Centro},
     {'I', "Codabar", BARCODE_CODABAR, true, LeiauteDigitos::Centro},
+    {'J', "Interleaved 2 of 5 com dígito verificador", BARCODE_C25INTER, true,
+     LeiauteDigitos::Centro},
     {'K', "Plessey (MSI)", BARCODE_MSI_PLESSEY, true, LeiauteDigitos::Centro},
+    {'L', "ITF-14", BARCODE_ITF14, true, LeiauteDigitos::Centro},
+    {'M', "complemento UPC de 2 dígitos", BARCODE_EANX, false, LeiauteDigitos::Centro},
+    {'N', "complemento UPC de 5 dígitos", BARCODE_EANX, false, LeiauteDigitos::Centro},
     {'O', "Code 93", BARCODE_CODE93, false, LeiauteDigitos::Centro},
+    {'T', "Telepen", BARCODE_TELEPEN, true, LeiauteDigitos::Centro},
 };
 
 bool SoDigitos(std::string_view s) {
@@ -175,6 +182,14 @@ SimboloBarras CodificarBarras(char tipo, int larga, int fina, std::string_view d
     }
     zint = subconjunto == 'B' ? BARCODE_CODE128B : BARCODE_CODE128;
   }
+  if (letra == 'M' || letra == 'N') {
+    // The add-ons alone: zint reads 2 or 5 digits under EANX as just that.
+    const std::size_t n = letra == 'M' ? 2 : 5;
+    if (!SoDigitos(dados) || dados.size() != n) {
+      s.erro = s.nome + ": precisa de " + std::to_string(n) + " dígitos";
+      return s;
+    }
+  }
   if (sim->leiaute != LeiauteDigitos::Centro) {
     if (auto erro = ConferirEan(letra, dados, zint); !erro.empty()) {
       s.erro = s.nome + ": " + erro;
@@ -188,7 +203,8 @@ SimboloBarras CodificarBarras(char tipo, int larga, int fina, std::string_view d
     return s;
   }
   z->symbology = zint;
-  if (letra == 'K') z->option_2 = 1;  // Plessey (MSI) with its modulo 10 check digit
+  // Plessey (MSI) with its modulo 10 check digit; J: Interleaved 2 of 5 with its check digit.
+  if (letra == 'K' || letra == 'J') z->option_2 = 1;
   const int rc = ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(dados.data()),
                                  static_cast<int>(dados.size()));
   if (rc >= ZINT_ERROR || z->rows < 1 || z->width < 1) {

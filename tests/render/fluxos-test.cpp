@@ -77,7 +77,7 @@ TEST(Fluxos, CadaFluxoDesenhaComoAImpressoraImprime) {
        4, {}},
       {"d22", "D22 dobra cada elemento", 2,
        {{0, BarcodeFormat::EAN13, "7891234567895"}, {1, BarcodeFormat::EAN13, "7891234567895"}}},
-      {"simbolos", "QR Code (W1D), UPC-E, Plessey", 3,
+      {"simbolos", "QR Code (W1D), UPC-E, Plessey; complementos, Telepen, HIBC, I 2 de 5, ITF-14", 4,
        {{0, BarcodeFormat::QRCode, "MORVEK ETIQUETAS 123"}, {1, BarcodeFormat::UPCE, "01234565"}}},
       {"problemas", "o desconhecido e o que não é desenhado, cada um nomeado", 1, {}},
   };

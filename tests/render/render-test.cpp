@@ -94,9 +94,14 @@ TEST(Renderizador, CadaSimbologiaELidaDeVoltaComAsLargurasDoRegistro) {
       /* 7*/ {"1I62080", BarcodeFormat::Codabar, "123456"},  // start and stop read, not returned
       /* 8*/ {"2e22080", BarcodeFormat::Code128, "rotated"},
       /* 9*/ {"4F33080", BarcodeFormat::EAN13, "7891234567895"},
+      /*10*/ {"1J62080", BarcodeFormat::ITF, "12345670"},         // check digit added
+      /*11*/ {"1L62080", BarcodeFormat::ITF, "12345678901231"},   // ITF-14, check digit added
+      /*12*/ {"1C33080", BarcodeFormat::UPCE, "01234565"},
+      /*13*/ {"1E22080", BarcodeFormat::Code128, "ABC"},          // subset B chosen, its B not printed
   };
   const char* dados[] = {"789123456789", "1234567", "01234567890", "Morvek-128", "MORVEK39",
-                         "12345678",     "MORVEK93", "A123456B",    "rotated",    "7891234567895"};
+                         "12345678",     "MORVEK93", "A123456B",    "rotated",    "7891234567895",
+                         "1234567",      "1234567890123", "123456", "BABC"};
   for (std::size_t i = 0; i < std::size(casos); ++i) {
     SCOPED_TRACE(i);
     const std::string linha = std::string(casos[i].registro) + "03000300" + dados[i];
