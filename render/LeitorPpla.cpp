@@ -81,6 +81,11 @@ public:
     return ok ? std::optional<std::uint8_t>(v) : std::nullopt;
   }
   std::size_t Posicao() const { return pos_; }
+  // At most this many bytes are left (hexadecimal data takes two characters a byte).
+  std::size_t Restantes() const {
+    const std::size_t n = pos_ < b_.size() ? b_.size() - pos_ : 0;
+    return hex_ ? n / 2 : n;
+  }
 
 private:
   static int Hex(char c) {
@@ -105,10 +110,19 @@ std::string LerBmp(FonteBytes& f, bool inverter, Imagem& img) {
   if (!f.Ler(cab, sizeof cab) || cab[0] != 'B' || cab[1] != 'M') return "não é um arquivo BMP";
   const std::uint32_t tamanho = Le32(cab + 2);
   if (tamanho < 14 || tamanho > 64u * 1024 * 1024) return "tamanho de BMP inválido";
+  if (tamanho - 14 > f.Restantes()) return "o BMP termina antes do tamanho do seu cabeçalho";
   QByteArray dados(static_cast<qsizetype>(tamanho), '\0');
   std::copy(cab, cab + 14, dados.data());
   if (!f.Ler(reinterpret_cast<std::uint8_t*>(dados.data()) + 14, tamanho - 14))
     return "o BMP termina antes do tamanho do seu cabeçalho";
+  if (tamanho >= 26) {
+    // The size the header declares, before Qt allocates it.
+    const auto* d = reinterpret_cast<const std::uint8_t*>(dados.constData());
+    const bool os2 = Le32(d + 14) == 12;  // the old header: 16-bit sizes
+    const std::int64_t l = os2 ? Le16(d + 18) : static_cast<std::int32_t>(Le32(d + 18));
+    const std::int64_t a = os2 ? Le16(d + 20) : static_cast<std::int32_t>(Le32(d + 22));
+    if ((l < 0 ? -l : l) * (a < 0 ? -a : a) > kPontosDeImagemMax) return "imagem grande demais";
+  }
   const QImage q = QImage::fromData(dados, "BMP");
   if (q.isNull()) return "BMP que não pôde ser lido";
   if (static_cast<std::int64_t>(q.width()) * q.height() > kPontosDeImagemMax)
@@ -135,11 +149,13 @@ std::string LerPcx(FonteBytes& f, bool inverter, Imagem& img) {
   const int porLinha = Le16(cab + 66);
   if (largura < 1 || altura < 1 || planos < 1 || porLinha < 1 ||
       static_cast<std::int64_t>(largura) * altura > kPontosDeImagemMax ||
-      static_cast<std::int64_t>(porLinha) * planos * 8 < static_cast<std::int64_t>(largura) * bits)
+      static_cast<std::int64_t>(porLinha) * planos * 8 < static_cast<std::int64_t>(largura) * bits ||
+      static_cast<std::int64_t>(porLinha) * planos * altura > 4 * kPontosDeImagemMax)
     return "cabeçalho de PCX inválido";
+  // Run-length data: each pair of bytes holds at most 63 of them.
   const std::size_t total = static_cast<std::size_t>(porLinha) * planos * altura;
+  if (total > f.Restantes() * 63) return "o PCX termina antes da última linha";
   std::vector<std::uint8_t> bruto;
-  bruto.reserve(total);
   while (bruto.size() < total) {
     std::uint8_t b = 0, v = 0;
     if (!f.Proximo(b)) return "o PCX termina antes da última linha";
