@@ -190,12 +190,13 @@ int VerArquivo(const fs::path& arquivo, const fs::path& pasta, const OpcoesRende
   // Opened first and judged on the descriptor: a folder or a device is not a stream file.
   const int fd = ::open(arquivo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)
-    return falha("não foi possível ler " + arquivo.string() + " (" + std::strerror(errno) + ")");
+    return falha("não foi possível ler '" + arquivo.string() + "' (" + std::strerror(errno) + ")");
   std::string bytes;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return falha(arquivo.string() + (S_ISDIR(st.st_mode) ? " é uma pasta" : " não é um arquivo") +
+    return falha("'" + arquivo.string() + "'" +
+                 (S_ISDIR(st.st_mode) ? " é uma pasta" : " não é um arquivo") +
                  "; informe um arquivo de fluxo");
   }
   char bloco[65536];
@@ -205,7 +206,7 @@ int VerArquivo(const fs::path& arquivo, const fs::path& pasta, const OpcoesRende
     if (n < 0) {
       const int erro = errno;
       ::close(fd);
-      return falha("não foi possível ler " + arquivo.string() + " (" + std::strerror(erro) + ")");
+      return falha("não foi possível ler '" + arquivo.string() + "' (" + std::strerror(erro) + ")");
     }
     if (n == 0) break;
     bytes.append(bloco, static_cast<std::size_t>(n));
@@ -215,7 +216,7 @@ int VerArquivo(const fs::path& arquivo, const fs::path& pasta, const OpcoesRende
     std::error_code ec;
     fs::create_directories(pasta, ec);
     if (!fs::is_directory(pasta))
-      return falha("não foi possível criar a pasta " + pasta.string() +
+      return falha("não foi possível criar a pasta '" + pasta.string() + "'" +
                    (ec ? " (" + ec.message() + ")" : ""));
     int proximo = 1;
     const long problemas =
