@@ -30,7 +30,7 @@ std::string LinhaDeTres() {
 void LinhaDeTresEtiquetas(benchmark::State& state) {
   render::OpcoesRender o;
   o.dpi = static_cast<int>(state.range(0));
-  o.geometria = render::GeometriaDoFormato(render::Formato::Tres33x22);
+  o.geometria = render::GeometriaDaFolha(render::Folha::Tres33x22);
   const std::string fluxo = LinhaDeTres();
   for (auto _ : state) {
     auto r = render::Renderizar(fluxo, o);
@@ -43,7 +43,7 @@ BENCHMARK(LinhaDeTresEtiquetas)->Arg(203)->Arg(300)->Arg(600)->Unit(benchmark::k
 // What the virtual printer does per row besides drawing: the PNG encoding (to memory here).
 void LinhaDeTresComPng(benchmark::State& state) {
   render::OpcoesRender o;
-  o.geometria = render::GeometriaDoFormato(render::Formato::Tres33x22);
+  o.geometria = render::GeometriaDaFolha(render::Folha::Tres33x22);
   const std::string fluxo = LinhaDeTres();
   for (auto _ : state) {
     auto r = render::Renderizar(fluxo, o);

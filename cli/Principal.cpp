@@ -278,29 +278,10 @@ bool AvisarAntes(labels::EntradasTrabalho& entradas, labels::ProvedorFontes& fon
 }
 
 int Ver(const Opcoes& o, std::ostream& saida, std::ostream& erros) {
-  if (fs::is_directory(o.arquivo)) {
-    erros << "morvek-etiquetas-cli: ver: '" << o.arquivo << "' é uma pasta; informe um arquivo de fluxo\n";
-    return 1;
-  }
-  std::ifstream f(o.arquivo, std::ios::binary);
-  if (!f) {
-    erros << "Cannot open file \"" << o.arquivo << "\". " << std::strerror(errno) << '\n';
-    return 1;
-  }
-  std::stringstream bytes;
-  bytes << f.rdbuf();
+  // The same drawing, pictures, problemas.txt and exit status as etq-ver.
   render::AmbienteGrafico ambiente;
-  render::OpcoesRender opcoes;
-  int proximo = 1;
-  fs::create_directories(o.saida);
-  // Each form is saved as soon as it is drawn, so a long stream never piles up in memory.
-  render::RenderizarCada(
-      bytes.str(), opcoes,
-      [&](render::FormularioDesenhado& f) {
-        saida << render::GravarPng(f, o.saida, proximo).string() << '\n';
-      },
-      [&](const render::Problema& p) { erros << p.linha << ": " << p.mensagem << '\n'; });
-  return 0;
+  return render::VerArquivo(o.arquivo, o.saida, render::OpcoesRender{},
+                            "morvek-etiquetas-cli: ver", saida, erros, false, &PedidoDeParada());
 }
 
 int ImprimirTrabalho(Entradas& entradas, data::TDm_Etiquetas& dm, etq::TMvkETQ& etq,

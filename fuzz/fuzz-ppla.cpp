@@ -1,5 +1,6 @@
 // Any bytes as a PPLA stream into the renderer and the check before printing: they report
-// problems, never crash, and every bar code drawn has runs that add up to its width.
+// problems, never crash, every bar code drawn has runs that add up to its width, and no
+// element's box has a negative size.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -29,9 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, size_t n) {
       if (s.erro.empty() && (soma != s.largura || s.pontos.size() != s.modulos.size())) std::abort();
     }
   render::OpcoesRender o;
-  o.geometria = render::GeometriaDoFormato(render::Formato::Tres33x22);
+  o.geometria = render::GeometriaDaFolha(render::Folha::Tres33x22);
   const auto r = render::Renderizar(fluxo, o);
   if (r.formularios.size() != lido.formularios.size()) std::abort();
+  // However long a text or large its font, no box wraps round to a negative size.
+  for (const auto& f : r.formularios)
+    for (const auto& e : f.elementos)
+      if (e.caixa.largura < 0 || e.caixa.altura < 0) std::abort();
   // The check before printing measures the same stream without drawing: never more warnings
   // than elements.
   render::OpcoesTrabalho t;

@@ -43,6 +43,11 @@ std::optional<Aviso> AvisoDoElemento(const ElementoDesenhado& e, const OpcoesTra
   a.linha = e.linha;
   a.caixa = e.caixa;
   const std::string dados = e.registro.size() > 15 ? e.registro.substr(15) : std::string();
+  if (e.tipo == TipoElemento::Erro && e.simbologia.empty() && e.registro.size() > 1 &&
+      e.registro[1] == 'Y') {
+    a.mensagem = e.erro;  // a picture that was never stored
+    return a;
+  }
   if (e.tipo == TipoElemento::Erro) {
     const std::string codigo = dados.empty() ? "código de barras vazio" : "código de barras " + dados;
     // "EAN-13: precisa de 12 ou 13 dígitos" says which symbology the data is not.
@@ -59,8 +64,11 @@ std::optional<Aviso> AvisoDoElemento(const ElementoDesenhado& e, const OpcoesTra
   if (!o.folhaConhecida) return std::nullopt;
   const Geometria& g = o.render.geometria;
   const int dpi = o.render.dpi;
-  const std::string oque = e.tipo == TipoElemento::Texto ? "texto \"" + dados + "\""
-                                                         : "código de barras " + dados;
+  const std::string oque = e.tipo == TipoElemento::Texto     ? "texto \"" + dados + "\""
+                          : e.tipo == TipoElemento::Grafico ? "linha ou caixa da linha " +
+                                                                  std::to_string(e.linha)
+                          : e.tipo == TipoElemento::Imagem  ? "imagem " + dados
+                                                            : "código de barras " + dados;
   if (e.etiqueta < 0) {
     a.mensagem = oque + " fica fora das etiquetas";
     return a;

@@ -10,7 +10,7 @@ namespace render {
 
 // Where the digit line goes: the EAN/UPC arrangement (digit groups between guard bars, first
 // digit outside) or one centred line.
-enum class LeiauteDigitos { Ean13, Ean8, UpcA, Centro };
+enum class LeiauteDigitos { Ean13, Ean8, UpcA, UpcE, Centro };
 
 struct SimboloBarras {
   std::string erro;              // empty when encoded
@@ -21,9 +21,15 @@ struct SimboloBarras {
   std::string legivel;           // the digit line, check digits included
   LeiauteDigitos leiaute = LeiauteDigitos::Centro;
   std::string nome;              // symbology name for messages
+  // Two-dimensional symbols: `linhas` rows of `colunas` modules, 1 = dark, row after row;
+  // `modulos` and `pontos` stay empty.
+  int linhas = 0, colunas = 0;
+  std::vector<unsigned char> matriz;
 };
 
-// `tipo` is the record's letter in either case; `larga` and `fina` are in dots.
-SimboloBarras CodificarBarras(char tipo, int larga, int fina, std::string_view dados);
+// `tipo` is the record's letter in either case, `tipoW` the symbol letter of a "W1" record;
+// `larga` and `fina` are in dots (for two-dimensional symbols `fina` is the module).
+SimboloBarras CodificarBarras(char tipo, int larga, int fina, std::string_view dados,
+                              char tipoW = 0);
 
 }  // namespace render

@@ -31,10 +31,10 @@ int Escalar(int pontos203, int dpi) {
 
 }  // namespace
 
-CelulaFonte CelulaDaFonte(char fonte, int subFonte, int dpi) {
+CelulaFonte CelulaDaFonte(char fonte, int pontos, int dpi) {
   if (fonte == '9') {
     // Points to dots; the scalable font is drawn monospaced at six tenths of its height.
-    const int altura = std::max(1, static_cast<int>(std::lround(subFonte * dpi / 72.0)));
+    const int altura = std::max(1, static_cast<int>(std::lround(pontos * dpi / 72.0)));
     return {altura, std::max(1, static_cast<int>(std::lround(altura * 0.6))), 0};
   }
   const auto& f = kFontes[fonte >= '0' && fonte <= '8' ? fonte - '0' : 0];

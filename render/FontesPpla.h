@@ -9,8 +9,8 @@ struct CelulaFonte {
   int espaco = 0;   // dots between two characters
 };
 
-// Fonts '0' to '8' from the printer's table; '9' is the scalable font, whose three-digit
-// sub-font gives its size in points. `dpi` is 203, 300 or 600.
-CelulaFonte CelulaDaFonte(char fonte, int subFonte, int dpi);
+// Fonts '0' to '8' from the printer's table; '9' is the scalable font, `pontos` high (its
+// sub-font read by PontosDaSubfonte). `dpi` is 203, 300 or 600.
+CelulaFonte CelulaDaFonte(char fonte, int pontos, int dpi);
 
 }  // namespace render

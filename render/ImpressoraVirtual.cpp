@@ -1,6 +1,7 @@
 #include "ImpressoraVirtual.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -105,45 +106,137 @@ std::vector<fs::path> GravarPng(Resultado& r, const fs::path& pasta, int& proxim
   return gravados;
 }
 
-void PortaVirtual::Escrever(const std::string& bytes) {
-  try {
-    // Problems go beside the pictures, under the picture of their form: the program sending
-    // the stream expects no answer. Each form is saved as soon as it is drawn.
-    std::ostringstream log;
-    std::vector<Problema> pendentes;
-    const auto gravarLog = [&] {
-      const std::string texto = log.str();
-      if (texto.empty()) return;
-      log.str({});
-      const int fd = ::open((pasta_ / "problemas.txt").c_str(),
-                            O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
-      const bool ok = fd >= 0 && GravarTudo(fd, texto.data(), texto.size());
-      if (fd >= 0) ::close(fd);
-      if (!ok) throw std::runtime_error("não foi possível gravar problemas.txt");
-    };
-    const auto pendentesNoLog = [&] {
-      for (const auto& p : pendentes) log << "  linha " << p.linha << ": " << p.mensagem << '\n';
-      pendentes.clear();
-    };
-    RenderizarCada(
-        bytes, opcoes_,
-        [&](FormularioDesenhado& f) {
-          const fs::path arquivo = GravarPng(f, pasta_, proximo_);
-          if (pendentes.empty()) return;
-          log << arquivo.filename().string() << ": quantidade " << f.quantidade << '\n';
+namespace {
+
+const char* NomeDoTipo(TipoElemento t) {
+  switch (t) {
+    case TipoElemento::Texto: return "texto";
+    case TipoElemento::Barras: return "barras";
+    case TipoElemento::Grafico: return "linha";
+    case TipoElemento::Imagem: return "imagem";
+    case TipoElemento::Erro: return "ERRO";
+  }
+  return "";
+}
+
+}  // namespace
+
+long GravarFluxo(std::string_view fluxo, const OpcoesRender& opcoes, const fs::path& pasta,
+                 int& proximo, std::ostream* lista, std::ostream* erros, bool elementos,
+                 const etq::Cancelamento* parar) {
+  // Problems go beside the pictures, under the picture of their form: a program sending the
+  // stream to the virtual printer expects no answer. Each form is saved as soon as it is drawn.
+  long contagem = 0;
+  std::ostringstream log;
+  std::vector<Problema> pendentes;
+  const auto gravarLog = [&] {
+    const std::string texto = log.str();
+    if (texto.empty()) return;
+    log.str({});
+    const int fd = ::open((pasta / "problemas.txt").c_str(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const bool ok = fd >= 0 && GravarTudo(fd, texto.data(), texto.size());
+    if (fd >= 0) ::close(fd);
+    if (!ok) throw std::runtime_error("não foi possível gravar " + (pasta / "problemas.txt").string());
+  };
+  const auto pendentesNoLog = [&] {
+    for (const auto& p : pendentes) log << "  linha " << p.linha << ": " << p.mensagem << '\n';
+    pendentes.clear();
+  };
+  RenderizarCada(
+      fluxo, opcoes,
+      [&](FormularioDesenhado& f) {
+        if (parar && parar->Pedido()) throw etq::Cancelado();
+        const fs::path arquivo = GravarPng(f, pasta, proximo);
+        if (lista) {
+          *lista << arquivo.string() << "  (linha " << f.linhaInicio << ", quantidade "
+                 << f.quantidade << ")\n";
+          if (elementos)
+            for (const auto& e : f.elementos)
+              *lista << "  linha " << e.linha << " " << NomeDoTipo(e.tipo) << " x=" << e.caixa.x
+                     << " y=" << e.caixa.y << " " << e.caixa.largura << "x" << e.caixa.altura
+                     << (e.etiqueta < 0 ? " fora das etiquetas"
+                                        : " etiqueta " + std::to_string(e.etiqueta + 1) +
+                                              (e.dentro ? "" : " SAI DA ETIQUETA"))
+                     << "\n";
+        }
+        if (pendentes.empty()) return;
+        log << arquivo.filename().string() << ": quantidade " << f.quantidade << '\n';
+        pendentesNoLog();
+        gravarLog();
+      },
+      [&](Problema p) {
+        ++contagem;
+        if (erros) *erros << "linha " << p.linha << ": " << p.mensagem << '\n';
+        pendentes.push_back(std::move(p));
+        // A stream of nothing but bad lines must not pile its problems up in memory.
+        if (pendentes.size() >= 1000) {
           pendentesNoLog();
           gravarLog();
-        },
-        [&](Problema p) {
-          pendentes.push_back(std::move(p));
-          // A stream of nothing but bad lines must not pile its problems up in memory.
-          if (pendentes.size() >= 1000) {
-            pendentesNoLog();
-            gravarLog();
-          }
-        });
-    pendentesNoLog();
-    gravarLog();
+        }
+      });
+  pendentesNoLog();
+  gravarLog();
+  return contagem;
+}
+
+int VerArquivo(const fs::path& arquivo, const fs::path& pasta, const OpcoesRender& opcoes,
+               const std::string& programa, std::ostream& lista, std::ostream& erros,
+               bool elementos, const etq::Cancelamento* parar) {
+  const auto falha = [&](const std::string& msg) {
+    erros << programa << ": " << msg << '\n';
+    return 1;
+  };
+  // Opened first and judged on the descriptor: a folder or a device is not a stream file.
+  const int fd = ::open(arquivo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return falha("não foi possível ler '" + arquivo.string() + "' (" + std::strerror(errno) + ")");
+  std::string bytes;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return falha("'" + arquivo.string() + "'" +
+                 (S_ISDIR(st.st_mode) ? " é uma pasta" : " não é um arquivo") +
+                 "; informe um arquivo de fluxo");
+  }
+  char bloco[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, bloco, sizeof bloco);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int erro = errno;
+      ::close(fd);
+      return falha("não foi possível ler '" + arquivo.string() + "' (" + std::strerror(erro) + ")");
+    }
+    if (n == 0) break;
+    bytes.append(bloco, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  try {
+    std::error_code ec;
+    fs::create_directories(pasta, ec);
+    if (!fs::is_directory(pasta))
+      return falha("não foi possível criar a pasta '" + pasta.string() + "'" +
+                   (ec ? " (" + ec.message() + ")" : ""));
+    int proximo = 1;
+    const long problemas =
+        GravarFluxo(bytes, opcoes, pasta, proximo, &lista, &erros, elementos, parar);
+    if (problemas > 0)
+      erros << programa << ": problemas no fluxo: " << problemas << " (veja "
+            << (pasta / "problemas.txt").string() << ")\n";
+    return 0;
+  } catch (const etq::Cancelado&) {
+    throw;
+  } catch (const std::exception& e) {
+    return falha(e.what());
+  }
+}
+
+void PortaVirtual::Escrever(const std::string& bytes) {
+  try {
+    GravarFluxo(bytes, opcoes_, pasta_, proximo_, nullptr, nullptr, false, cancelamento_);
+  } catch (const etq::Cancelado&) {
+    throw;
   } catch (const std::exception& e) {
     throw etq::EMvkETQ("Porta " + nome_ + ": " + e.what());
   }

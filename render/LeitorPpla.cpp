@@ -1,8 +1,12 @@
 #include "LeitorPpla.h"
 
+#include <QByteArray>
+#include <QImage>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <map>
 #include <optional>
 
 namespace render {
@@ -10,23 +14,14 @@ namespace render {
 namespace {
 
 constexpr char STX = '\x02';
+constexpr char SOH = '\x01';
 
-// Lines end in CR on the wire; LF and CR LF are taken too, so hand-edited files read the same.
-// Calls `linha` for each line in turn, keeping nothing of the lines already read.
-template <class F>
-void PorLinha(std::string_view s, const F& linha) {
-  std::size_t ini = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '\r' && s[i] != '\n') continue;
-    linha(s.substr(ini, i - ini));
-    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
-    ini = i + 1;
-  }
-  if (ini < s.size()) linha(s.substr(ini));
-}
+// Stored pictures are kept as one byte per dot; past this many dots in all, a download is
+// refused rather than let a stream take the memory.
+constexpr std::int64_t kPontosDeImagemMax = 16 * 1024 * 1024;
 
-// Every numeric field is at most four digits wide; longer digit runs are not fields, and are
-// refused before they could overflow.
+// Numeric fields are a few digits wide; longer digit runs are not fields, and are refused
+// before they could overflow.
 std::optional<int> Numero(std::string_view s) {
   if (s.empty() || s.size() > 9) return std::nullopt;
   int v = 0;
@@ -36,6 +31,8 @@ std::optional<int> Numero(std::string_view s) {
   }
   return v;
 }
+
+bool Digito(char c) { return c >= '0' && c <= '9'; }
 
 // Control and non-ASCII bytes shown by value, so messages stay readable UTF-8.
 std::string Legivel(std::string_view s) {
@@ -51,28 +48,208 @@ std::string Legivel(std::string_view s) {
   return r;
 }
 
+// The bytes of a download, raw or as pairs of hexadecimal digits (line ends between pairs
+// skipped), read from `pos` on.
+class FonteBytes {
+public:
+  FonteBytes(std::string_view b, std::size_t pos, bool hex) : b_(b), pos_(pos), hex_(hex) {}
+
+  bool Proximo(std::uint8_t& v) {
+    if (!hex_) {
+      if (pos_ >= b_.size()) return false;
+      v = static_cast<std::uint8_t>(b_[pos_++]);
+      return true;
+    }
+    while (pos_ < b_.size() && (b_[pos_] == '\r' || b_[pos_] == '\n' || b_[pos_] == ' ')) ++pos_;
+    if (pos_ + 1 >= b_.size()) return false;
+    const int a = Hex(b_[pos_]), c = Hex(b_[pos_ + 1]);
+    if (a < 0 || c < 0) return false;
+    pos_ += 2;
+    v = static_cast<std::uint8_t>(a * 16 + c);
+    return true;
+  }
+  bool Ler(std::uint8_t* destino, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (!Proximo(destino[i])) return false;
+    return true;
+  }
+  std::optional<std::uint8_t> Espiar() {
+    const std::size_t antes = pos_;
+    std::uint8_t v = 0;
+    const bool ok = Proximo(v);
+    pos_ = antes;
+    return ok ? std::optional<std::uint8_t>(v) : std::nullopt;
+  }
+  std::size_t Posicao() const { return pos_; }
+  // At most this many bytes are left (hexadecimal data takes two characters a byte).
+  std::size_t Restantes() const {
+    const std::size_t n = pos_ < b_.size() ? b_.size() - pos_ : 0;
+    return hex_ ? n / 2 : n;
+  }
+
+private:
+  static int Hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  }
+  std::string_view b_;
+  std::size_t pos_;
+  bool hex_;
+};
+
+int Le16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
+std::uint32_t Le32(const std::uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// A BMP file: its length is in its header. Decoded by Qt; dark dots print.
+std::string LerBmp(FonteBytes& f, bool inverter, Imagem& img) {
+  std::uint8_t cab[14];
+  if (!f.Ler(cab, sizeof cab) || cab[0] != 'B' || cab[1] != 'M') return "não é um arquivo BMP";
+  const std::uint32_t tamanho = Le32(cab + 2);
+  if (tamanho < 14 || tamanho > 64u * 1024 * 1024) return "tamanho de BMP inválido";
+  if (tamanho - 14 > f.Restantes()) return "o BMP termina antes do tamanho do seu cabeçalho";
+  QByteArray dados(static_cast<qsizetype>(tamanho), '\0');
+  std::copy(cab, cab + 14, dados.data());
+  if (!f.Ler(reinterpret_cast<std::uint8_t*>(dados.data()) + 14, tamanho - 14))
+    return "o BMP termina antes do tamanho do seu cabeçalho";
+  if (tamanho >= 26) {
+    // The size the header declares, before Qt allocates it.
+    const auto* d = reinterpret_cast<const std::uint8_t*>(dados.constData());
+    const bool os2 = Le32(d + 14) == 12;  // the old header: 16-bit sizes
+    const std::int64_t l = os2 ? Le16(d + 18) : static_cast<std::int32_t>(Le32(d + 18));
+    const std::int64_t a = os2 ? Le16(d + 20) : static_cast<std::int32_t>(Le32(d + 22));
+    if ((l < 0 ? -l : l) * (a < 0 ? -a : a) > kPontosDeImagemMax) return "imagem grande demais";
+  }
+  const QImage q = QImage::fromData(dados, "BMP");
+  if (q.isNull()) return "BMP que não pôde ser lido";
+  if (static_cast<std::int64_t>(q.width()) * q.height() > kPontosDeImagemMax)
+    return "imagem grande demais";
+  img.largura = q.width();
+  img.altura = q.height();
+  img.pontos.resize(static_cast<std::size_t>(img.largura) * img.altura);
+  for (int y = 0; y < img.altura; ++y)
+    for (int x = 0; x < img.largura; ++x) {
+      const bool escuro = qGray(q.pixel(x, y)) < 128;
+      img.pontos[static_cast<std::size_t>(y) * img.largura + x] = escuro != inverter;
+    }
+  return {};
+}
+
+// A PCX file: no length field, so its run-length data is decoded until every line is full.
+std::string LerPcx(FonteBytes& f, bool inverter, Imagem& img) {
+  std::uint8_t cab[128];
+  if (!f.Ler(cab, sizeof cab) || cab[0] != 0x0A) return "não é um arquivo PCX";
+  const int bits = cab[3];
+  const int largura = Le16(cab + 8) - Le16(cab + 4) + 1;
+  const int altura = Le16(cab + 10) - Le16(cab + 6) + 1;
+  const int planos = cab[65];
+  const int porLinha = Le16(cab + 66);
+  if (largura < 1 || altura < 1 || planos < 1 || porLinha < 1 ||
+      static_cast<std::int64_t>(largura) * altura > kPontosDeImagemMax ||
+      static_cast<std::int64_t>(porLinha) * planos * 8 < static_cast<std::int64_t>(largura) * bits ||
+      static_cast<std::int64_t>(porLinha) * planos * altura > 4 * kPontosDeImagemMax)
+    return "cabeçalho de PCX inválido";
+  // Run-length data: each pair of bytes holds at most 63 of them.
+  const std::size_t total = static_cast<std::size_t>(porLinha) * planos * altura;
+  if (total > f.Restantes() * 63) return "o PCX termina antes da última linha";
+  std::vector<std::uint8_t> bruto;
+  while (bruto.size() < total) {
+    std::uint8_t b = 0, v = 0;
+    if (!f.Proximo(b)) return "o PCX termina antes da última linha";
+    if ((b & 0xC0) == 0xC0) {
+      if (!f.Proximo(v)) return "o PCX termina antes da última linha";
+      bruto.insert(bruto.end(), std::min<std::size_t>(b & 0x3F, total - bruto.size()), v);
+    } else {
+      bruto.push_back(b);
+    }
+  }
+  std::uint8_t paleta[768] = {};
+  const bool com256 = bits == 8 && planos == 1 && f.Espiar() == 0x0C;
+  if (com256) {
+    std::uint8_t marca = 0;
+    f.Proximo(marca);
+    if (!f.Ler(paleta, sizeof paleta)) return "a paleta do PCX termina antes do fim";
+  }
+  img.largura = largura;
+  img.altura = altura;
+  img.pontos.assign(static_cast<std::size_t>(largura) * altura, 0);
+  for (int y = 0; y < altura; ++y) {
+    const std::uint8_t* linha = bruto.data() + static_cast<std::size_t>(y) * porLinha * planos;
+    for (int x = 0; x < largura; ++x) {
+      bool escuro = false;
+      if (bits == 1 && planos == 1) {
+        escuro = !((linha[x / 8] >> (7 - x % 8)) & 1);  // a set bit is paper
+      } else if (bits == 8 && planos == 1) {
+        const int i = linha[x];
+        escuro = com256 ? (paleta[3 * i] * 30 + paleta[3 * i + 1] * 59 + paleta[3 * i + 2] * 11) <
+                              12800
+                        : i < 128;
+      } else {
+        return "PCX de " + std::to_string(bits) + " bits em " + std::to_string(planos) +
+               " planos não é desenhado";
+      }
+      img.pontos[static_cast<std::size_t>(y) * largura + x] = escuro != inverter;
+    }
+  }
+  return {};
+}
+
 class Leitor {
 public:
   Leitor(UnidadePpla unidade, const AoFormulario& formulario, const AoProblema& problema)
       : unidade_(unidade), formulario_(formulario), problema_(problema) {}
 
   void Ler(std::string_view bytes) {
-    PorLinha(bytes, [this](std::string_view l) {
+    b_ = bytes;
+    // Lines end in CR on the wire; LF and CR LF are taken too, so hand-edited files read the
+    // same. A download moves `pos_` past its data, which may hold any byte.
+    while (pos_ < b_.size()) {
+      std::size_t fim = pos_;
+      while (fim < b_.size() && b_[fim] != '\r' && b_[fim] != '\n') ++fim;
+      const std::string_view l = b_.substr(pos_, fim - pos_);
+      fimLinha_ = fim;
+      pos_ = fim;
+      if (pos_ < b_.size()) {
+        ++pos_;
+        if (b_[fim] == '\r' && pos_ < b_.size() && b_[pos_] == '\n') ++pos_;
+      }
       // Past 2^31 lines the numbers stop growing rather than wrap.
       if (linha_ < INT32_MAX) ++linha_;
       Linha(l);
-    });
+    }
     if (aberto_)
       Problema("o formato aberto na linha " + std::to_string(atual_.linhaInicio) +
-               " não termina com E: a impressora não o imprime");
+               " não termina com E: a impressora não o imprime" + NaoDesenhados(atual_));
+    if (guardadoSemImprimir_)
+      Problema("o formato da linha " + std::to_string(guardado_.linhaInicio) +
+               " termina com X e nenhum STX G o imprime" + NaoDesenhados(guardado_));
   }
 
 private:
   void Problema(std::string msg) { problema_(render::Problema{linha_, std::move(msg)}); }
 
+  // The elements a form that never prints takes with it, by their lines.
+  static std::string NaoDesenhados(const Formulario& f) {
+    if (f.registros.empty()) return {};
+    std::string r = " (elementos não desenhados: linha";
+    if (f.registros.size() > 1) r += "s";
+    for (std::size_t i = 0; i < f.registros.size() && i < 20; ++i)
+      r += (i ? ", " : " ") + std::to_string(f.registros[i].linha);
+    if (f.registros.size() > 20) r += " e mais " + std::to_string(f.registros.size() - 20);
+    return r + ")";
+  }
+
   void Linha(std::string_view l) {
     if (l.empty()) return;
     if (l[0] == STX) return Sistema(l.substr(1));
+    if (l[0] == SOH) {
+      // SOH D (immediate commands off) changes nothing on the face.
+      if (l == "\x01" "D") return;
+      return Problema("comando imediato desconhecido: " + Legivel(l));
+    }
     if (!aberto_) {
       Problema("linha fora de um formato (falta STX L): " + Legivel(l));
       return;
@@ -87,22 +264,60 @@ private:
       case 'L':
         if (aberto_)
           Problema("novo formato antes do E do formato da linha " +
-                   std::to_string(atual_.linhaInicio) + ": o anterior é descartado");
+                   std::to_string(atual_.linhaInicio) + ": o anterior é descartado" +
+                   NaoDesenhados(atual_));
         atual_ = Formulario{};
         atual_.linhaInicio = linha_;
         aberto_ = true;
         reverso_ = false;
-        return;
+        return Encadeado(c.substr(1));
       case 'm': unidade_ = UnidadePpla::Metrica; return;
       case 'n': unidade_ = UnidadePpla::Polegadas; return;
-      // Memory clearing, cutter, form stop, code page, status and similar settings change
-      // nothing on the label's face.
-      case 'Q': case 'V': case 'f': case 'K': case 'A': case 'O': case 'e': case 'c':
-      case 'M': case 'S': case 'W': case 'F': case 'B': case 'E': case 'G':
+      case 'I': return Imagem(c.substr(1));
+      case 'E':
+        // The quantity of the stored format, for the next STX G.
+        if (const auto n = Numero(c.substr(1)); n && c.size() > 1) quantidadeG_ = *n;
+        return;
+      case 'G':
+        if (!temGuardado_) return Problema("STX G sem formato guardado para imprimir");
+        guardadoSemImprimir_ = false;
+        {
+          Formulario copia = guardado_;
+          if (quantidadeG_) copia.quantidade = *quantidadeG_;
+          copia.linhaInicio = linha_;
+          formulario_(copia);
+        }
+        return;
+      // Memory clearing (Q, qA, qD), cutter, form stop, code page, status, deleting stored
+      // files and similar settings change nothing on the label's face.
+      case 'Q': case 'q': case 'V': case 'f': case 'K': case 'A': case 'O': case 'e': case 'c':
+      case 'M': case 'S': case 'W': case 'F': case 'B': case 'r': case 'd': case 'x':
         return;
       default:
         Problema("comando de sistema desconhecido: <STX>" + Legivel(c));
     }
+  }
+
+  // What follows STX L on its line: format commands (H07, D11, ...) and then a record or
+  // format line, as if on lines of their own.
+  void Encadeado(std::string_view r) {
+    while (!r.empty()) {
+      if ((r[0] == 'D' || r[0] == 'H') && r.size() >= 3 && Digito(r[1]) && Digito(r[2])) {
+        Formato(r.substr(0, 3));
+        r.remove_prefix(3);
+      } else if ((r[0] == 'P' || r[0] == 'S') && r.size() >= 2 && std::isalnum(static_cast<unsigned char>(r[1]))) {
+        r.remove_prefix(2);
+      } else if (r[0] == 'A' && r.size() >= 2 && r[1] >= '1' && r[1] <= '5') {
+        Formato(r.substr(0, 2));
+        r.remove_prefix(2);
+      } else if (r[0] == 'm' || r[0] == 'n') {
+        Formato(r.substr(0, 1));
+        r.remove_prefix(1);
+      } else {
+        break;
+      }
+    }
+    if (!r.empty()) Linha(r);
   }
 
   // Format lines that are not records.
@@ -111,6 +326,11 @@ private:
     switch (l[0]) {
       case 'E':
         if (resto.empty()) {
+          // Kept for STX G, which prints the last format again.
+          guardado_ = atual_;
+          temGuardado_ = true;
+          guardadoSemImprimir_ = false;
+          quantidadeG_.reset();
           Formulario pronto = std::move(atual_);
           atual_ = Formulario{};
           formulario_(pronto);
@@ -120,26 +340,39 @@ private:
         break;
       case 'X':
         if (resto.empty()) {
-          Problema("formato encerrado com X: a impressora não o imprime");
+          // Leaves format mode keeping the format: STX G prints it.
+          guardado_ = std::move(atual_);
+          atual_ = Formulario{};
+          temGuardado_ = true;
+          guardadoSemImprimir_ = true;
+          quantidadeG_.reset();
           aberto_ = false;
           return;
         }
         break;
       case 'Q':
-        if (const auto n = Numero(resto); n && resto.size() == 4) {
+        if (const auto n = Numero(resto); n && (resto.size() == 4 || resto.size() == 5)) {
           atual_.quantidade = *n;
-          if (*n == 0) Problema("quantidade Q0000");
+          if (*n == 0) Problema("quantidade Q" + std::string(resto));
           return;
         }
         break;
       case 'H':
-        if (Numero(resto) && resto.size() == 2) return;
+        if (resto.size() == 2 && Numero(resto)) return;
+        // Heat then another command without a line end (H07D11).
+        if (resto.size() > 2 && Numero(resto.substr(0, 2)) &&
+            std::string_view("DHPSAmn").find(resto[2]) != std::string_view::npos)
+          return Encadeado(resto.substr(2));
         break;
       case 'D':
-        if (resto == "11") return;
-        if (resto.size() == 2 && Numero(resto))
-          return Problema("tamanho de ponto D" + std::string(resto) +
-                          " não é desenhado: a imagem usa D11");
+        if (resto.size() >= 2 && resto[0] >= '1' && resto[0] <= '9' && resto[1] >= '1' &&
+            resto[1] <= '9') {
+          atual_.pontoH = resto[0] - '0';
+          atual_.pontoV = resto[1] - '0';
+          // A record may follow the dot size on the same line.
+          if (resto.size() > 2) Linha(resto.substr(2));
+          return;
+        }
         break;
       case 'P': case 'S':
         if (resto.size() == 1) return;  // speeds
@@ -150,6 +383,21 @@ private:
           return;
         }
         break;
+      case 'R': case 'C':  // row and column offsets
+        if (resto.size() == 4 && Numero(resto)) return;
+        break;
+      case '^':  // count by
+        if (resto.size() == 2 && Numero(resto)) return;
+        break;
+      case 'y':  // symbol set
+        if (!resto.empty() && resto.size() <= 3 &&
+            std::all_of(resto.begin(), resto.end(),
+                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+          return;
+        break;
+      case 'z':  // zero printed with or without a slash
+        if (resto.empty()) return;
+        break;
       case 'm': if (resto.empty()) { unidade_ = UnidadePpla::Metrica; return; } break;
       case 'n': if (resto.empty()) { unidade_ = UnidadePpla::Polegadas; return; } break;
       default: break;
@@ -157,16 +405,108 @@ private:
     Problema("linha de formato desconhecida: " + Legivel(l));
   }
 
+  // STX I: module letter, "A" for hexadecimal data, the format letter and the name; the data
+  // follows the line end and is as long as its own header says.
+  void Imagem(std::string_view c) {
+    std::size_t i = 1;
+    bool hex = false;
+    const std::string_view formatos = "FBbIiPp";
+    if (c.size() > 2 && c[1] == 'A' && formatos.find(c[2]) != std::string_view::npos) {
+      hex = true;
+      i = 2;
+    }
+    if (c.size() <= i || formatos.find(c[i]) == std::string_view::npos) {
+      Problema("STX I sem formato de imagem (B, P, I ou F): " + Legivel(c));
+      return Ressincronizar();
+    }
+    const char formato = c[i];
+    const std::string nome(c.substr(i + 1));
+    const int linhaDaCarga = linha_;
+    // The data starts right after the line's CR: a PCX file starts with a LF byte itself.
+    std::size_t inicio = fimLinha_ < b_.size() ? fimLinha_ + 1 : b_.size();
+    if (fimLinha_ < b_.size() && b_[fimLinha_] == '\r' && inicio < b_.size() &&
+        b_[inicio] == '\n') {
+      const bool pcx = formato == 'P' || formato == 'p';
+      if (!pcx || (inicio + 1 < b_.size() && b_[inicio + 1] == '\n') || hex) ++inicio;
+    }
+
+    render::Imagem img;
+    std::string erro;
+    if (formato == 'F' || formato == 'I' || formato == 'i') {
+      // The printer's own image format and IMG files: read over, not drawn.
+      erro = std::string("imagem no formato ") + formato + " não é desenhada";
+      pos_ = inicio;
+      if (formato == 'F') {
+        // Its lines end with the line "FFFF".
+        while (pos_ < b_.size()) {
+          std::size_t fim = pos_;
+          while (fim < b_.size() && b_[fim] != '\r' && b_[fim] != '\n') ++fim;
+          const bool ultima = b_.substr(pos_, fim - pos_) == "FFFF";
+          pos_ = std::min(b_.size(), fim + 1);
+          if (pos_ < b_.size() && b_[fim] == '\r' && b_[pos_] == '\n') ++pos_;
+          if (ultima) break;
+        }
+      } else {
+        Ressincronizar();
+      }
+    } else {
+      FonteBytes f(b_, inicio, hex);
+      const bool inverter = std::islower(static_cast<unsigned char>(formato));
+      erro = formato == 'B' || formato == 'b' ? LerBmp(f, inverter, img) : LerPcx(f, inverter, img);
+      if (erro.empty()) {
+        pos_ = f.Posicao();
+      } else {
+        pos_ = inicio;
+        Ressincronizar();
+      }
+    }
+    if (!erro.empty()) {
+      render::Problema p{linhaDaCarga, "imagem " + Legivel(nome) + " (STX I): " + erro};
+      problema_(std::move(p));
+      img = render::Imagem{};
+    }
+    const std::int64_t pontos = static_cast<std::int64_t>(img.largura) * img.altura;
+    if (auto antiga = imagens_.find(nome); antiga != imagens_.end()) {
+      pontosGuardados_ -= static_cast<std::int64_t>(antiga->second->largura) * antiga->second->altura;
+      imagens_.erase(antiga);
+    }
+    if (pontosGuardados_ + pontos > kPontosDeImagemMax) {
+      problema_(render::Problema{linhaDaCarga, "imagem " + Legivel(nome) +
+                                                   " (STX I): memória de imagens cheia"});
+      return;
+    }
+    pontosGuardados_ += pontos;
+    imagens_[nome] = std::make_shared<const render::Imagem>(std::move(img));
+  }
+
+  // Data whose end cannot be known: reading goes on at the next line that starts with STX.
+  void Ressincronizar() {
+    while (pos_ < b_.size()) {
+      const std::size_t stx = b_.find(STX, pos_);
+      if (stx == std::string_view::npos) break;
+      if (stx > 0 && (b_[stx - 1] == '\r' || b_[stx - 1] == '\n')) {
+        pos_ = stx;
+        return;
+      }
+      pos_ = stx + 1;
+    }
+    pos_ = b_.size();
+  }
+
   void RegistroDeElemento(std::string_view l) {
-    if (l.size() < 15)
-      return Problema("registro com menos de 15 caracteres fixos: " + Legivel(l));
+    // W records name their symbol with two more characters ("W1D" QR Code): every later
+    // field sits two places further on.
+    const std::size_t desvio = l.size() > 1 && l[1] == 'W' ? 2 : 0;
+    if (l.size() < 15 + desvio)
+      return Problema("registro com menos de " + std::to_string(15 + desvio) +
+                      " caracteres fixos: " + Legivel(l));
     Registro reg;
     reg.linha = linha_;
     reg.bruto = std::string(l);
     reg.unidade = unidade_;
-    reg.dados = std::string(l.substr(15));
-    const auto vertical = Numero(l.substr(7, 4));
-    const auto horizontal = Numero(l.substr(11, 4));
+    reg.dados = std::string(l.substr(15 + desvio));
+    const auto vertical = Numero(l.substr(7 + desvio, 4));
+    const auto horizontal = Numero(l.substr(11 + desvio, 4));
     if (!vertical || !horizontal)
       return Problema("linha ou coluna não numérica: " + Legivel(l));
     reg.vertical = *vertical;
@@ -178,30 +518,40 @@ private:
       RegistroTexto t;
       t.rotacao = rotacao;
       t.fonte = tipo;
-      t.multH = ValorMultiplicador(l[2]);
-      t.multV = ValorMultiplicador(l[3]);
-      if (t.multH < 0 || t.multV < 0)
-        return Problema("multiplicador inválido: " + Legivel(l));
-      if (t.multH == 0 || t.multV == 0) {
-        Problema("multiplicador 0 desenhado como 1: " + Legivel(l));
-        t.multH = std::max(t.multH, 1);
-        t.multV = std::max(t.multV, 1);
+      if (!Multiplicadores(l, t.multH, t.multV)) return;
+      if (tipo == '9') {
+        t.pontos = PontosDaSubfonte(l.substr(4, 3));
+        if (t.pontos == 0) {
+          Problema("subfonte " + Legivel(l.substr(4, 3)) +
+                   " da fonte 9 desconhecida: o texto é desenhado com 10 pontos");
+          t.pontos = 10;
+        }
       }
-      const auto sub = Numero(l.substr(4, 3));
-      if (!sub) return Problema("subfonte não numérica: " + Legivel(l));
-      t.subFonte = *sub;
       t.reverso = reverso_;
       if (reg.dados.size() > 255) Problema("texto com mais de 255 caracteres");
       reg.conteudo = t;
+    } else if (tipo == 'X') {
+      RegistroGrafico g;
+      g.rotacao = rotacao;
+      if (!Grafico(reg.dados, g))
+        return Problema("linha ou caixa (registro X) ilegível, não desenhada: " + Legivel(l));
+      reg.conteudo = g;
+    } else if (tipo == 'Y') {
+      RegistroImagem im;
+      im.rotacao = rotacao;
+      if (!Multiplicadores(l, im.multH, im.multV)) return;
+      if (const auto i = imagens_.find(reg.dados); i != imagens_.end()) im.imagem = i->second;
+      reg.conteudo = im;
     } else if (std::isalpha(static_cast<unsigned char>(tipo))) {
       RegistroBarras b;
       b.rotacao = rotacao;
       b.tipo = tipo;
-      b.larga = ValorMultiplicador(l[2]);
-      b.fina = ValorMultiplicador(l[3]);
+      if (desvio) b.tipoW = l[3];
+      b.larga = ValorMultiplicador(l[2 + desvio]);
+      b.fina = ValorMultiplicador(l[3 + desvio]);
       if (b.larga < 0 || b.fina < 0)
         return Problema("largura de barra inválida: " + Legivel(l));
-      const auto altura = Numero(l.substr(4, 3));
+      const auto altura = Numero(l.substr(4 + desvio, 3));
       if (!altura) return Problema("altura de barras não numérica: " + Legivel(l));
       b.altura = *altura;
       reg.conteudo = b;
@@ -212,13 +562,57 @@ private:
     atual_.registros.push_back(std::move(reg));
   }
 
+  bool Multiplicadores(std::string_view l, int& h, int& v) {
+    h = ValorMultiplicador(l[2]);
+    v = ValorMultiplicador(l[3]);
+    if (h < 0 || v < 0) {
+      Problema("multiplicador inválido: " + Legivel(l));
+      return false;
+    }
+    if (h == 0 || v == 0) {
+      Problema("multiplicador 0 desenhado como 1: " + Legivel(l));
+      h = std::max(h, 1);
+      v = std::max(v, 1);
+    }
+    return true;
+  }
+
+  // "l" + width and height, "b" + width, height, the top and bottom edges' and the sides'
+  // thickness: three digits each (inch mode) or four (metric mode).
+  static bool Grafico(std::string_view d, RegistroGrafico& g) {
+    if (d.empty() || (d[0] != 'l' && d[0] != 'b')) return false;
+    g.forma = d[0];
+    const std::size_t campos = g.forma == 'l' ? 2 : 4;
+    const std::string_view resto = d.substr(1);
+    if (resto.size() != campos * 3 && resto.size() != campos * 4) return false;
+    const std::size_t largura = resto.size() / campos;
+    int v[4] = {};
+    for (std::size_t i = 0; i < campos; ++i) {
+      const auto n = Numero(resto.substr(i * largura, largura));
+      if (!n) return false;
+      v[i] = *n;
+    }
+    g.largura = v[0];
+    g.altura = v[1];
+    g.espessuraH = v[2];
+    g.espessuraV = v[3];
+    return true;
+  }
+
   UnidadePpla unidade_;
   const AoFormulario& formulario_;
   const AoProblema& problema_;
+  std::string_view b_;
+  std::size_t pos_ = 0, fimLinha_ = 0;
   Formulario atual_;
+  Formulario guardado_;
+  bool temGuardado_ = false, guardadoSemImprimir_ = false;
+  std::optional<int> quantidadeG_;
   bool aberto_ = false;
   bool reverso_ = false;
   int linha_ = 0;
+  std::map<std::string, std::shared_ptr<const render::Imagem>> imagens_;
+  std::int64_t pontosGuardados_ = 0;
 };
 
 }  // namespace
@@ -227,6 +621,17 @@ int ValorMultiplicador(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
   return -1;
+}
+
+int PontosDaSubfonte(std::string_view campo) {
+  if (campo.size() != 3) return 0;
+  constexpr int kSubfontes[] = {4, 6, 8, 10, 12, 14, 18};  // "000" to "006"
+  if (const auto n = Numero(campo)) return *n <= 6 ? kSubfontes[*n] : *n;
+  const auto n = Numero(campo.substr(1));
+  if (!n || *n == 0) return 0;
+  if (campo[0] == 'A') return *n >= 4 && *n <= 72 ? *n : 0;
+  if (campo[0] == 'P' || campo[0] == 'S') return *n;
+  return 0;
 }
 
 void PercorrerFluxoPpla(std::string_view bytes, UnidadePpla unidadeInicial,

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 
@@ -57,15 +58,18 @@ public:
     altura_ = fm.capHeight() + fm.descent();
   }
 
-  // The cell's top-left corner is (x, y) in the painter's coordinates.
+  // The cell's top-left corner is (x, y) in the painter's coordinates. Characters past
+  // `alcance` (in the same coordinates) from the first cannot reach the picture: not drawn.
   void Desenhar(QPainter& p, const QString& texto, const CelulaFonte& c, int mh, int mv,
-                double x, double y, const QColor& cor) const {
+                double x, double y, const QColor& cor, double alcance = 1e9) const {
     const double passo = static_cast<double>(c.largura + c.espaco) * mh;
     const double sx = c.largura * mh / avanco_;
     const double sy = c.altura * mv / altura_;
     p.setFont(fonte_);
     p.setPen(cor);
-    for (int i = 0; i < texto.size(); ++i) {
+    const double visiveis = passo > 0 ? alcance / passo + 2 : texto.size();
+    const int n = static_cast<int>(std::min<double>(texto.size(), visiveis));
+    for (int i = 0; i < n; ++i) {
       const ushort u = texto[i].unicode();
       if (u == ' ') continue;
       // Control bytes have no glyph in the font; the printer prints something in their cell.
@@ -89,6 +93,20 @@ struct Peca {
   double largura = 0, altura = 0;
   double ancoraX = 0;  // the anchor's x inside the box; its y is the box's bottom or top edge
 };
+
+// Boxes are kept in int dots: an element that reaches further (a long text in a large font)
+// is clamped here, far outside any picture, rather than wrap round.
+constexpr double kAlcanceMax = 1 << 29;
+
+int Limitado(double v) { return static_cast<int>(std::clamp(v, -kAlcanceMax, kAlcanceMax)); }
+
+// The printer's defaults for a bar code record's width and height fields of 0, in dots at
+// 203 dpi: a narrow bar (or module) of 2, a wide bar of three narrow ones, bars 0.4 inch
+// high, and two-dimensional modules of 4.
+constexpr int kFinaPadrao203 = 2;
+constexpr int kRazaoPadrao = 3;
+constexpr int kAlturaPadrao203 = 81;
+constexpr int kModulo2dPadrao203 = 4;
 
 // Draws a form, or only measures it: without a picture every box and problem is the same, and
 // no font or painter is needed.
@@ -119,6 +137,8 @@ public:
       }
     }
     QPainter* p = pintor ? &*pintor : nullptr;
+    pontoH_ = f.pontoH;
+    pontoV_ = f.pontoV;
     r.elementos.reserve(f.registros.size());
     for (const auto& reg : f.registros) {
       ElementoDesenhado e;
@@ -126,8 +146,12 @@ public:
       e.registro = reg.bruto;
       if (const auto* t = std::get_if<RegistroTexto>(&reg.conteudo))
         Texto(p, reg, *t, e);
+      else if (const auto* b = std::get_if<RegistroBarras>(&reg.conteudo))
+        Barras(p, reg, *b, e);
+      else if (const auto* g = std::get_if<RegistroGrafico>(&reg.conteudo))
+        Grafico(p, reg, *g, e);
       else
-        Barras(p, reg, std::get<RegistroBarras>(reg.conteudo), e);
+        Figura(p, reg, std::get<RegistroImagem>(reg.conteudo), e);
       r.elementos.push_back(std::move(e));
     }
     return r;
@@ -140,6 +164,17 @@ private:
     return o_.campoEmPontos ? valor : ParaPontos(valor, unidade, o_.dpi);
   }
 
+  int Escalar(int pontos203) const {
+    return std::max(1, static_cast<int>(std::lround(pontos203 * o_.dpi / 203.0)));
+  }
+
+  // How far from its anchor an element can still reach the picture, in the element's own
+  // dots: characters beyond are not drawn.
+  double Alcance(const Registro& reg) const {
+    const double ax = Pontos(reg.horizontal, reg.unidade), ay = Pontos(reg.vertical, reg.unidade);
+    return (ax + ay + largura_ + altura_) / std::min(pontoH_, pontoV_);
+  }
+
   // Sets the painter to the element's coordinates and fills in its box and label.
   void Posicionar(QPainter* p, const Registro& reg, int rotacao, const Peca& peca,
                   ElementoDesenhado& e) const {
@@ -149,15 +184,16 @@ private:
     const double ay = baixo ? altura_ - linha : linha;
     QTransform t;
     t.translate(ax, ay);
-    t.rotate(-90.0 * (rotacao - 1));  // counter-clockwise on the label
+    t.scale(pontoH_, pontoV_);       // the dot size: D22 makes every element twice as large
+    t.rotate(90.0 * (rotacao - 1));  // clockwise as the label is read
     t.translate(-peca.ancoraX, baixo ? -peca.altura : 0);
     if (p) p->setTransform(t);
 
     const QRectF r = t.mapRect(QRectF(0, 0, peca.largura, peca.altura));
-    e.caixa.x = static_cast<int>(std::floor(r.left() + 1e-6));
-    e.caixa.y = static_cast<int>(std::floor(r.top() + 1e-6));
-    e.caixa.largura = static_cast<int>(std::ceil(r.right() - 1e-6)) - e.caixa.x;
-    e.caixa.altura = static_cast<int>(std::ceil(r.bottom() - 1e-6)) - e.caixa.y;
+    e.caixa.x = Limitado(std::floor(r.left() + 1e-6));
+    e.caixa.y = Limitado(std::floor(r.top() + 1e-6));
+    e.caixa.largura = Limitado(std::ceil(r.right() - 1e-6)) - e.caixa.x;
+    e.caixa.altura = Limitado(std::ceil(r.bottom() - 1e-6)) - e.caixa.y;
     for (int i = 0; i < o_.geometria.colunas; ++i) {
       const Caixa c = CaixaDaEtiqueta(o_.geometria, i, o_.dpi);
       if (ax >= c.x && ax < c.Direita()) {
@@ -169,29 +205,36 @@ private:
 
   void Texto(QPainter* p, const Registro& reg, const RegistroTexto& t, ElementoDesenhado& e) {
     e.tipo = TipoElemento::Texto;
-    int sub = t.subFonte;
-    if (t.fonte == '9' && sub == 0) {
-      Problema(reg.linha, "fonte 9 com subfonte 000: desenhada com 8 pontos");
-      sub = 8;
-    }
-    const CelulaFonte c = CelulaDaFonte(t.fonte, sub, o_.dpi);
-    const int n = static_cast<int>(reg.dados.size());
+    const CelulaFonte c = CelulaDaFonte(t.fonte, t.pontos, o_.dpi);
+    // In doubles: thousands of characters of a large font at a large multiplier overflow int.
+    const double n = static_cast<double>(reg.dados.size());
     Peca peca;
     peca.largura = n > 0 ? (n * (c.largura + c.espaco) - c.espaco) * t.multH : 0;
-    peca.altura = c.altura * t.multV;
+    peca.altura = static_cast<double>(c.altura) * t.multV;
     Posicionar(p, reg, t.rotacao, peca, e);
     if (!p) return;
-    if (t.reverso) p->fillRect(QRectF(0, 0, peca.largura, peca.altura), kTinta);
-    fonte_->Desenhar(*p, QString::fromLatin1(reg.dados.data(), n), c, t.multH, t.multV, 0, 0,
-                    t.reverso ? kPapel : kTinta);
+    const double alcance = Alcance(reg);
+    if (t.reverso)
+      p->fillRect(QRectF(0, 0, std::min(peca.largura, alcance), peca.altura), kTinta);
+    const int tamanho = static_cast<int>(std::min<std::size_t>(reg.dados.size(), INT32_MAX));
+    fonte_->Desenhar(*p, QString::fromLatin1(reg.dados.data(), tamanho), c, t.multH, t.multV, 0,
+                     0, t.reverso ? kPapel : kTinta, alcance);
   }
 
   void Barras(QPainter* p, const Registro& reg, const RegistroBarras& b, ElementoDesenhado& e) {
     const bool digitos = std::isupper(static_cast<unsigned char>(b.tipo));
-    const int alturaBarras = Pontos(b.altura, reg.unidade);
-    SimboloBarras s = CodificarBarras(b.tipo, b.larga, b.fina, reg.dados);
-    if (s.erro.empty() && alturaBarras == 0) s.erro = s.nome + ": altura das barras 0";
+    // Widths 0 and height 000 take the printer's defaults.
+    const int fina = b.fina > 0 ? b.fina : Escalar(kFinaPadrao203);
+    const int larga = b.larga > 0 ? b.larga : kRazaoPadrao * fina;
+    const int alturaBarras =
+        b.altura > 0 ? std::max(1, Pontos(b.altura, reg.unidade)) : Escalar(kAlturaPadrao203);
+    const bool matriz = b.tipo == 'W' || b.tipo == 'w';
+    const int modulo2d = std::max(b.larga, b.fina) > 0 ? std::max(b.larga, b.fina)
+                                                       : Escalar(kModulo2dPadrao203);
+    SimboloBarras s = matriz ? CodificarBarras(b.tipo, 0, modulo2d, reg.dados, b.tipoW)
+                             : CodificarBarras(b.tipo, larga, fina, reg.dados);
     if (!s.erro.empty()) return ErroBarras(p, reg, b, s, alturaBarras, digitos, e);
+    if (matriz) return Matriz(p, reg, b, s, e);
 
     e.tipo = TipoElemento::Barras;
     e.simbologia = s.nome;
@@ -237,6 +280,12 @@ private:
                       {l.substr(6, 5), 50.0 * x + meio}, {l.substr(11, 1), 96.0 * x}};
           guardas = {{0, 10}, {45, 50}, {85, 95}};
           break;
+        case LeiauteDigitos::UpcE:
+          if (l.size() == 8)
+            grupos = {{l.substr(0, 1), -7.0 * x}, {l.substr(1, 6), 3.0 * x + meio},
+                      {l.substr(7, 1), 52.0 * x}};
+          guardas = {{0, 3}, {45, 51}};
+          break;
         case LeiauteDigitos::Centro: {
           const double largura = static_cast<double>(l.size()) * passo - c.espaco;
           grupos = {{l, (s.largura - largura) / 2}};
@@ -275,22 +324,101 @@ private:
                       c, 1, 1, peca.ancoraX + g.x, topoDigitos, kTinta);
   }
 
+  // A two-dimensional symbol, module by module.
+  void Matriz(QPainter* p, const Registro& reg, const RegistroBarras& b, const SimboloBarras& s,
+              ElementoDesenhado& e) {
+    e.tipo = TipoElemento::Barras;
+    e.simbologia = s.nome;
+    Peca peca;
+    peca.largura = static_cast<double>(s.colunas) * s.modulo;
+    peca.altura = static_cast<double>(s.linhas) * s.modulo;
+    Posicionar(p, reg, b.rotacao, peca, e);
+    if (!p) return;
+    for (int y = 0; y < s.linhas; ++y)
+      for (int x = 0; x < s.colunas; ++x)
+        if (s.matriz[static_cast<std::size_t>(y) * s.colunas + x])
+          p->fillRect(QRectF(x * s.modulo, y * s.modulo, s.modulo, s.modulo), kTinta);
+  }
+
+  // Record X: a line is a filled rectangle; a box, four of them.
+  void Grafico(QPainter* p, const Registro& reg, const RegistroGrafico& g, ElementoDesenhado& e) {
+    e.tipo = TipoElemento::Grafico;
+    Peca peca;
+    peca.largura = Pontos(g.largura, reg.unidade);
+    peca.altura = Pontos(g.altura, reg.unidade);
+    if (peca.largura <= 0 || peca.altura <= 0)
+      Problema(reg.linha, std::string(g.forma == 'l' ? "linha" : "caixa") +
+                              " de largura ou altura 0 não aparece na etiqueta");
+    Posicionar(p, reg, g.rotacao, peca, e);
+    if (!p) return;
+    if (g.forma == 'l') return p->fillRect(QRectF(0, 0, peca.largura, peca.altura), kTinta);
+    const double h = std::min<double>(Pontos(g.espessuraH, reg.unidade), peca.altura / 2);
+    const double v = std::min<double>(Pontos(g.espessuraV, reg.unidade), peca.largura / 2);
+    p->fillRect(QRectF(0, 0, peca.largura, h), kTinta);
+    p->fillRect(QRectF(0, peca.altura - h, peca.largura, h), kTinta);
+    p->fillRect(QRectF(0, 0, v, peca.altura), kTinta);
+    p->fillRect(QRectF(peca.largura - v, 0, v, peca.altura), kTinta);
+  }
+
+  // Record Y: the picture stored under its name, each dot multiplied.
+  void Figura(QPainter* p, const Registro& reg, const RegistroImagem& im, ElementoDesenhado& e) {
+    const Imagem* img = im.imagem.get();
+    if (!img || img->largura == 0) {
+      const std::string erro = "imagem " + reg.dados +
+                               (img ? " não pôde ser lida (veja a sua carga com STX I)"
+                                    : " não foi carregada com STX I antes deste formato");
+      Peca peca;
+      peca.largura = peca.altura = Escalar(64);
+      return CaixaDeErro(p, reg, im.rotacao, peca, erro, e);
+    }
+    e.tipo = TipoElemento::Imagem;
+    Peca peca;
+    peca.largura = static_cast<double>(img->largura) * im.multH;
+    peca.altura = static_cast<double>(img->altura) * im.multV;
+    Posicionar(p, reg, im.rotacao, peca, e);
+    if (!p) return;
+    // Runs of ink, row by row: no copy of the picture at the printer's size.
+    for (int y = 0; y < img->altura; ++y) {
+      const std::uint8_t* linha = img->pontos.data() + static_cast<std::size_t>(y) * img->largura;
+      for (int x = 0; x < img->largura;) {
+        if (!linha[x]) {
+          ++x;
+          continue;
+        }
+        int fim = x;
+        while (fim < img->largura && linha[fim]) ++fim;
+        p->fillRect(QRectF(static_cast<double>(x) * im.multH, static_cast<double>(y) * im.multV,
+                           static_cast<double>(fim - x) * im.multH, im.multV),
+                    kTinta);
+        x = fim;
+      }
+    }
+  }
+
   // Data the symbology refuses: a crossed box where the symbol would be, never nothing.
   void ErroBarras(QPainter* p, const Registro& reg, const RegistroBarras& b,
                   const SimboloBarras& s, int alturaBarras, bool digitos, ElementoDesenhado& e) {
-    e.tipo = TipoElemento::Erro;
     e.simbologia = s.nome;
-    e.erro = s.erro;
-    Problema(reg.linha, s.erro);
     const int x = std::max(1, b.fina);
     const char letra = static_cast<char>(std::toupper(static_cast<unsigned char>(b.tipo)));
-    const int modulos = letra == 'F' || letra == 'B' ? 95
-                        : letra == 'G'               ? 67
-                                                     : 11 * std::max<int>(1, reg.dados.size()) + 35;
+    const double modulos = letra == 'F' || letra == 'B' ? 95
+                           : letra == 'G'               ? 67
+                           : letra == 'C'               ? 51
+                           : letra == 'W'               ? 25
+                                                        : 11.0 * std::max<std::size_t>(1, reg.dados.size()) + 35;
     Peca peca;
-    peca.largura = std::max(16, modulos * x);
-    peca.altura = std::max(16, alturaBarras + (digitos ? 10 * x : 0));
-    Posicionar(p, reg, b.rotacao, peca, e);
+    peca.largura = std::max(16.0, modulos * x);
+    peca.altura = letra == 'W' ? peca.largura
+                               : std::max(16, alturaBarras + (digitos ? 10 * x : 0));
+    CaixaDeErro(p, reg, b.rotacao, peca, s.erro, e);
+  }
+
+  void CaixaDeErro(QPainter* p, const Registro& reg, int rotacao, const Peca& peca,
+                   const std::string& erro, ElementoDesenhado& e) {
+    e.tipo = TipoElemento::Erro;
+    e.erro = erro;
+    Problema(reg.linha, erro);
+    Posicionar(p, reg, rotacao, peca, e);
     if (!p) return;
     const double espessura = std::max(2.0, o_.dpi / 100.0);
     QPen caneta(kErro, espessura);
@@ -308,6 +436,7 @@ private:
   const AoProblema& problema_;
   std::optional<FonteCelulas> fonte_;  // made at the first picture: measuring needs no font
   int largura_ = 0, altura_ = 0;
+  int pontoH_ = 1, pontoV_ = 1;  // the form's dot size
 };
 
 }  // namespace

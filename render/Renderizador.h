@@ -13,7 +13,7 @@
 
 #include <QImage>
 
-#include "render/Formatos.h"
+#include "render/Folhas.h"
 #include "render/LeitorPpla.h"
 
 class QGuiApplication;
@@ -30,8 +30,9 @@ Origem OrigemDoPerfil(Perfil p);
 struct OpcoesRender {
   int dpi = 203;  // 203, 300 or 600
   Origem origem = Origem::Baixo;
-  Geometria geometria = GeometriaDoFormato(Formato::Simples100x40);
-  UnidadePpla unidadeInicial = UnidadePpla::Metrica;  // until the stream sends STX m or n
+  Geometria geometria = GeometriaDaFolha(Folha::Simples100x40);
+  // Until the stream sends STX m or n: inches, the printer's power-on default.
+  UnidadePpla unidadeInicial = UnidadePpla::Polegadas;
   // The printer reads row, column and bar height fields as its own dots, whatever STX m or n
   // says: the Elgin does (its tables step the columns by 440, 425 and 280 for 55, 53 and 35 mm
   // of label and gap, which are those numbers of dots at 203 dpi).
@@ -42,7 +43,8 @@ struct OpcoesRender {
 // The origin and the unit of fields of a profile's printer.
 void AplicarPerfil(OpcoesRender& o, Perfil p);
 
-enum class TipoElemento { Texto, Barras, Erro };
+// Erro: what the printer would print differently or not at all (a crossed box in its place).
+enum class TipoElemento { Texto, Barras, Grafico, Imagem, Erro };
 
 struct ElementoDesenhado {
   TipoElemento tipo = TipoElemento::Texto;
@@ -52,7 +54,7 @@ struct ElementoDesenhado {
   int etiqueta = -1;    // the label column the record's row and column point into; -1: none
   bool dentro = false;  // the whole box lies on that label
   std::string simbologia;  // bar codes: the symbology's name, when the type letter is known
-  std::string erro;        // Erro: why the symbology refuses the data
+  std::string erro;        // Erro: why the element is not drawn (a symbology refuses the data)
 };
 
 struct FormularioDesenhado {

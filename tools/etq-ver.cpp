@@ -1,39 +1,26 @@
 // Draws the label forms of a PPLA stream file as PNG pictures, as the printer would print them.
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "render/ImpressoraVirtual.h"
 #include "render/Renderizador.h"
 #include "settings/Instalacao.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr const char* kUso =
     "uso: etq-ver ARQUIVO.prn --saida PASTA [--dpi 203|300|600] [--origem baixo|cima]\n"
     "              [--perfil argox|elgin] [--formato 100x40|2x52x25|2x50x30|3x33x22|LxA]\n"
-    "              [--elementos]\n"
-    "Grava etiqueta-NNNN.png na PASTA, uma por formato do fluxo.\n"
-    "Saída 0: desenhado; 2: desenhado com problemas; 1: erro.\n";
+    "              [--unidade pol|mm] [--elementos]\n"
+    "Grava etiqueta-NNNN.png na PASTA, uma por formato do fluxo, e problemas.txt ao lado\n"
+    "quando o fluxo tem algo que a impressora recusaria ou que não é desenhado.\n"
+    "--unidade: a unidade da impressora enquanto o fluxo não manda STX m ou STX n\n"
+    "(pol, o padrão da impressora, ou mm).\n"
+    "Saída 0: desenhado (com ou sem problemas); 1: erro; 2: opção errada.\n";
 
 int Falha(const std::string& msg) {
   std::cerr << "etq-ver: " << msg << '\n' << kUso;
-  return 1;
-}
-
-const char* Nome(render::TipoElemento t) {
-  switch (t) {
-    case render::TipoElemento::Texto: return "texto";
-    case render::TipoElemento::Barras: return "barras";
-    case render::TipoElemento::Erro: return "ERRO";
-  }
-  return "";
+  return 2;
 }
 
 }  // namespace
@@ -67,6 +54,10 @@ int main(int argc, char** argv) {
       const auto g = render::GeometriaPorNome(v);
       if (!g) return Falha("formato desconhecido: " + v);
       opcoes.geometria = *g;
+    } else if (a == "--unidade") {
+      const std::string v = valor();
+      if (v != "pol" && v != "mm") return Falha("--unidade deve ser pol ou mm");
+      opcoes.unidadeInicial = v == "mm" ? render::UnidadePpla::Metrica : render::UnidadePpla::Polegadas;
     } else if (a == "--elementos") {
       listar = true;
     } else if (a == "--version") {
@@ -82,40 +73,9 @@ int main(int argc, char** argv) {
     }
   }
   if (arquivo.empty() || saida.empty()) return Falha("informe o arquivo e --saida");
-
-  // A folder opens as a stream that reads nothing: it would draw no form and say nothing.
-  if (fs::is_directory(arquivo)) return Falha(arquivo + " é uma pasta; informe um arquivo de fluxo");
-  std::ifstream f(arquivo, std::ios::binary);
-  if (!f) return Falha("não foi possível ler " + arquivo + ": " + std::strerror(errno));
-  std::stringstream bytes;
-  bytes << f.rdbuf();
-
   try {
     render::AmbienteGrafico ambiente;
-    fs::create_directories(saida);
-    int proximo = 1;
-    long problemas = 0;
-    // Each form is written as soon as it is drawn and dropped: a long stream never piles up.
-    render::RenderizarCada(
-        bytes.str(), opcoes,
-        [&](render::FormularioDesenhado& form) {
-          const fs::path gravado = render::GravarPng(form, saida, proximo);
-          std::cout << gravado.string() << "  (linha " << form.linhaInicio << ", quantidade "
-                    << form.quantidade << ")\n";
-          if (!listar) return;
-          for (const auto& e : form.elementos)
-            std::cout << "  linha " << e.linha << " " << Nome(e.tipo) << " x=" << e.caixa.x
-                      << " y=" << e.caixa.y << " " << e.caixa.largura << "x" << e.caixa.altura
-                      << (e.etiqueta < 0 ? " fora das etiquetas"
-                                         : " etiqueta " + std::to_string(e.etiqueta + 1) +
-                                               (e.dentro ? "" : " SAI DA ETIQUETA"))
-                      << "\n";
-        },
-        [&](const render::Problema& p) {
-          ++problemas;
-          std::cerr << "linha " << p.linha << ": " << p.mensagem << '\n';
-        });
-    return problemas == 0 ? 0 : 2;
+    return render::VerArquivo(arquivo, saida, opcoes, "etq-ver", std::cout, std::cerr, listar);
   } catch (const std::exception& e) {
     std::cerr << "etq-ver: " << e.what() << '\n';
     return 1;

@@ -38,7 +38,8 @@ TEST(Avisos, CadaElemento) {
       /* 6*/ {"2x52x25", "1F22070" "0020" "0050" "7891234567890", "código de barras 7891234567890 não é EAN-13 (…"},
       /* 7*/ {"2x52x25", "1F22070" "0020" "0050" "7891234567895", ""},
       /* 8*/ {"2x52x25", "1G22070" "0020" "0050" "ABC", "código de barras ABC não é EAN-8 (…"},
-      /* 9*/ {"2x52x25", "1F00070" "0020" "0050" "7891234567895", "código de barras 7891234567895: EAN-13: largura fina 0"},
+      // Widths 0 are the printer's default module, not a fault.
+      /* 9*/ {"2x52x25", "1F00070" "0020" "0050" "7891234567895", ""},
       // A shelf label has no sheet to leave: only its bar codes are checked.
       /*10*/ {"", "1211000" "0050" "0900" "ABCDEFGHIJKLMNOPQRSTUVWXYZ", ""},
       /*11*/ {"", "1F22070" "0020" "0050" "78912342", "código de barras 78912342 não é EAN-13 (…"},

@@ -2,13 +2,17 @@
 // Imprimir into numbered PNG files that hold what the printer would print.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QImage>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
+#include <string>
 
 #include "Apoio.h"
 #include "etq/MvkETQ.h"
@@ -35,7 +39,7 @@ void ImprimirArroz(etq::TMvkETQ& etq, const std::string& nome = "ARROZ") {
 
 OpcoesRender Opcoes52x25() {
   OpcoesRender o;
-  o.geometria = GeometriaDoFormato(Formato::Duas52x25);
+  o.geometria = GeometriaDaFolha(Folha::Duas52x25);
   return o;
 }
 
@@ -189,3 +193,62 @@ TEST(ImpressoraVirtual, UmTrabalhoPorPastaENenhumLinkSeguido) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Conteudo(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), {});
+}
+
+// The files of a folder by name, with their bytes.
+std::map<std::string, std::string> Arquivos(const fs::path& pasta) {
+  std::map<std::string, std::string> r;
+  for (const auto& e : fs::directory_iterator(pasta))
+    r[e.path().filename().string()] = Conteudo(e.path());
+  return r;
+}
+
+int Rodar(const std::string& comando) {
+  const int s = std::system((comando + " >/dev/null 2>&1").c_str());
+  return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+}
+
+}  // namespace
+
+TEST(ImpressoraVirtual, EtqVerCliVerEPortaVerDesenhamOMesmo) {
+  // A stream with good forms, problems and an element that cannot be drawn, into three folders:
+  // the same pictures, the same problemas.txt, the same exit status.
+  const fs::path fluxo = fs::path(ETQ_FLUXOS) / "problemas.prn";
+  const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
+  const fs::path raiz = PastaTemporaria("tres-caminhos");
+  fs::create_directories(raiz);
+
+  PortaVirtual porta("VER:" + (raiz / "porta").string(), raiz / "porta", OpcoesRender{});
+  porta.Abrir();
+  porta.Escrever(Conteudo(fluxo));
+  porta.Fechar();
+  EXPECT_EQ(Rodar((bin / "etq-ver").string() + " " + fluxo.string() + " --saida " +
+                  (raiz / "etq-ver").string()),
+            0);
+  EXPECT_EQ(Rodar((bin / "morvek-etiquetas-cli").string() + " ver " + fluxo.string() +
+                  " --saida " + (raiz / "cli").string()),
+            0);
+
+  const auto esperado = Arquivos(raiz / "porta");
+  ASSERT_TRUE(esperado.count("etiqueta-0001.png"));
+  ASSERT_TRUE(esperado.count("problemas.txt"));
+  EXPECT_NE(esperado.at("problemas.txt").find("NENHUMA"), std::string::npos);
+  EXPECT_EQ(Arquivos(raiz / "etq-ver"), esperado);
+  EXPECT_EQ(Arquivos(raiz / "cli"), esperado);
+
+  // A file that cannot be read: status 1 from both, no folder made.
+  EXPECT_EQ(Rodar((bin / "etq-ver").string() + " " + (raiz / "nada.prn").string() + " --saida " +
+                  (raiz / "x").string()),
+            1);
+  EXPECT_EQ(Rodar((bin / "morvek-etiquetas-cli").string() + " ver " + (raiz / "nada.prn").string() +
+                  " --saida " + (raiz / "x").string()),
+            1);
+  EXPECT_FALSE(fs::exists(raiz / "x"));
+  fs::remove_all(raiz);
+}

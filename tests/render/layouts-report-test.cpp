@@ -28,7 +28,7 @@
 #include "../labels/Fakes.h"
 #include "Apoio.h"
 #include "labels/Textos.h"
-#include "render/Formatos.h"
+#include "render/Folhas.h"
 #include "render/ImpressoraVirtual.h"
 #include "render/LeitorPpla.h"
 #include "render/Renderizador.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Apoio.h"
+#include "render/Avisos.h"
 #include "render/Barras.h"
 #include "render/Renderizador.h"
 
@@ -27,7 +28,7 @@ std::string Formulario(const std::string& linhas, const std::string& unidade = "
 }
 
 OpcoesRender Opcoes(int dpi = 203, Origem origem = Origem::Baixo,
-                    Geometria g = GeometriaDoFormato(Formato::Simples100x40)) {
+                    Geometria g = GeometriaDaFolha(Folha::Simples100x40)) {
   OpcoesRender o;
   o.dpi = dpi;
   o.origem = origem;
@@ -53,7 +54,7 @@ bool TemTinta(const QImage& img, const Caixa& c) {
 
 TEST(Renderizador, ExemploDoMotorMostraArrozEUmEan13Legivel) {
   const auto r = Renderizar(kArroz, Opcoes(203, Origem::Baixo,
-                                           GeometriaDoFormato(Formato::Duas52x25)));
+                                           GeometriaDaFolha(Folha::Duas52x25)));
   EXPECT_TRUE(r.problemas.empty());
   ASSERT_EQ(r.formularios.size(), 1u);
   const auto& f = r.formularios[0];
@@ -91,11 +92,16 @@ TEST(Renderizador, CadaSimbologiaELidaDeVoltaComAsLargurasDoRegistro) {
       /* 5*/ {"1D62080", BarcodeFormat::ITF, "12345678"},
       /* 6*/ {"1O22080", BarcodeFormat::Code93, "MORVEK93"},
       /* 7*/ {"1I62080", BarcodeFormat::Codabar, "123456"},  // start and stop read, not returned
-      /* 8*/ {"4e22080", BarcodeFormat::Code128, "rotated"},
-      /* 9*/ {"2F33080", BarcodeFormat::EAN13, "7891234567895"},
+      /* 8*/ {"2e22080", BarcodeFormat::Code128, "rotated"},
+      /* 9*/ {"4F33080", BarcodeFormat::EAN13, "7891234567895"},
+      /*10*/ {"1J62080", BarcodeFormat::ITF, "12345670"},         // check digit added
+      /*11*/ {"1L62080", BarcodeFormat::ITF, "12345678901231"},   // ITF-14, check digit added
+      /*12*/ {"1C33080", BarcodeFormat::UPCE, "01234565"},
+      /*13*/ {"1E22080", BarcodeFormat::Code128, "ABC"},          // subset B chosen, its B not printed
   };
   const char* dados[] = {"789123456789", "1234567", "01234567890", "Morvek-128", "MORVEK39",
-                         "12345678",     "MORVEK93", "A123456B",    "rotated",    "7891234567895"};
+                         "12345678",     "MORVEK93", "A123456B",    "rotated",    "7891234567895",
+                         "1234567",      "1234567890123", "123456", "BABC"};
   for (std::size_t i = 0; i < std::size(casos); ++i) {
     SCOPED_TRACE(i);
     const std::string linha = std::string(casos[i].registro) + "03000300" + dados[i];
@@ -165,6 +171,7 @@ TEST(Renderizador, CaixasDosElementos) {
     Caixa esperada;
     const char* unidade = "\x02m";
     bool pontos = false;  // the Elgin's fields in dots
+    UnidadePpla inicial = UnidadePpla::Polegadas;  // the printer's unit before STX m or n
   };
   const Caso casos[] = {
       {"baixo: o registro sobe da linha", "121100001000050AB", 203, Origem::Baixo,
@@ -175,14 +182,23 @@ TEST(Renderizador, CaixasDosElementos) {
        {40, 240 - 54, 44, 54}},
       {"multiplicadores em letra: A = 10, B = 11", "10AB00001000050A", 203, Origem::Baixo,
        {40, 240 - 77, 50, 77}},
+      // Turned clockwise about the anchor as the label is read: "2" runs down from it, "4" up.
       {"rotação 2 (90°) gira em torno da âncora", "221100001000050AB", 203, Origem::Baixo,
-       {40 - 18, 240 - 22, 18, 22}},
+       {40, 240, 18, 22}},
       {"rotação 3 (180°)", "321100001000050AB", 203, Origem::Baixo, {40 - 22, 240, 22, 18}},
-      {"rotação 4 (270°)", "421100001000050AB", 203, Origem::Baixo, {40, 240, 18, 22}},
+      {"rotação 4 (270°)", "421100001000050AB", 203, Origem::Baixo, {40 - 18, 240 - 22, 18, 22}},
       {"rotação 2 com origem em cima", "221100001000050AB", 203, Origem::Cima,
-       {40, 80 - 22, 18, 22}},
+       {40 - 18, 80, 18, 22}},
       {"polegadas: linha 1,00 pol, coluna 0,50 pol", "121100001000050AB", 203, Origem::Baixo,
        {102, 320 - 203 - 18, 22, 18}, "\x02n"},
+      {"sem STX m nem STX n: polegadas", "121100001000050AB", 203, Origem::Baixo,
+       {102, 320 - 203 - 18, 22, 18}, ""},
+      {"sem STX m nem STX n numa impressora em milímetros", "121100001000050AB", 203,
+       Origem::Baixo, {40, 320 - 80 - 18, 22, 18}, "", false, UnidadePpla::Metrica},
+      {"D22: o dobro da largura e da altura", "121100001000050AB\rD22\r121100001000050AB", 203,
+       Origem::Baixo, {40, 240 - 36, 44, 36}},
+      {"linha (X l) de 20 × 0,5 mm", "1X1100001000050l02000005", 203, Origem::Baixo,
+       {40, 240 - 4, 160, 4}},
       {"fonte 9 com subfonte de 12 pontos", "191101201000050AB", 203, Origem::Baixo,
        {40, 240 - 34, 40, 34}},
       {"300 dpi", "121100001000050AB", 300, Origem::Baixo, {59, 472 - 118 - 27, 33, 27}},
@@ -206,11 +222,12 @@ TEST(Renderizador, CaixasDosElementos) {
     SCOPED_TRACE(c.nome);
     auto o = Opcoes(c.dpi, c.origem);
     o.campoEmPontos = c.pontos;
+    o.unidadeInicial = c.inicial;
     const auto r = Renderizar(Formulario(c.linha, c.unidade), o);
     EXPECT_TRUE(r.problemas.empty()) << r.problemas[0].mensagem;
     ASSERT_EQ(r.formularios.size(), 1u);
-    ASSERT_EQ(r.formularios[0].elementos.size(), 1u);
-    const auto& e = r.formularios[0].elementos[0];
+    ASSERT_FALSE(r.formularios[0].elementos.empty());
+    const auto& e = r.formularios[0].elementos.back();
     EXPECT_EQ(e.caixa, c.esperada) << e.caixa.x << "," << e.caixa.y << " " << e.caixa.largura
                                    << "x" << e.caixa.altura;
     EXPECT_TRUE(TemTinta(r.formularios[0].imagem, e.caixa));
@@ -225,7 +242,7 @@ TEST(Renderizador, DizQuandoUmElementoSaiDaEtiquetaOuEntraNaVizinha) {
                  "111100001300340No espaco\r"
                  "111100002100720Acima\r"
                  "1F3307000200720789123456789"),
-      Opcoes(203, Origem::Baixo, GeometriaDoFormato(Formato::Tres33x22)));
+      Opcoes(203, Origem::Baixo, GeometriaDaFolha(Folha::Tres33x22)));
   ASSERT_EQ(r.formularios.size(), 1u);
   const auto& e = r.formularios[0].elementos;
   ASSERT_EQ(e.size(), 5u);
@@ -234,7 +251,7 @@ TEST(Renderizador, DizQuandoUmElementoSaiDaEtiquetaOuEntraNaVizinha) {
   EXPECT_TRUE(e[0].dentro);
   EXPECT_EQ(e[1].etiqueta, 1);   // starts on label 2 and runs into label 3
   EXPECT_FALSE(e[1].dentro);
-  EXPECT_GT(e[1].caixa.Direita(), CaixaDaEtiqueta(GeometriaDoFormato(Formato::Tres33x22), 2,
+  EXPECT_GT(e[1].caixa.Direita(), CaixaDaEtiqueta(GeometriaDaFolha(Folha::Tres33x22), 2,
                                                   203).x);
   EXPECT_EQ(e[2].etiqueta, -1);  // column 34 mm: in the gap between labels 1 and 2
   EXPECT_EQ(e[3].etiqueta, 2);   // row 21 mm: the text's top is above the 22 mm label
@@ -258,9 +275,9 @@ TEST(Renderizador, CodigoRecusadoViraCaixaDeErroEProblema) {
       /* 5*/ {"1B330700020007012345", "11 ou 12"},
       /* 6*/ {"1I6207000200070123456", "Codabar"},          // no start and stop characters
       /* 7*/ {"1A2207000200070ABC", "larga"},               // wide not wider than narrow
-      /* 8*/ {"1E3007000200070ABC", "fina 0"},
-      /* 9*/ {"1C3307000200070123456", "'C'"},              // UPC-E: not drawn here
-      /*10*/ {"1F33000000200707891234567895", "altura"},
+      /* 8*/ {"1K3107000200070ABC", "Plessey"},            // digits only
+      /* 9*/ {"1C330700020007012345", "6, 7 ou 8"},         // UPC-E
+      /*10*/ {"1W1Z3307000200070ABC", "W1Z"},               // a symbol not drawn
       /*11*/ {"1D6207000200070ABC", "Interleaved"},
   };
   for (std::size_t i = 0; i < std::size(casos); ++i) {
@@ -363,9 +380,18 @@ TEST(Renderizador, FluxoMalFormadoDaProblemaSemQuebrar) {
       /*12*/ {std::string("\x02L\r\xff\xfe\x00\x01\r", 8) + "E\r", 1, "desconhecida"},
       /*13*/ {Formulario("121100009999999900000"), 1, ""},  // far off the label: drawn nowhere
       /*14*/ {"\x02L\rQ00\rE\r", 1, "desconhecida"},
-      /*15*/ {Formulario("191100001000050SUB0"), 1, "subfonte 000"},
+      /*15*/ {Formulario("1911ZZZ01000050SUB0"), 1, "subfonte ZZZ"},
       /*16*/ {Formulario("Q99999999999"), 1, "desconhecida"},  // no overflow on the way
       /*17*/ {Formulario("H12345678901234567890"), 1, "desconhecida"},
+      /*18*/ {std::string("\x02IABX\rBM\x10\x00", 10), 0, "BMP"},   // data cut short
+      /*19*/ {std::string("\x02IAPX\r\x0a\x05\x01\x01", 10), 0, "PCX"},
+      /*20*/ {"\x02IAFLOGO\r8000FF\rFFFF\r" + Formulario("1Y1100000100010LOGO"), 1, "formato F"},
+      /*21*/ {"\x02IZLOGO\r", 0, "sem formato de imagem"},
+      /*22*/ {"\x02G\r", 0, "STX G sem formato"},
+      /*23*/ {"\x02L\r121100001000050A\rX\r", 0, "termina com X"},
+      /*24*/ {"\x01Z\r", 0, "imediato desconhecido"},
+      /*25*/ {Formulario("1X1100000100010b1001000100"), 1, "registro X"},
+      /*26*/ {Formulario("1W1D44000001000"), 1, "menos de 17"},
   };
   for (std::size_t i = 0; i < std::size(casos); ++i) {
     SCOPED_TRACE(i);
@@ -386,7 +412,9 @@ TEST(Renderizador, BytesAoAcasoNuncaDerrubam) {
   // Streams spliced from pieces of real lines and random bytes.
   const std::string pecas[] = {"\x02L", "\x02m", "\x02n", "E", "Q0002", "A5", "A1",
                                "121200001800050ARROZ", "1F33070002000707891234567895",
-                               "4O99999999999999", "3E11000", "29ZZ999"};
+                               "4O99999999999999", "3E11000", "29ZZ999", "\x02IAB", "\x02IAPL",
+                               "\x02IAABH\r424D", "1Y1100000100010L", "1X1100000100010b100100010010",
+                               "1W1D4400000100010HA,X", "\x02G", "X", "D22", "\x02LD11"};
   std::mt19937 gerador(20240611);
   for (int rodada = 0; rodada < 200; ++rodada) {
     std::string fluxo;
@@ -405,25 +433,47 @@ TEST(Renderizador, BytesAoAcasoNuncaDerrubam) {
   }
 }
 
+TEST(Renderizador, LarguraDeTextoImensoNaoDaVolta) {
+  // 40,000 characters of font 9 at 999 points, ×35 wide: more dots than an int holds.
+  const std::string fluxo = "\x02L\r19ZZ99900100010" + std::string(40000, 'A') + "\rE\r";
+  for (const bool pintar : {false, true}) {
+    SCOPED_TRACE(pintar);
+    std::vector<ElementoDesenhado> elementos;
+    const auto guardar = [&](FormularioDesenhado& f) { elementos = f.elementos; };
+    if (pintar) RenderizarCada(fluxo, Opcoes(), guardar, [](const Problema&) {});
+    else MedirCada(fluxo, Opcoes(), guardar, [](const Problema&) {});
+    ASSERT_EQ(elementos.size(), 1u);
+    EXPECT_GT(elementos[0].caixa.largura, 1000000);
+    EXPECT_GT(elementos[0].caixa.altura, 0);
+    EXPECT_FALSE(elementos[0].dentro);
+  }
+  OpcoesTrabalho t;
+  t.render = Opcoes();
+  const auto avisos = AvisosDoFluxo(fluxo, t);
+  ASSERT_EQ(avisos.size(), 1u);
+  EXPECT_NE(avisos[0].mensagem.find("sai da etiqueta em "), std::string::npos);
+  EXPECT_EQ(avisos[0].mensagem.find("-"), std::string::npos) << avisos[0].mensagem.substr(40000);
+}
+
 TEST(Renderizador, RecusaResolucaoEEtiquetaInvalidas) {
   EXPECT_THROW(Renderizar(kArroz, Opcoes(204)), std::invalid_argument);
   EXPECT_THROW(Renderizar(kArroz, Opcoes(203, Origem::Baixo, GeometriaUnica(0, 40))),
                std::invalid_argument);
 }
 
-TEST(Formatos, GeometriaDosFormatosDoTrabalho) {
+TEST(Folhas, GeometriaDosFormatosDoTrabalho) {
   // The layouts' column values step by label width plus gap.
   struct Caso {
-    Formato f;
+    Folha f;
     double folha, largura, altura;
     int colunas;
     double espaco;
   };
-  for (const auto& c : {Caso{Formato::Simples100x40, 100, 100, 40, 1, 0},
-                        Caso{Formato::Duas52x25, 107, 52, 25, 2, 3},
-                        Caso{Formato::Duas50x30, 103, 50, 30, 2, 3},
-                        Caso{Formato::Tres33x22, 103, 33, 22, 3, 2}}) {
-    const Geometria g = GeometriaDoFormato(c.f);
+  for (const auto& c : {Caso{Folha::Simples100x40, 100, 100, 40, 1, 0},
+                        Caso{Folha::Duas52x25, 107, 52, 25, 2, 3},
+                        Caso{Folha::Duas50x30, 103, 50, 30, 2, 3},
+                        Caso{Folha::Tres33x22, 103, 33, 22, 3, 2}}) {
+    const Geometria g = GeometriaDaFolha(c.f);
     EXPECT_DOUBLE_EQ(g.larguraFolhaMm, c.folha);
     EXPECT_DOUBLE_EQ(g.larguraEtiquetaMm, c.largura);
     EXPECT_DOUBLE_EQ(g.alturaEtiquetaMm, c.altura);
@@ -449,21 +499,21 @@ TEST(Formatos, GeometriaDosFormatosDoTrabalho) {
   EXPECT_EQ(folha(2, -1), "-");
 }
 
-TEST(Formatos, ColunasDasTabelasDeCadaPerfilCaemNasSuasEtiquetas) {
+TEST(Folhas, ColunasDasTabelasDeCadaPerfilCaemNasSuasEtiquetas) {
   // The first element column of each profile's tables, one text per column of a row: on the
   // profile's printer each one starts on its own label, as far into it as the first one.
   struct Caso {
     Perfil perfil;
-    Formato formato;
+    Folha formato;
     std::vector<int> colunas;
   };
   const Caso casos[] = {
-      {Perfil::Argox, Formato::Duas52x25, {50, 600}},
-      {Perfil::Argox, Formato::Duas50x30, {30, 560}},
-      {Perfil::Argox, Formato::Tres33x22, {20, 370, 720}},
-      {Perfil::Elgin, Formato::Duas52x25, {10, 450}},
-      {Perfil::Elgin, Formato::Duas50x30, {25, 450}},
-      {Perfil::Elgin, Formato::Tres33x22, {20, 300, 580}},
+      {Perfil::Argox, Folha::Duas52x25, {50, 600}},
+      {Perfil::Argox, Folha::Duas50x30, {30, 560}},
+      {Perfil::Argox, Folha::Tres33x22, {20, 370, 720}},
+      {Perfil::Elgin, Folha::Duas52x25, {10, 450}},
+      {Perfil::Elgin, Folha::Duas50x30, {25, 450}},
+      {Perfil::Elgin, Folha::Tres33x22, {20, 300, 580}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(static_cast<int>(c.formato) + (c.perfil == Perfil::Elgin ? 10 : 0));
@@ -473,7 +523,7 @@ TEST(Formatos, ColunasDasTabelasDeCadaPerfilCaemNasSuasEtiquetas) {
       std::snprintf(r, sizeof r, "10110000050%04dX\r", col);  // row 50, one cell of font 0
       linhas += r;
     }
-    OpcoesRender o = Opcoes(203, Origem::Baixo, GeometriaDoFormato(c.formato));
+    OpcoesRender o = Opcoes(203, Origem::Baixo, GeometriaDaFolha(c.formato));
     AplicarPerfil(o, c.perfil);
     const auto r = Renderizar(Formulario(linhas.substr(0, linhas.size() - 1)), o);
     ASSERT_EQ(r.formularios.size(), 1u);

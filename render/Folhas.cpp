@@ -1,4 +1,4 @@
-#include "Formatos.h"
+#include "Folhas.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,19 +9,19 @@ namespace render {
 
 namespace {
 
-struct LinhaFormato {
-  Formato formato;
+struct LinhaFolha {
+  Folha qual;
   const char* nome;
-  const labels::Formato& folha;
+  const labels::Formato& formato;  // the job's format printed on this sheet
 };
 
 // The column values of the layouts step by label width plus gap (550 for 52 × 25, 530 for
 // 50 × 30, 350 for 33 × 22, in tenths of a millimetre), with the first label at column 0.
-constexpr LinhaFormato kFormatos[] = {
-    {Formato::Simples100x40, "100x40", labels::kFormatosTexto[0]},
-    {Formato::Duas52x25, "2x52x25", labels::kFormatosTexto[1]},
-    {Formato::Duas50x30, "2x50x30", labels::kFormatosTexto[2]},
-    {Formato::Tres33x22, "3x33x22", labels::kFormatosTexto[3]},
+constexpr LinhaFolha kFolhas[] = {
+    {Folha::Simples100x40, "100x40", labels::kFormatosTexto[0]},
+    {Folha::Duas52x25, "2x52x25", labels::kFormatosTexto[1]},
+    {Folha::Duas50x30, "2x50x30", labels::kFormatosTexto[2]},
+    {Folha::Tres33x22, "3x33x22", labels::kFormatosTexto[3]},
 };
 
 Geometria Montar(const labels::Formato& f) {
@@ -36,10 +36,10 @@ Geometria Montar(const labels::Formato& f) {
 
 }  // namespace
 
-Geometria GeometriaDoFormato(Formato f) {
-  for (const auto& linha : kFormatos)
-    if (linha.formato == f) return Montar(linha.folha);
-  return Montar(kFormatos[0].folha);
+Geometria GeometriaDaFolha(Folha f) {
+  for (const auto& linha : kFolhas)
+    if (linha.qual == f) return Montar(linha.formato);
+  return Montar(kFolhas[0].formato);
 }
 
 Geometria GeometriaUnica(double larguraMm, double alturaMm) {
@@ -50,8 +50,8 @@ Geometria GeometriaUnica(double larguraMm, double alturaMm) {
 }
 
 std::optional<Geometria> GeometriaPorNome(std::string_view nome) {
-  for (const auto& linha : kFormatos)
-    if (nome == linha.nome) return Montar(linha.folha);
+  for (const auto& linha : kFolhas)
+    if (nome == linha.nome) return Montar(linha.formato);
   double l = 0, a = 0;
   char resto = 0;
   const std::string s(nome);

@@ -16,10 +16,10 @@ struct Geometria {
   double margemMm = 0;            // from the printer's column 0 to the first label
 };
 
-// The label formats of the print job. A shelf label's size is the caller's (GeometriaUnica).
-enum class Formato { Simples100x40, Duas52x25, Duas50x30, Tres33x22 };
+// The sheets of the print job's label formats. A shelf label's size is the caller's (GeometriaUnica).
+enum class Folha { Simples100x40, Duas52x25, Duas50x30, Tres33x22 };
 
-Geometria GeometriaDoFormato(Formato f);
+Geometria GeometriaDaFolha(Folha f);
 Geometria GeometriaUnica(double larguraMm, double alturaMm);
 
 // "100x40", "2x52x25", "2x50x30", "3x33x22", or "LxA" in millimetres for one label.

@@ -1,0 +1,134 @@
+// Streams written from the printer manuals' facts (tests/render/fluxos/*.prn), one per thing a
+// printer does with them: each is drawn as etq-ver, `cli ver` and VER: draw it, and the
+// pictures, the element list and problemas.txt are held against the files kept beside the
+// stream (NAME.esperado/). Run with ETQ_REGENERAR=1 to write those again; look at the pictures
+// before committing them.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Apoio.h"
+#include "render/ImpressoraVirtual.h"
+#include "render/Renderizador.h"
+
+namespace fs = std::filesystem;
+using namespace render;
+using ZXing::BarcodeFormat;
+
+namespace {
+
+std::string Ler(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+struct Leitura {
+  int formulario;  // from 0
+  BarcodeFormat formato;
+  const char* texto;
+};
+
+struct Caso {
+  const char* nome;
+  const char* oque;              // what the stream shows
+  int formularios;
+  std::vector<Leitura> leituras;  // bar codes a scanner reads back from the pictures
+};
+
+class PastaTemporaria {
+public:
+  PastaTemporaria() {
+    char modelo[] = "/tmp/etq-fluxos-XXXXXX";
+    caminho_ = ::mkdtemp(modelo);
+  }
+  ~PastaTemporaria() { fs::remove_all(caminho_); }
+  const fs::path& operator()() const { return caminho_; }
+
+private:
+  fs::path caminho_;
+};
+
+}  // namespace
+
+TEST(Fluxos, CadaFluxoDesenhaComoAImpressoraImprime) {
+  const Caso casos[] = {
+      {"rotacao", "2 desce lendo de cima para baixo, 4 sobe lendo de baixo para cima", 1,
+       {{0, BarcodeFormat::Code128, "ROT4"}}},
+      {"unidade", "sem STX m nem STX n: centésimos de polegada", 1, {}},
+      {"fonte9", "subfontes 000 a 006, A04, A24, P10, S14 e 012", 1, {}},
+      {"graficos", "linhas e caixas, campos de 4 dígitos (mm) e de 3 (pol)", 2, {}},
+      {"imagens", "BMP com bytes CR e LF, PCX e BMP em hexadecimal, impressos por Y", 1, {}},
+      {"padroes", "larguras 0 e altura 000", 1,
+       {{0, BarcodeFormat::Code128, "PADRAO"}, {0, BarcodeFormat::Code39, "ABC39"},
+        {0, BarcodeFormat::EAN13, "7891234567895"}}},
+      {"code128", "A, B ou C no início escolhe o subconjunto e não é impresso", 4,
+       {{0, BarcodeFormat::Code128, "ABC12"}, {1, BarcodeFormat::Code128, "123abc"},
+        {2, BarcodeFormat::Code128, "123456"}, {3, BarcodeFormat::Code128, "xyz789"}}},
+      {"comandos", "comandos válidos sem efeito na face, registro após STX L e D11, X e STX G",
+       4, {}},
+      {"d22", "D22 dobra cada elemento", 2,
+       {{0, BarcodeFormat::EAN13, "7891234567895"}, {1, BarcodeFormat::EAN13, "7891234567895"}}},
+      {"simbolos", "QR Code (W1D), UPC-E, Plessey; complementos, Telepen, HIBC, I 2 de 5, ITF-14", 4,
+       {{0, BarcodeFormat::QRCode, "MORVEK ETIQUETAS 123"}, {1, BarcodeFormat::UPCE, "01234565"}}},
+      {"problemas", "o desconhecido e o que não é desenhado, cada um nomeado", 1, {}},
+  };
+  const char* regenerar = std::getenv("ETQ_REGENERAR");
+  const bool gravar = regenerar != nullptr && std::string(regenerar) == "1";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.nome) + ": " + c.oque);
+    const fs::path fluxo = fs::path(ETQ_FLUXOS) / (std::string(c.nome) + ".prn");
+    const fs::path esperado = fs::path(ETQ_FLUXOS) / (std::string(c.nome) + ".esperado");
+    PastaTemporaria pasta;
+    std::ostringstream lista, erros;
+    ASSERT_EQ(VerArquivo(fluxo, pasta(), OpcoesRender{}, "teste", lista, erros, true), 0)
+        << erros.str();
+    // The list names the pictures by the folder they went to: only their names are kept.
+    std::string texto = lista.str();
+    for (std::size_t i; (i = texto.find(pasta().string() + "/")) != std::string::npos;)
+      texto.erase(i, pasta().string().size() + 1);
+    const std::string problemas = Ler(pasta() / "problemas.txt");
+    texto += "-- problemas.txt\n" + problemas;
+
+    std::vector<QImage> imagens;
+    for (int i = 1; fs::exists(pasta() / ("etiqueta-000" + std::to_string(i) + ".png")); ++i)
+      imagens.emplace_back(QString::fromStdString(
+          (pasta() / ("etiqueta-000" + std::to_string(i) + ".png")).string()));
+    EXPECT_EQ(static_cast<int>(imagens.size()), c.formularios);
+    // Every problem of a stream that should have none would show here first.
+    if (std::string(c.nome) != "problemas") {
+      EXPECT_EQ(problemas, "");
+    }
+    for (const auto& l : c.leituras) {
+      ASSERT_LT(l.formulario, static_cast<int>(imagens.size()));
+      EXPECT_EQ(apoio::LerCodigo(imagens[l.formulario], l.formato), l.texto) << l.texto;
+    }
+
+    if (gravar) {
+      fs::remove_all(esperado);
+      fs::create_directories(esperado);
+      std::ofstream(esperado / "saida.txt", std::ios::binary) << texto;
+      for (std::size_t i = 0; i < imagens.size(); ++i)
+        imagens[i].save(QString::fromStdString(
+            (esperado / ("etiqueta-000" + std::to_string(i + 1) + ".png")).string()));
+      continue;
+    }
+    ASSERT_TRUE(fs::exists(esperado / "saida.txt")) << esperado << ": run with ETQ_REGENERAR=1";
+    EXPECT_EQ(texto, Ler(esperado / "saida.txt"));
+    for (std::size_t i = 0; i < imagens.size(); ++i) {
+      SCOPED_TRACE(i + 1);
+      const QImage guardada(QString::fromStdString(
+          (esperado / ("etiqueta-000" + std::to_string(i + 1) + ".png")).string()));
+      EXPECT_EQ(imagens[i].convertToFormat(QImage::Format_RGB32),
+                guardada.convertToFormat(QImage::Format_RGB32));
+    }
+  }
+}
