@@ -215,7 +215,8 @@ TEST(FilePort, Failures) {
     TMvkETQ etq;
     etq.SetModelo(TMvkETQModelo::etqPpla);
     etq.SetPorta(c.porta);
-    EXPECT_EQ(Erro([&] { etq.Ativar(); }), c.mensagem);
+    const std::string m = Erro([&] { etq.Ativar(); });
+    EXPECT_EQ(m.substr(m.rfind('\n') + 1), c.mensagem);  // the system's words, last
     EXPECT_FALSE(etq.Ativo());
   }
   fs::remove_all(pasta);
@@ -256,9 +257,9 @@ TEST(SerialPort, PseudoTerminalReceivesExactBytes) {
   // The far end is gone: the device no longer exists.
   TMvkDevice d;
   d.SetPorta("BTH:" + a);
-  EXPECT_EQ(Erro([&] { d.Ativar(); }),
-            "EFOpenError: Cannot open file \"" + a + "\" (Porta: BTH:" + a +
-                "). No such file or directory");
+  const std::string m = Erro([&] { d.Ativar(); });
+  EXPECT_EQ(m.substr(m.rfind('\n') + 1), "EFOpenError: Cannot open file \"" + a + "\" (Porta: BTH:" +
+                                             a + "). No such file or directory");
   fs::remove_all(pasta);
 }
 
@@ -298,7 +299,8 @@ TEST(TcpPort, Failures) {
   }
   TMvkDevice d;
   d.SetPorta("TCP:127.0.0.1:" + std::to_string(porta));
-  EXPECT_EQ(Erro([&] { d.Ativar(); }),
+  const std::string recusa = Erro([&] { d.Ativar(); });
+  EXPECT_EQ(recusa.substr(recusa.rfind('\n') + 1),
             "ESocketError: Cannot connect to 127.0.0.1:" + std::to_string(porta) +
                 " (Porta: TCP:127.0.0.1:" + std::to_string(porta) + "). Connection refused");
 
@@ -316,7 +318,8 @@ TEST(TcpPort, Failures) {
 
   TMvkDevice f;
   f.SetPorta("TCP:nao-existe.invalid:9100");
-  EXPECT_EQ(Erro([&] { f.Ativar(); }).rfind("ESocketError: Cannot resolve nao-existe.invalid:9100", 0),
+  const std::string nome = Erro([&] { f.Ativar(); });
+  EXPECT_EQ(nome.substr(nome.rfind('\n') + 1).rfind("ESocketError: Cannot resolve nao-existe.invalid:9100", 0),
             0u);
 }
 
@@ -369,7 +372,8 @@ TEST(FilePort, RefusesFilesItMustNotDestroy) {
     etq.SetArqLOG(log.string());
     etq.SetModelo(TMvkETQModelo::etqPpla);
     etq.SetPorta(c.porta);
-    EXPECT_EQ(Erro([&] { etq.Ativar(); }), c.mensagem);
+    const std::string m = Erro([&] { etq.Ativar(); });
+    EXPECT_EQ(m.substr(m.rfind('\n') + 1), c.mensagem);  // the system's words, last
     EXPECT_FALSE(etq.Ativo());
     EXPECT_EQ(Erro([&] { etq.Imprimir(1, 0); }), c.mensagem) << "nothing is sent anywhere";
   }
