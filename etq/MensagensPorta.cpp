@@ -60,10 +60,11 @@ std::string FalhaAbrirPorta(const std::string& nome, const std::string& caminho,
   const bool existe = Examinar(caminho, st);
   std::string primeira;
   if (err == ENOENT || err == ENXIO || err == ENODEV) {
-    // A file port makes its file: only a missing folder stops it. Anything else is a device.
+    // A file port makes its file: only a missing folder stops it. Anything else is a device
+    // (under /dev, a missing folder too: /dev/usb appears with the first USB printer).
     const std::string pasta = caminho.substr(0, caminho.find_last_of('/') + 1);
     struct stat sp {};
-    if (err == ENOENT && !pasta.empty() && !Examinar(pasta, sp))
+    if (err == ENOENT && caminho.rfind("/dev/", 0) != 0 && !pasta.empty() && !Examinar(pasta, sp))
       primeira = "A pasta " + pasta + " não existe" + Porta(nome) +
                  ": confira o caminho digitado na porta.";
     else
