@@ -54,7 +54,7 @@ QString FormatarMoeda(std::int64_t valor, int escala) {
   } else {
     decimilesimos = valor * Potencia10(4 - escala);
   }
-  return QString::fromStdString(labels::FormatarPrecoMilhar({decimilesimos}));
+  return QString::fromStdString(labels::FormatarPreco({decimilesimos}));
 }
 
 std::int64_t LerDecimal(const QString& texto, int escala) {

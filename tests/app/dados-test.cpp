@@ -114,18 +114,18 @@ private slots:
     Escolher(aba->cbxFiltro, 5);
     const int cafe = Linha(1, 1, "3");
     QVERIFY(cafe >= 0);
-    QCOMPARE(Visao(1)->model()->index(cafe, 4).data().toString(), QString("R$ 12,35"));
-    QCOMPARE(Visao(1)->model()->index(Linha(1, 1, "7"), 4).data().toString(), QString("R$ 1.234,50"));
+    QCOMPARE(Visao(1)->model()->index(cafe, 4).data().toString(), QString("12,35"));
+    QCOMPARE(Visao(1)->model()->index(Linha(1, 1, "7"), 4).data().toString(), QString("1.234,50"));
     Escolher(aba->cbxFiltro, 0);
     QTest::keyClicks(aba->edtfiltro, "3");
     QTest::keyClick(aba->edtfiltro, Qt::Key_Return);
     QCOMPARE(Visao(1)->model()->rowCount(), 1);
-    QCOMPARE(Visao(1)->model()->index(0, 4).data().toString(), QString("R$ 12,35"));
+    QCOMPARE(Visao(1)->model()->index(0, 4).data().toString(), QString("12,35"));
     // Edited as typed, read back with either decimal mark or the thousands dots of a label.
     QCOMPARE(Visao(1)->model()->index(0, 4).data(Qt::EditRole).toString(), QString("12,345"));
     for (const char* digitado : {"1.234,5", "1234.5", "1234,50"}) {
       QVERIFY(Visao(1)->model()->setData(Visao(1)->model()->index(0, 4), digitado, Qt::EditRole));
-      QCOMPARE(Visao(1)->model()->index(0, 4).data().toString(), QString("R$ 1.234,50"));
+      QCOMPARE(Visao(1)->model()->index(0, 4).data().toString(), QString("1.234,50"));
     }
   }
 
