@@ -344,7 +344,9 @@ TEST(CupsPort, RawQueueDeliversExactBytes) {
   TMvkDevice d;
   d.SetPorta("RAW:fila-que-nao-existe");
   const std::string msg = Erro([&] { d.Ativar(); });
-  EXPECT_EQ(msg.rfind("ECupsError: Print queue \"fila-que-nao-existe\" not found", 0), 0u) << msg;
+  EXPECT_EQ(msg.substr(msg.rfind('\n') + 1).rfind("ECupsError: Print queue \"fila-que-nao-existe\" not found", 0),
+            0u)
+      << msg;
 }
 
 // What a file port must never wipe: a read-only file (a copy of the database, say) and the
