@@ -228,3 +228,42 @@ TEST(Loja, DoisProgramasNoMesmoBanco) {
   trabalho.Sinal(SIGINT);
   EXPECT_EQ(trabalho.Esperar(std::chrono::seconds(15)).status, 130);
 }
+
+// A clerk outside Firebird's group has a lock folder of their own: the shared mode only for a file
+// no one else can change (their own demo database); a file others could write stays with one
+// program at a time, and the second is told so.
+TEST(Loja, OutroUsuarioSoCompartilhaOProprioArquivo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  struct Caso {
+    fs::perms modo;
+    bool compartilha;
+  };
+  const Caso casos[] = {
+      {fs::perms::owner_read | fs::perms::owner_write, true},
+      {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.compartilha);
+    Instalacao i;
+    fs::permissions(i.pasta / "MORVEK.FDB", c.modo);
+    ASSERT_EQ(std::system(("chown -R nobody " + Aspas(i.pasta.string())).c_str()), 0);
+    const std::string comoNobody =
+        "HOME=$PWD XDG_STATE_HOME=$PWD/estado setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+    // Started by exec all the way down, so the signal reaches the program itself.
+    Processo trabalho(i.pasta, "exec env " + comoNobody + Aspas(ETQ_CLI) + " imprimir --tela produtos --filtro codigo --valor 3 --formato 1 "
+                                    "--campos 1 --copias 2000 --porta FILE:saida.prn --pausa 20 --pasta . "
+                                    ">out.txt 2>err.txt");
+    ASSERT_TRUE(i.EsperarFormularios(3, std::chrono::seconds(30))) << Ler(i.pasta / "err.txt");
+    const Saida s = RodarCom(i, comoNobody, "listar --tela produtos --filtro codigo --valor 7");
+    if (c.compartilha) {
+      EXPECT_EQ(s.status, 0) << s.err;
+      EXPECT_NE(s.out.find("\n7\tJOGO DE PANELAS"), std::string::npos) << s.out;
+    } else {
+      EXPECT_EQ(s.status, 1);
+      EXPECT_NE(Linha(s.err, 0).find("está aberto por outro programa que não o compartilha"), std::string::npos)
+          << s.err;
+    }
+    trabalho.Sinal(SIGINT);
+    EXPECT_EQ(trabalho.Esperar(std::chrono::seconds(15)).status, 130);
+  }
+}
