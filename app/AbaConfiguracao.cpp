@@ -50,7 +50,7 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
 
   Label4 = Rotulo(GBoxConfig, "Label4", "Avanço da Etquetas", 36, 163);
   eAvanco = Controle<QLineEdit>(GBoxConfig, "eAvanco", 36, 185, 110, 24);
-  eAvanco->setText("600");
+  eAvanco->setText(settings::Padroes(-1).avanco);
   FiltroDigitos::Instalar(eAvanco);
 
   Label6 = Rotulo(GBoxConfig, "Label6", "DPI Impressora", 282, 95);
@@ -60,19 +60,19 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
 
   Label7 = Rotulo(GBoxConfig, "Label7", "Temperatura", 160, 163);
   eTemperatura = Controle<QLineEdit>(GBoxConfig, "eTemperatura", 160, 185, 98, 24);
-  eTemperatura->setText("10");
+  eTemperatura->setText(settings::Padroes(-1).temperatura);
   FiltroDigitos::Instalar(eTemperatura);
 
   ckMemoria = Controle<QCheckBox>(GBoxConfig, "ckMemoria", 282, 188, 222, 19);
   ckMemoria->setText(QString::fromUtf8("Limpar Memória"));
-  ckMemoria->setChecked(true);
+  ckMemoria->setChecked(settings::Padroes(-1).limparMemoria);
 
   lblPausa = Rotulo(GBoxConfig, "lblPausa", "Pausa entre carreiras", 36, 230);
   ePausa = Controle<QSpinBox>(GBoxConfig, "ePausa", 36, 252, 122, 24);
   ePausa->setRange(0, settings::kPausaMaxima);
   ePausa->setSingleStep(100);
   ePausa->setSuffix(" ms");
-  ePausa->setValue(settings::kPausaPadrao);
+  ePausa->setValue(settings::Padroes(-1).pausa);
   ePausa->setToolTip(QString::fromUtf8(
       "Espera após cada carreira impressa, em milissegundos (1000 = 1 segundo). Diminua se a "
       "impressora acompanha o ritmo."));

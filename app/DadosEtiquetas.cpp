@@ -30,9 +30,8 @@ std::string Cortar(const std::string& s, int n) {
 }  // namespace
 
 FonteGradeSql::FonteGradeSql(data::FonteSql& fonte)
-    // The price is money in the all-products and invoice sources, a plain number by code.
-    : f_(fonte), precoMoeda_(fonte.Stem() == "GridProdAll" || fonte.Stem() == "ProdNota" ||
-                             fonte.Stem() == "Prod") {}
+    // The price reads the same whichever filter loaded it: money, as on the labels.
+    : f_(fonte) {}
 
 int FonteGradeSql::Coluna(std::string_view campo) const {
   if (!f_.Active()) return -1;
@@ -56,7 +55,7 @@ InfoColuna FonteGradeSql::Info(int coluna) const {
   return i;
 }
 
-bool FonteGradeSql::Moeda(std::string_view campo) const { return precoMoeda_ && MesmoNome(campo, "PRECO"); }
+bool FonteGradeSql::Moeda(std::string_view campo) const { return MesmoNome(campo, "PRECO"); }
 
 void FonteGradeSql::DefinirTexto(std::size_t linha, int coluna, const std::string& valor) {
   // A field holds what its size allows, as a field always kept it.

@@ -36,7 +36,6 @@ public:
 private:
   static std::size_t Col(int c) { return static_cast<std::size_t>(c); }
   data::FonteSql& f_;
-  bool precoMoeda_;
 };
 
 class DadosEtiquetas final : public DadosJanela {

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -11,6 +10,7 @@
 #include <stdexcept>
 
 #include "labels/Conversao.h"
+#include "labels/Textos.h"
 
 namespace app {
 
@@ -24,7 +24,8 @@ std::int64_t Potencia10(int n) {
 
 QString Digitos(std::uint64_t v) { return QString::number(static_cast<qulonglong>(v)); }
 
-// A decimal as a plain number: the locale's decimal point, no grouping, no trailing zeros.
+// A decimal as a plain number, as the clerk types it: a decimal comma, no grouping, no trailing
+// zeros.
 QString FormatarDecimal(std::int64_t valor, int escala) {
   const bool negativo = valor < 0;
   const std::uint64_t absoluto =
@@ -34,7 +35,7 @@ QString FormatarDecimal(std::int64_t valor, int escala) {
   if (escala > 0) {
     QString fracao = Digitos(absoluto % divisor).rightJustified(escala, u'0');
     while (fracao.endsWith(u'0')) fracao.chop(1);
-    if (!fracao.isEmpty()) s += QLocale().decimalPoint() + fracao;
+    if (!fracao.isEmpty()) s += u',' + fracao;
   }
   return negativo ? u'-' + s : s;
 }
@@ -42,34 +43,27 @@ QString FormatarDecimal(std::int64_t valor, int escala) {
 }  // namespace
 
 QString FormatarMoeda(std::int64_t valor, int escala) {
-  std::int64_t centavos = valor;
-  if (escala > 2) {
+  // To ten-thousandths, the scale prices are written from; a finer scale is rounded to cents here.
+  std::int64_t decimilesimos = valor;
+  if (escala > 4) {
     const std::int64_t d = Potencia10(escala - 2);
-    centavos = valor / d;
+    std::int64_t centavos = valor / d;
     const std::int64_t resto = valor % d;
     if ((resto < 0 ? -resto : resto) * 2 >= d) centavos += valor < 0 ? -1 : 1;
+    decimilesimos = centavos * 100;
   } else {
-    centavos = valor * Potencia10(2 - escala);
+    decimilesimos = valor * Potencia10(4 - escala);
   }
-  const bool negativo = centavos < 0;
-  const std::uint64_t abs =
-      negativo ? std::uint64_t(0) - static_cast<std::uint64_t>(centavos) : static_cast<std::uint64_t>(centavos);
-  const QLocale local;
-  const QString numero = local.toString(static_cast<qulonglong>(abs / 100)) + local.decimalPoint() +
-                         Digitos(abs % 100).rightJustified(2, u'0');
-  // The locale's currency pattern (symbol, its side, the negative form) around our own digits.
-  const QString referencia = local.toString(1234LL);
-  QString padrao = local.toCurrencyString(negativo ? -1234LL : 1234LL);
-  const auto pos = padrao.indexOf(referencia);
-  if (pos < 0) return (negativo ? QStringLiteral("-") : QString()) + local.currencySymbol() + u' ' + numero;
-  return padrao.replace(pos, referencia.size(), numero);
+  return QString::fromStdString(labels::FormatarPreco({decimilesimos}));
 }
 
 std::int64_t LerDecimal(const QString& texto, int escala) {
   const auto erro = [&] {
     return std::invalid_argument("'" + texto.toStdString() + "' is not a valid floating point value");
   };
-  const QString t = texto.trimmed();
+  QString t = texto.trimmed();
+  // "1.234,50" as written on a label: with a decimal comma, dots only group the thousands.
+  if (t.contains(u',')) t.remove(u'.');
   int i = 0;
   bool negativo = false;
   if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) negativo = t[i++] == u'-';
@@ -78,7 +72,7 @@ std::int64_t LerDecimal(const QString& texto, int escala) {
   bool arredondaCima = false, ponto = false;
   for (; i < t.size(); ++i) {
     const QChar c = t[i];
-    if (c == u'.' || c == u',' || c == QLocale().decimalPoint()) {
+    if (c == u'.' || c == u',') {
       if (ponto) throw erro();
       ponto = true;
       continue;

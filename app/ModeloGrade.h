@@ -39,11 +39,13 @@ inline constexpr ColunaVisao kVisaoNota[] = {
     {"Preço", "PRECO", 136},             {"Quantidade", "QTD", 75},
     {"Código de Barras", "CODIGO_BARRA", 121}, {"Fornecedor", "FORNECEDOR", 285}};
 
-// Money in the locale's currency format, from ten-thousandths (or any scale), rounded to cents
-// half away from zero without passing through a binary float.
+// Money as the labels write it, "1.234,50" whatever the locale (the column's title says it is a
+// price), from a decimal of any scale, rounded to cents half away from zero without passing
+// through a binary float.
 QString FormatarMoeda(std::int64_t valor, int escala);
 
-// A decimal typed by the user, as an unscaled whole number; throws with the usual message.
+// A decimal typed by the user ("12,5", "12.5", "1.234,50"), as an unscaled whole number; throws
+// with the usual message.
 std::int64_t LerDecimal(const QString& texto, int escala);
 
 class ModeloGrade final : public QAbstractTableModel {

@@ -61,12 +61,14 @@ std::string TextoResumo(const labels::ResumoTrabalho& r, const std::string& erro
     }
     return s + ".";
   }
+  // One line under the grid: the cause in the clerk's words; the box shows the rest.
+  const std::string causa = erro.substr(0, erro.find('\n'));
   if (r.cancelado)
     s = "Impressão cancelada " + onde + ": " + impresso;
   else if (r.carreiras == 0)
-    s = "Nada impresso: " + erro;
+    s = "Nada impresso: " + causa;
   else
-    s = "Erro " + onde + ": " + erro + " — antes dele: " + impresso;
+    s = "Erro " + onde + ": " + causa + " — antes dele: " + impresso;
   if (r.parcial) {
     // The record cut in two: what of it is out, and that the next "Imprimir" prints the rest.
     const std::int64_t resto = r.parcial->total - r.parcial->impressas;

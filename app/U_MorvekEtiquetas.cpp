@@ -223,7 +223,8 @@ void TF_MorvekEtiquetas::bEtqCarreirasClick() {
     VerificarEIniciar();
   } catch (const std::exception& e) {
     // Stopped before anything was sent: the line says so too, the box shows the error.
-    std::string texto = std::string("Nada impresso: ") + e.what();
+    const std::string erro = e.what();
+    std::string texto = "Nada impresso: " + erro.substr(0, erro.find('\n'));
     if (texto.back() != '.') texto += '.';
     MostrarResumo(texto, "#B00020");
     throw;

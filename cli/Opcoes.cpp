@@ -68,9 +68,9 @@ int Inteiro(const std::string& opcao, const std::string& v, int minimo, int maxi
 // on the command line, caught before anything is opened, with the option named.
 std::string NumeroDoTrabalho(const std::string& opcao, const std::string& v) {
   try {
-    labels::StrToInt(v);
+    labels::CampoInteiro(opcao, v);
   } catch (const labels::EConversao& e) {
-    throw ErroUso(opcao + ": " + e.what());
+    throw ErroUso(e.what());
   }
   return v;
 }

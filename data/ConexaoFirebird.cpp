@@ -21,6 +21,8 @@
 #include <thread>
 #include <type_traits>
 
+#include "MensagensBanco.h"
+#include "MotorEmbutido.h"
 #include "etq/Cancelamento.h"
 
 #include "etq/CodePage.h"
@@ -62,6 +64,17 @@ EBancoDados ErroDoCliente(const ISC_STATUS* status) {
   }
   if (texto.empty()) texto = "Unknown database error";
   return EBancoDados(texto, std::move(codigos));
+}
+
+// The operating system's error the client reported (isc_arg_unix), or 0.
+int ErroDoSistema(const ISC_STATUS* status) {
+  for (const ISC_STATUS* p = status; *p != isc_arg_end;) {
+    const auto tipo = *p++;
+    if (tipo == isc_arg_unix) return static_cast<int>(*p);
+    if (tipo == isc_arg_cstring) ++p;
+    ++p;
+  }
+  return 0;
 }
 
 void Verificar(const ISC_STATUS* status) {
@@ -507,6 +520,7 @@ void ConexaoFirebird::Open() {
     dpb += static_cast<char>(4);
     for (int i = 0; i < 4; ++i) dpb += static_cast<char>((segundos >> (8 * i)) & 0xFF);
 
+    PrepararMotorEmbutido(banco);
     auto& vigia = Vigiar();
     const int porta = PortaDoBanco(banco);
     const auto inicio = std::chrono::steady_clock::now();
@@ -524,7 +538,11 @@ void ConexaoFirebird::Open() {
         (falhou && st[1] == isc_connect_reject &&
          std::chrono::steady_clock::now() - inicio >= espera_ - std::chrono::milliseconds(200)))
       throw SemResposta(espera_, banco);
-    Verificar(st);
+    if (falhou) {
+      const EBancoDados e = ErroDoCliente(st);
+      throw EBancoDados(ExplicarFalhaConexao({e.Codigos(), ErroDoSistema(st), e.what(), banco, arquivo}),
+                        e.Codigos());
+    }
   } catch (...) {
     Descartar();
     throw;

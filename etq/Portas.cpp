@@ -20,6 +20,8 @@
 #include <thread>
 #include <utility>
 
+#include "MensagensPorta.h"
+
 namespace etq {
 
 namespace {
@@ -29,8 +31,9 @@ std::string Quem(const std::string& nome, const std::string& caminho) {
 }
 
 [[noreturn]] void ErroAbrir(const std::string& nome, const std::string& caminho, int err) {
-  throw EMvkETQ("EFOpenError: Cannot open file " + Quem(nome, caminho) + ". " +
-                std::strerror(err));
+  throw EMvkETQ(FalhaAbrirPorta(nome, caminho, err,
+                                "EFOpenError: Cannot open file " + Quem(nome, caminho) + ". " +
+                                    std::strerror(err)));
 }
 
 [[noreturn]] void ErroEscrever(const std::string& nome, const std::string& detalhe) {
@@ -271,8 +274,9 @@ int PortaTcp::Conectar() const {
   dica.ai_socktype = SOCK_STREAM;
   addrinfo* lista = nullptr;
   if (const int r = ::getaddrinfo(host_.c_str(), servico_.c_str(), &dica, &lista); r != 0)
-    throw EMvkETQ("ESocketError: Cannot resolve " + host_ + ":" + servico_ + " (Porta: " + nome_ +
-                  "). " + ::gai_strerror(r));
+    throw EMvkETQ(FalhaImpressoraDeRede(nome_, host_, servico_, r == EAI_SERVICE ? -1 : 0,
+                                        "ESocketError: Cannot resolve " + host_ + ":" + servico_ +
+                                            " (Porta: " + nome_ + "). " + ::gai_strerror(r)));
   int ultimoErro = ECONNREFUSED;
   for (addrinfo* a = lista; a != nullptr; a = a->ai_next) {
     Fd fd(::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
@@ -312,8 +316,9 @@ int PortaTcp::Conectar() const {
     return fd.release();
   }
   ::freeaddrinfo(lista);
-  throw EMvkETQ("ESocketError: Cannot connect to " + host_ + ":" + servico_ + " (Porta: " +
-                nome_ + "). " + std::strerror(ultimoErro));
+  throw EMvkETQ(FalhaImpressoraDeRede(nome_, host_, servico_, ultimoErro,
+                                      "ESocketError: Cannot connect to " + host_ + ":" + servico_ +
+                                          " (Porta: " + nome_ + "). " + std::strerror(ultimoErro)));
 }
 
 void PortaTcp::Abrir() { Fd fd(Conectar()); }
@@ -439,10 +444,12 @@ std::string PortaCups::Resolver(ConexaoCups& c) const {
   if (!nome.empty()) return nome;
   if (c.get() == nullptr || c.Esgotada() || c.Cancelada())
     throw EMvkETQ("ECupsError: " + Falha(c) + " (Porta: " + nome_ + ")");
-  throw EMvkETQ("ECupsError: " +
-                (fila_.empty() ? std::string("No default print queue")
-                               : "Print queue \"" + fila_ + "\" not found") +
-                " (Porta: " + nome_ + "). " + ::cupsLastErrorString());
+  throw EMvkETQ(FalhaFilaDesconhecida(
+      nome_, fila_,
+      "ECupsError: " +
+          (fila_.empty() ? std::string("No default print queue")
+                         : "Print queue \"" + fila_ + "\" not found") +
+          " (Porta: " + nome_ + "). " + ::cupsLastErrorString()));
 }
 
 void PortaCups::Abrir() {

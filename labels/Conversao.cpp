@@ -26,4 +26,15 @@ std::int32_t StrToInt(const std::string& texto) {
   return static_cast<std::int32_t>(0U - valor);
 }
 
+std::int32_t CampoInteiro(const std::string& campo, const std::string& texto) {
+  try {
+    return StrToInt(texto);
+  } catch (const EConversao& e) {
+    const std::string causa = texto.find_first_not_of(" \t") == std::string::npos
+                                  ? "o campo está vazio; digite um número inteiro"
+                                  : "'" + texto + "' não é um número inteiro";
+    throw EConversao(campo + ": " + causa + "\n" + e.what());
+  }
+}
+
 }  // namespace labels

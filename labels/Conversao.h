@@ -17,4 +17,9 @@ public:
 // outside the 32-bit range) raises "'<text>' is not a valid integer value".
 std::int32_t StrToInt(const std::string& texto);
 
+// StrToInt of the field the clerk calls `campo`: a text that is no integer raises EConversao with
+// a first line that names the field, "Avanço: 'abc' não é um número inteiro" (or "Avanço: o campo
+// está vazio; digite um número inteiro"), and the message above as the second.
+std::int32_t CampoInteiro(const std::string& campo, const std::string& texto);
+
 }  // namespace labels

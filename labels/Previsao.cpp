@@ -57,7 +57,7 @@ Previsao PreverTrabalho(EntradasTrabalho& e, ProvedorFontes& fontes) {
   if (!(tela == 0 && filtro == kFiltroNota)) {
     const std::string copias = e.TextoCopias();
     if (EmBranco(copias)) return Motivo("Nada a imprimir: informe o número de cópias.");
-    if (StrToInt(copias) <= 0) return Motivo("Nada a imprimir: o número de cópias é 0.");
+    if (CampoInteiro("Cópias", copias) <= 0) return Motivo("Nada a imprimir: o número de cópias é 0.");
   }
 
   Previsao p;

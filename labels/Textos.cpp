@@ -1,6 +1,5 @@
 #include "Textos.h"
 
-#include <clocale>
 #include <string_view>
 
 namespace labels {
@@ -21,33 +20,24 @@ std::size_t TamanhoCaractere(std::string_view s, std::size_t i) {
   return n;
 }
 
-std::string Centavos(Moeda preco, bool milhar) {
+std::string Centavos(Moeda preco) {
   const std::int64_t v = preco.decimilesimos;
   const bool negativo = v < 0;
   const std::uint64_t absoluto = negativo ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
   const std::uint64_t centavos = (absoluto + 50) / 100;  // half away from zero
 
-  const std::lconv* lc = std::localeconv();
-  const std::string_view decimal = lc->decimal_point;
-  const std::string_view milhares = milhar ? lc->thousands_sep : "";
-
   const std::string digitos = std::to_string(centavos / 100);
-  std::string inteiro;
-  inteiro.reserve(digitos.size() + digitos.size() / 3 * milhares.size());
+  std::string r;
+  r.reserve(digitos.size() + digitos.size() / 3 + 4);
+  if (negativo && centavos != 0) r += '-';
   for (std::size_t i = 0; i < digitos.size(); ++i) {
-    if (i > 0 && (digitos.size() - i) % 3 == 0) inteiro += milhares;
-    inteiro += digitos[i];
+    if (i > 0 && (digitos.size() - i) % 3 == 0) r += '.';
+    r += digitos[i];
   }
   const auto resto = static_cast<unsigned>(centavos % 100);
-  const char fracao[2] = {static_cast<char>('0' + resto / 10), static_cast<char>('0' + resto % 10)};
-
-  std::string r;
-  r.reserve(inteiro.size() + decimal.size() + 6);
-  if (negativo && centavos != 0) r += '-';
-  if (milhar) r += "R$ ";
-  r += inteiro;
-  r += decimal;
-  r.append(fracao, 2);
+  r += ',';
+  r += static_cast<char>('0' + resto / 10);
+  r += static_cast<char>('0' + resto % 10);
   return r;
 }
 
@@ -90,9 +80,9 @@ std::size_t Comprimento(std::string_view s) {
   return n;
 }
 
-std::string FormatarPreco(Moeda preco) { return Centavos(preco, false); }
+std::string FormatarPreco(Moeda preco) { return Centavos(preco); }
 
-std::string FormatarPrecoMilhar(Moeda preco) { return Centavos(preco, true); }
+std::string FormatarPrecoMilhar(Moeda preco) { return "R$ " + Centavos(preco); }
 
 
 }  // namespace labels

@@ -21,10 +21,11 @@ std::string Copy(std::string_view s, int inicio, int n);
 // Length in characters (a byte that is no valid UTF-8 counts as one).
 std::size_t Comprimento(std::string_view s);
 
-// The price as "0.00": two decimals rounded half away from zero, the locale's decimal separator.
+// The price the Brazilian way whatever the process's locale: "1.234,50" (thousands ".", decimals
+// ","), rounded to two decimals half away from zero. Every price the program writes comes here.
 std::string FormatarPreco(Moeda preco);
 
-// The price as "R$ #,##0.00": as above with the locale's thousands separator.
+// The whole price text "R$ 1.234,50".
 std::string FormatarPrecoMilhar(Moeda preco);
 
 }  // namespace labels

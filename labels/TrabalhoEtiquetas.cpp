@@ -374,7 +374,7 @@ void TrabalhoEtiquetas::Enviar(int copias, int etiquetasDaCarreira) {
     return;
   }
   if (fAcompanhamento != nullptr && fAcompanhamento->Cancelado()) throw etq::Cancelado();
-  fEtq.Imprimir(copias, StrToInt(fEntradas.TextoAvanco()));
+  fEtq.Imprimir(copias, CampoInteiro("Avanço", fEntradas.TextoAvanco()));
   ++fResumo.carreiras;
   fResumo.etiquetas += etiquetas;
   fEtiquetasNaCarreira = 0;
@@ -436,7 +436,9 @@ std::string TrabalhoEtiquetas::Chave(const FonteRegistros* r, IdFonte id) const 
   return c;
 }
 
-std::int32_t TrabalhoEtiquetas::CopiasDigitadas() const { return StrToInt(fEntradas.TextoCopias()); }
+std::int32_t TrabalhoEtiquetas::CopiasDigitadas() const {
+  return CampoInteiro("Cópias", fEntradas.TextoCopias());
+}
 
 void TrabalhoEtiquetas::Colocar(Etiqueta etiqueta, int coluna, int inicio, const FonteRegistros* r,
                                 IdFonte id, etq::TMvkTipoCodBarra ean) {

@@ -10,12 +10,11 @@ namespace render {
 
 namespace {
 
+// Tenths of a millimetre rounded half away from zero, written "9,8 mm" whatever the locale.
 std::string Milimetros(int pontos, int dpi) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", pontos * 25.4 / dpi);
-  std::string s = buf;
-  std::replace(s.begin(), s.end(), '.', ',');
-  return s + " mm";
+  const long long decimos = std::llround(pontos * 254.0 / dpi);
+  const long long a = decimos < 0 ? -decimos : decimos;
+  return (decimos < 0 ? "-" : "") + std::to_string(a / 10) + "," + std::to_string(a % 10) + " mm";
 }
 
 bool Cruza(const Caixa& a, const Caixa& b) {

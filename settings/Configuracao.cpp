@@ -6,6 +6,7 @@
 
 #include "IniFile.h"
 #include "etq/MvkETQ.h"
+#include "labels/Conversao.h"
 
 namespace settings {
 
@@ -59,6 +60,10 @@ bool NoIntervalo(const std::string_view (&)[N], int i) {
 
 }  // namespace
 
+const PadroesPerfil& Padroes(int modelo) {
+  return NoIntervalo(kModelos, modelo) ? kPadroesPerfil[modelo] : kPadroesPerfil[0];
+}
+
 std::filesystem::path CaminhoConfiguracao(const std::filesystem::path& executavel) {
   std::filesystem::path p = executavel;
   p += ".ini";
@@ -71,16 +76,24 @@ void LerConfiguracao(const std::filesystem::path& arquivo, Configuracao& c) {
   // A value can never hold a line break, so this default tells a missing key from an empty one.
   const std::string ausente = "\n";
 
-  c.porta = ini.LerString(secao, kPorta);
-  c.temperatura = ini.LerString(secao, kTemperatura);
+  const auto ouPadrao = [&](const std::string& chave, const char* padrao) {
+    std::string v = ini.LerString(secao, chave);
+    return v.empty() ? std::string(padrao) : v;
+  };
+
   c.modelo = Escolha(kModelos, ini.LerString(secao, kModelo, ausente), c.modelo);
-  c.dpi = Escolha(kDpis, ini.LerString(secao, kDpi, ausente), c.dpi);
-  c.avanco = ini.LerString(secao, kAvanco);
+  const PadroesPerfil& padrao = Padroes(c.modelo);
+  c.porta = ini.LerString(secao, kPorta);
+  c.temperatura = ouPadrao(kTemperatura, padrao.temperatura);
+  const std::string dpi = ini.LerString(secao, kDpi);
+  c.dpi = dpi.empty() ? padrao.dpi : Escolha(kDpis, dpi, c.dpi);
+  c.avanco = ouPadrao(kAvanco, padrao.avanco);
   c.nomeImagem = ini.LerString(secao, kNomeImagem);
-  c.limparMemoria = ini.LerString(secao, kLimparMemoria) == kMarcado;
+  const std::string limpar = ini.LerString(secao, kLimparMemoria, ausente);
+  c.limparMemoria = limpar == ausente ? padrao.limparMemoria : limpar == kMarcado;
   c.tempoLimitePorta = Segundos(ini.LerString(secao, kTempoLimitePorta));
   c.arquivo = arquivo;
-  c.pausa = Numero(ini.LerString(secao, kPausa), 0, kPausaMaxima, kPausaPadrao);
+  c.pausa = Numero(ini.LerString(secao, kPausa), 0, kPausaMaxima, padrao.pausa);
   c.limiteConfirmacao = Numero(ini.LerString(secao, kLimiteConfirmacao), 0,
                                std::numeric_limits<int>::max(), kLimiteConfirmacaoPadrao);
   c.continuarCarreira = ini.LerString(secao, kContinuarCarreira) == kMarcado;
@@ -106,6 +119,8 @@ void AtivarImpressora(etq::TMvkETQ& etq, const Configuracao& c) {
   if (NoIntervalo(kDpis, c.dpi)) etq.SetDPI(static_cast<etq::TMvkETQDPI>(c.dpi));
   // Both printers speak PPLA; the model only picks the job's layouts.
   if (c.modelo == 0 || c.modelo == 1) etq.SetModelo(etq::TMvkETQModelo::etqPpla);
+  // After the model: the driver the model made takes it (0 sends no heat command).
+  etq.SetTemperatura(labels::CampoInteiro("Temperatura", c.temperatura));
   etq.SetPorta(c.porta);
   etq.SetLimparMemoria(c.limparMemoria);
   etq.Device().TempoLimitePorta = c.tempoLimitePorta * 1000;

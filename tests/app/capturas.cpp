@@ -14,6 +14,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "Janela.h"
 #include "Portas.h"
@@ -25,6 +32,7 @@
 #include "app/PreVisualizacaoImpressao.h"
 #include "app/U_EtqVisualizacao.h"
 #include "app/U_MorvekEtiquetas.h"
+#include "data/ConexaoFirebird.h"
 
 namespace {
 
@@ -80,6 +88,10 @@ int main(int argc, char** argv) {
   janela.show();
   if (!QTest::qWaitForWindowExposed(&janela)) return 1;
   salvar(&janela, "inicio.png");
+  // A first start: no settings file, the profile's defaults filled in.
+  janela.PageControl1->setCurrentIndex(1);
+  salvar(&janela, "configuracao-primeiro-inicio.png");
+  janela.PageControl1->setCurrentIndex(0);
   auto* aba = janela.TabImpressao;
   teste::Escolher(aba->cbxTela, 0);
   teste::Escolher(aba->cbxFiltro, 5);
@@ -246,6 +258,81 @@ int main(int argc, char** argv) {
   QTest::mouseClick(aba->Button1, Qt::LeftButton);
   avisos.foto.clear();
   salvar(&janela, "resumo-nao-iniciada.png");
+
+  // The faults a shop meets, each in its box: the ports through "Imprimir" as the clerk meets
+  // them, the database through a connection of its own.
+  const int fechada = [] {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+    ::close(s);
+    return static_cast<int>(ntohs(a.sin_port));
+  }();
+  aba->eCopias->setText("1");
+  const std::pair<const char*, std::string> portas[] = {
+      {"erro-usb-ausente.png", "USB7"},
+      {"erro-fila-desconhecida.png", "RAW:fila-que-nao-existe"},
+      {"erro-rede-recusou.png", "TCP:127.0.0.1:" + std::to_string(fechada)},
+      {"erro-rede-nome.png", "TCP:nao-existe.invalid"},
+  };
+  for (const auto& [nome, porta] : portas) {
+    janela.TabConfig->cbPorta->setEditText(QString::fromStdString(porta));
+    avisos.foto = saida / nome;
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return !janela.Ocupado(); }, 20000)) std::fprintf(stderr, "%s: still busy\n", nome);
+    QTest::qWait(400);
+    avisos.foto.clear();
+  }
+  // A clerk outside the device's group: the command line run as nobody on a device node of group
+  // lp (root, who runs this, is refused nothing), its message shown in the box.
+  const std::filesystem::path dispositivo = saida / "lp0";
+  std::filesystem::remove(dispositivo);
+  const std::string semPermissao =
+      "mknod '" + dispositivo.string() + "' c 1 3 && chgrp lp '" + dispositivo.string() + "' && chmod 660 '" +
+      dispositivo.string() + "' && cd '" + saida.string() + "' && mkdir -p nobody && chown nobody nobody && "
+      "HOME=$PWD/nobody XDG_STATE_HOME=$PWD/nobody setpriv --reuid=nobody --regid=nogroup --clear-groups '" +
+      ETQ_BIN_DIR + "/morvek-etiquetas-cli' imprimir --impressora argox --tela texto --formato 1 --linha A "
+      "--pausa 0 --porta '" + dispositivo.string() + "' --pasta nobody 2>nobody-erro.txt";
+  if (std::system(semPermissao.c_str()) != -1) {
+    std::ifstream f(saida / "nobody-erro.txt");
+    std::string primeira, segunda;
+    std::getline(f, primeira);
+    std::getline(f, segunda);
+    avisos.foto = saida / "erro-sem-permissao.png";
+    avisos.Erro(primeira + "\n" + segunda);
+    avisos.foto.clear();
+  }
+  const std::filesystem::path pasta = saida / "conexoes";
+  std::filesystem::create_directories(pasta);
+  const auto banco = [&](const char* nome, const std::string& linhas) {
+    std::ofstream(pasta / "dbxconnections.ini", std::ios::binary)
+        << "[MORVEKEMPRESARIAL]\r\n" << linhas << "\r\nUser_Name=sysdba\r\nPassword=plumfrost\r\n";
+    data::ConexaoFirebird c(pasta);
+    try {
+      c.Open();
+    } catch (const std::exception& e) {
+      avisos.foto = saida / nome;
+      avisos.Erro(e.what());
+      QTest::qWait(400);
+      avisos.foto.clear();
+    }
+  };
+  banco("erro-banco-ausente.png", "Database=" + (pasta / "MORVEK.FDB").string());
+  banco("erro-servidor-fora.png", "Database=127.0.0.1/" + std::to_string(fechada) + ":/dados/MORVEK.FDB");
+  if (const char* fb = std::getenv("ETQ_TESTE_FB_BANCO"))
+    banco("erro-senha.png", std::string("Database=127.0.0.1:") + fb + "\r\nPassword=errada");
+  std::filesystem::copy_file(ETQ_BANCO_DEMO, pasta / "EM-USO.FDB", std::filesystem::copy_options::overwrite_existing);
+  const std::string dono = "cd '" + pasta.string() +
+                           "' && (echo 'SELECT 1 FROM rdb$database;'; sleep 6) | env -u FIREBIRD isql-fb -q -user SYSDBA "
+                           "EM-USO.FDB >/dev/null 2>&1 &";
+  if (std::system(dono.c_str()) == 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    banco("erro-banco-em-uso.png", "Database=" + (pasta / "EM-USO.FDB").string());
+  }
   for (const auto& e : avisos.erros) std::fprintf(stderr, "error box: %s\n", e.c_str());
   return 0;
 }

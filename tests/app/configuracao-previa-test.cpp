@@ -61,15 +61,18 @@ private slots:
 
   // ---- settings ----
 
+  // A first start: the printer profile's defaults filled in; the port and the model are the
+  // clerk's to choose.
   void semArquivo() {
     Abrir();
     auto* c = janela->TabConfig;
     QCOMPARE(c->cbPorta->currentText(), QString());
-    QCOMPARE(c->eTemperatura->text(), QString());
+    QCOMPARE(c->eTemperatura->text(), QString("10"));
     QCOMPARE(c->cbxImpressora->currentIndex(), -1);
     QCOMPARE(c->cbDPI->currentText(), QString("dpi203"));
-    QCOMPARE(c->eAvanco->text(), QString());
-    QVERIFY(!c->ckMemoria->isChecked());
+    QCOMPARE(c->eAvanco->text(), QString("600"));
+    QVERIFY(c->ckMemoria->isChecked());
+    QCOMPARE(c->ePausa->value(), 1000);
     QVERIFY(avisos->erros.empty());
   }
 
@@ -92,13 +95,12 @@ private slots:
     janela->PageControl1->setCurrentWidget(c);
     c->cbPorta->setFocus();
     QTest::keyClicks(c->cbPorta->lineEdit(), "/tmp/etq.prn");
-    QTest::keyClicks(c->eAvanco, "600");
     QTest::mouseClick(c->btnSalvarConfig, Qt::LeftButton);
     QCOMPARE(avisos->mensagens, std::vector<std::string>{"Configurações Salvas!"});
     QVERIFY(avisos->erros.empty());
-    QCOMPARE(Ler(ini), std::string("[Configuracao]\nPorta=/tmp/etq.prn\nTemperatura=\nDpi=dpi203\nAvanco=600\n"
-                                   "NomeImagem=\nLimparMemoria=\nPausa=1000\nLimiteConfirmacao=500\nContinuarCarreira=\n"));
-    QVERIFY(!c->ckMemoria->isChecked());
+    QCOMPARE(Ler(ini), std::string("[Configuracao]\nPorta=/tmp/etq.prn\nTemperatura=10\nDpi=dpi203\nAvanco=600\n"
+                                   "NomeImagem=\nLimparMemoria=marcado\nPausa=1000\nLimiteConfirmacao=500\nContinuarCarreira=\n"));
+    QVERIFY(c->ckMemoria->isChecked());
   }
 
   void salvarLeDeVolta() {
@@ -140,11 +142,14 @@ private slots:
     c->cbPorta->setEditText(QString::fromStdString("FILE:" + saida.string()));
     c->cbDPI->setCurrentIndex(2);
     c->cbxImpressora->setCurrentIndex(1);
+    c->ckMemoria->setChecked(false);
+    c->eTemperatura->setText("15");
     janela->AtivarImpressora();
     QVERIFY(janela->MvkETQ.Ativo());
     QCOMPARE(janela->MvkETQ.DPI(), etq::TMvkETQDPI::dpi600);
     QCOMPARE(janela->MvkETQ.Modelo(), etq::TMvkETQModelo::etqPpla);
     QVERIFY(!janela->MvkETQ.LimparMemoria());
+    QCOMPARE(janela->MvkETQ.Temperatura(), 15);
     janela->MvkETQ.Desativar();
   }
 

@@ -107,20 +107,26 @@ private slots:
     QVERIFY(Linha(1, 3, "ARROZ TIPO 1 CAMIL 5KG") >= 0);
   }
 
-  void precoEmMoedaOuNumero() {
+  // Product 3 costs 12.3450: the grid writes it as its label does, whichever filter loaded it.
+  void precoComoNaEtiqueta() {
     Iniciar();
     Escolher(aba->cbxTela, 0);
     Escolher(aba->cbxFiltro, 5);
     const int cafe = Linha(1, 1, "3");
     QVERIFY(cafe >= 0);
-    QCOMPARE(Visao(1)->model()->index(cafe, 4).data().toString(), FormatarMoeda(123450, 4));
-    QCOMPARE(FormatarMoeda(123450, 4), QLocale().toCurrencyString(12.35));
-    // By code the price is a plain number.
+    QCOMPARE(Visao(1)->model()->index(cafe, 4).data().toString(), QString("12,35"));
+    QCOMPARE(Visao(1)->model()->index(Linha(1, 1, "7"), 4).data().toString(), QString("1.234,50"));
     Escolher(aba->cbxFiltro, 0);
     QTest::keyClicks(aba->edtfiltro, "3");
     QTest::keyClick(aba->edtfiltro, Qt::Key_Return);
     QCOMPARE(Visao(1)->model()->rowCount(), 1);
-    QCOMPARE(Visao(1)->model()->index(0, 4).data().toString(), QString("12") + QLocale().decimalPoint() + "345");
+    QCOMPARE(Visao(1)->model()->index(0, 4).data().toString(), QString("12,35"));
+    // Edited as typed, read back with either decimal mark or the thousands dots of a label.
+    QCOMPARE(Visao(1)->model()->index(0, 4).data(Qt::EditRole).toString(), QString("12,345"));
+    for (const char* digitado : {"1.234,5", "1234.5", "1234,50"}) {
+      QVERIFY(Visao(1)->model()->setData(Visao(1)->model()->index(0, 4), digitado, Qt::EditRole));
+      QCOMPARE(Visao(1)->model()->index(0, 4).data().toString(), QString("1.234,50"));
+    }
   }
 
   void marcaEEdicaoSoNaMemoria() {
@@ -227,10 +233,9 @@ private slots:
              "1" + tipo + "3307000200070" + barras + "\r" +
              "Q0001\rE\r" + stx + "f820\r" + stx + "Q\r";
     };
-    const std::string dec(std::localeconv()->decimal_point);
     const std::string esperado =
-        linha("1", "27" + dec + "90", "ARROZ TIPO 1 CAMIL 5KG", "F", "7896006716112") +
-        linha("3", "12" + dec + "35", "CAFE TORRADO E MOIDO CONCEICAO 500G", "G", "78912342");
+        linha("1", "27,90", "ARROZ TIPO 1 CAMIL 5KG", "F", "7896006716112") +
+        linha("3", "12,35", "CAFE TORRADO E MOIDO CONCEICAO 500G", "G", "78912342");
     QCOMPARE(QString::fromLatin1(Ler(saida)).replace('\r', "\\r\n"),
              QString::fromLatin1(esperado).replace('\r', "\\r\n"));
 
@@ -424,8 +429,9 @@ private slots:
     Escolher(aba->cbxEtq, 0);
     QTest::keyClicks(aba->edtCampo[0], "OFERTA");
     Imprimir();
-    QCOMPARE(avisos->erros, std::vector<std::string>{"'' is not a valid integer value"});
-    QCOMPARE(janela.Resumo(), std::string("Nada impresso: '' is not a valid integer value."));
+    QCOMPARE(avisos->erros, std::vector<std::string>{"Avanço: o campo está vazio; digite um número "
+                                                     "inteiro\n'' is not a valid integer value"});
+    QCOMPARE(janela.Resumo(), std::string("Nada impresso: Avanço: o campo está vazio; digite um número inteiro."));
     QVERIFY(janela.PageControl1->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(aba->edtCampo[0]->text(), QString("OFERTA"));
@@ -433,10 +439,9 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-  // Prices as a Brazilian shop sees them.
-  setenv("LC_ALL", "pt_BR.UTF-8", 1);
+  // A fresh Debian has no Brazilian locale: prices are written the shop's way all the same.
+  setenv("LC_ALL", "C.UTF-8", 1);
   QApplication aplicacao(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
   TesteDados t;
   return QTest::qExec(&t, argc, argv);
 }

@@ -412,7 +412,7 @@ private slots:
     const std::string& erro = avisos->erros[0];
     QVERIFY2(erro.find("Cannot connect to 127.0.0.1") != std::string::npos, erro.c_str());
     QCOMPARE(QString::fromStdString(janela->Resumo()),
-             QString::fromStdString("Erro na carreira 3 de 6: " + erro +
+             QString::fromStdString("Erro na carreira 3 de 6: " + erro.substr(0, erro.find('\n')) +
                                     " — antes dele: 2 carreiras e 6 etiquetas impressas; 2 registros "
                                     "concluídos desmarcados, 4 continuam marcados."));
     // Too long for two lines: the error's text gives way, where it stopped and what is left stay.

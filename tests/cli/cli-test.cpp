@@ -99,7 +99,8 @@ TEST(Cli, ExitStatuses) {
   EXPECT_EQ(s.status, 2);
   EXPECT_EQ(s.out, "");
   EXPECT_EQ(s.err.substr(0, s.err.find('\n')),
-            "morvek-etiquetas-cli: --copias: 'abc' is not a valid integer value");
+            "morvek-etiquetas-cli: --copias: 'abc' não é um número inteiro");
+  EXPECT_NE(s.err.find("\n'abc' is not a valid integer value\n"), std::string::npos) << s.err;
   EXPECT_FALSE(fs::exists(i.pasta / "saida.prn"));
 
   s = i.Rodar("imprimir --tela clientes --filtro todos --formato 2 --copias 1 --avanco 900 " + kPorta);
@@ -113,7 +114,7 @@ TEST(Cli, ExitStatuses) {
 
   s = i.Rodar("imprimir --tela texto --formato 1 --porta RAW:fila-que-nao-existe");
   EXPECT_EQ(s.status, 1);
-  EXPECT_EQ(s.err.rfind("ECupsError: Print queue \"fila-que-nao-existe\" not found", 0), 0u) << s.err;
+  EXPECT_NE(s.err.find("\nECupsError: Print queue \"fila-que-nao-existe\" not found"), std::string::npos) << s.err;
 
   s = i.Rodar("imprimir --tela clientes --filtro nascimento --valor 31/2x --formato 1 " + kPorta);
   EXPECT_EQ(s.status, 1);
@@ -214,8 +215,9 @@ TEST(Cli, NumbersAreDecimalOnly) {
     const Saida s = i.Rodar(c.args);
     EXPECT_EQ(s.status, c.status);
     EXPECT_EQ(s.out, "");
-    EXPECT_EQ(s.err.substr(0, s.err.find('\n')),
-              c.opcao + "'" + c.texto + "' is not a valid integer value");
+    // The copies and the advance are named first; the filter's code is the platform's words.
+    EXPECT_EQ(s.err.substr(0, c.opcao.size()), c.opcao) << s.err;
+    EXPECT_NE(s.err.find("'" + c.texto + "' is not a valid integer value\n"), std::string::npos) << s.err;
     EXPECT_EQ(i.Fluxo(), "");  // nothing reached the port
   }
 }

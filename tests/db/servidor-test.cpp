@@ -68,7 +68,12 @@ TEST_F(Servidor, WrongPasswordGivesTheClientTextAndNoLogin) {
   ConexaoFirebird con(pasta_);
   TDm_Etiquetas dm(con);
   Conexoes("127.0.0.1/" + std::to_string(porta_) + ":" + banco_, senha_ + "x");
-  EXPECT_EQ(Erro([&] { dm.DataModuleCreate(); }),
+  // What to do first, then the client's own text.
+  const std::string senha = Erro([&] { dm.DataModuleCreate(); });
+  EXPECT_EQ(senha.substr(0, senha.find(": confira")),
+            "O banco de dados '127.0.0.1/" + std::to_string(porta_) + ":" + banco_ +
+                "' recusou o usuário ou a senha");
+  EXPECT_EQ(senha.substr(senha.find('\n') + 1),
             "Your user name and password are not defined. Ask your database administrator to set up a "
             "Firebird login.");
   EXPECT_FALSE(con.Connected());
@@ -92,7 +97,10 @@ TEST_F(Servidor, ServerDownFailsWithTheClientTextAndReconnectsWhenBack) {
   TDm_Etiquetas dm(con);
   Conexoes("127.0.0.1/" + std::to_string(rele.Porta()) + ":" + banco_, senha_);
   const auto erro = Erro([&] { dm.DataModuleCreate(); });
-  EXPECT_EQ(erro.rfind("Unable to complete network request to host \"127.0.0.1\".\nFailed to establish a connection.", 0), 0u)
+  EXPECT_EQ(erro.rfind("O servidor do banco de dados '127.0.0.1/", 0), 0u) << erro;
+  EXPECT_EQ(erro.substr(erro.find('\n') + 1)
+                .rfind("Unable to complete network request to host \"127.0.0.1\".\nFailed to establish a connection.", 0),
+            0u)
       << erro;
   EXPECT_FALSE(con.Connected());
 

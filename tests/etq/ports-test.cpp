@@ -219,7 +219,8 @@ TEST(FilePort, Failures) {
     TMvkETQ etq;
     etq.SetModelo(TMvkETQModelo::etqPpla);
     etq.SetPorta(c.porta);
-    EXPECT_EQ(Erro([&] { etq.Ativar(); }), c.mensagem);
+    const std::string m = Erro([&] { etq.Ativar(); });
+    EXPECT_EQ(m.substr(m.rfind('\n') + 1), c.mensagem);  // the system's words, last
     EXPECT_FALSE(etq.Ativo());
   }
   fs::remove_all(pasta);
@@ -260,9 +261,9 @@ TEST(SerialPort, PseudoTerminalReceivesExactBytes) {
   // The far end is gone: the device no longer exists.
   TMvkDevice d;
   d.SetPorta("BTH:" + a);
-  EXPECT_EQ(Erro([&] { d.Ativar(); }),
-            "EFOpenError: Cannot open file \"" + a + "\" (Porta: BTH:" + a +
-                "). No such file or directory");
+  const std::string m = Erro([&] { d.Ativar(); });
+  EXPECT_EQ(m.substr(m.rfind('\n') + 1), "EFOpenError: Cannot open file \"" + a + "\" (Porta: BTH:" +
+                                             a + "). No such file or directory");
   fs::remove_all(pasta);
 }
 
@@ -302,7 +303,8 @@ TEST(TcpPort, Failures) {
   }
   TMvkDevice d;
   d.SetPorta("TCP:127.0.0.1:" + std::to_string(porta));
-  EXPECT_EQ(Erro([&] { d.Ativar(); }),
+  const std::string recusa = Erro([&] { d.Ativar(); });
+  EXPECT_EQ(recusa.substr(recusa.rfind('\n') + 1),
             "ESocketError: Cannot connect to 127.0.0.1:" + std::to_string(porta) +
                 " (Porta: TCP:127.0.0.1:" + std::to_string(porta) + "). Connection refused");
 
@@ -320,7 +322,8 @@ TEST(TcpPort, Failures) {
 
   TMvkDevice f;
   f.SetPorta("TCP:nao-existe.invalid:9100");
-  EXPECT_EQ(Erro([&] { f.Ativar(); }).rfind("ESocketError: Cannot resolve nao-existe.invalid:9100", 0),
+  const std::string nome = Erro([&] { f.Ativar(); });
+  EXPECT_EQ(nome.substr(nome.rfind('\n') + 1).rfind("ESocketError: Cannot resolve nao-existe.invalid:9100", 0),
             0u);
 }
 
@@ -345,7 +348,9 @@ TEST(CupsPort, RawQueueDeliversExactBytes) {
   TMvkDevice d;
   d.SetPorta("RAW:fila-que-nao-existe");
   const std::string msg = Erro([&] { d.Ativar(); });
-  EXPECT_EQ(msg.rfind("ECupsError: Print queue \"fila-que-nao-existe\" not found", 0), 0u) << msg;
+  EXPECT_EQ(msg.substr(msg.rfind('\n') + 1).rfind("ECupsError: Print queue \"fila-que-nao-existe\" not found", 0),
+            0u)
+      << msg;
 }
 
 // What a file port must never wipe: a read-only file (a copy of the database, say) and the
@@ -373,7 +378,8 @@ TEST(FilePort, RefusesFilesItMustNotDestroy) {
     etq.SetArqLOG(log.string());
     etq.SetModelo(TMvkETQModelo::etqPpla);
     etq.SetPorta(c.porta);
-    EXPECT_EQ(Erro([&] { etq.Ativar(); }), c.mensagem);
+    const std::string m = Erro([&] { etq.Ativar(); });
+    EXPECT_EQ(m.substr(m.rfind('\n') + 1), c.mensagem);  // the system's words, last
     EXPECT_FALSE(etq.Ativo());
     EXPECT_EQ(Erro([&] { etq.Imprimir(1, 0); }), c.mensagem) << "nothing is sent anywhere";
   }

@@ -15,7 +15,7 @@ const std::string N27 = "PAO DE ACUCAR COM CAFE 500G";
 const std::string N21 = "PAO DE ACUCAR COM CAF";
 const std::string F = "DISTRIBUIDORA SAO JOAO LTDA ME";
 const std::string F27 = "DISTRIBUIDORA SAO JOAO LTDA";
-const std::string P = "R$ 1234,50";
+const std::string P = "R$ 1.234,50";
 const std::string B = "7891234567895";
 
 using Linhas = std::vector<std::string>;
@@ -46,9 +46,9 @@ TEST_F(ArgoxProdutos, TwoColumns52x25) {
              "111200001300820" + P, "1F3307000200620" + B}),
       // Código | Produto | Referência | Preço
       Linha({"121200001800050Cod.123", "111200001300050" + N,
-             "121200000800050Ref.AGUA-TONICA-12345678", "121200000200050R$  1234,50",
+             "121200000800050Ref.AGUA-TONICA-12345678", "121200000200050R$  1.234,50",
              "121200001800600Cod.123", "111200001300600" + N,
-             "121200000800600Ref.AGUA-TONICA-12345678", "121200000200600R$  1234,50"}),
+             "121200000800600Ref.AGUA-TONICA-12345678", "121200000200600R$  1.234,50"}),
   };
   for (int campos = 0; campos < 5; ++campos)
     EXPECT_EQ(Imprimir({.formato = 0, .campos = campos, .copias = "2"}), esperado[campos])
@@ -81,11 +81,11 @@ TEST_F(ArgoxProdutos, ThreeColumns33x22) {
       // Name cut at 21; the reference cut at 16 after "Ref:" (accents are folded by the printer
       // component, not removed by the job: see ReferenceKeepsItsAccents).
       Linha({"121100001650020Cod.123", "121100001200020" + N21,
-             "121100000750020Ref:AGUA-TONICA-1234", "121100000250020R$  1234,50",
+             "121100000750020Ref:AGUA-TONICA-1234", "121100000250020R$  1.234,50",
              "121100001650370Cod.123", "121100001200370" + N21,
-             "121100000750370Ref:AGUA-TONICA-1234", "121100000250370R$  1234,50",
+             "121100000750370Ref:AGUA-TONICA-1234", "121100000250370R$  1.234,50",
              "121100001650720Cod.123", "121100001200720" + N21,
-             "121100000750720Ref:AGUA-TONICA-1234", "121100000250720R$  1234,50"}),
+             "121100000750720Ref:AGUA-TONICA-1234", "121100000250720R$  1.234,50"}),
   };
   for (int campos = 0; campos < 5; ++campos)
     EXPECT_EQ(Imprimir({.formato = 2, .campos = campos, .copias = "3"}), esperado[campos])
@@ -131,10 +131,10 @@ TEST_F(ArgoxProdutos, ShelfLabels) {
   const Caso casos[] = {
       /* 0*/ {0, 3, "2", Linha(codigo("R$ 1.234,50"), 2)},
       /* 1*/ {0, 4, "2", Linha(referencia("R$ 1.234,50"), 2)},
-      /* 2*/ {1, 3, "2", Linha(codigo("R$ 1234,50"), 1)},  // invoice: one label per item
-      /* 3*/ {1, 4, "", Linha(referencia("R$ 1234,50"), 1)},
-      /* 4*/ {3, 3, "2", Linha(codigo("R$ 1234,50"), 2)},
-      /* 5*/ {5, 4, "2", Linha(referencia("R$ 1234,50"), 2)},
+      /* 2*/ {1, 3, "2", Linha(codigo("R$ 1.234,50"), 1)},  // invoice: one label per item
+      /* 3*/ {1, 4, "", Linha(referencia("R$ 1.234,50"), 1)},
+      /* 4*/ {3, 3, "2", Linha(codigo("R$ 1.234,50"), 2)},
+      /* 5*/ {5, 4, "2", Linha(referencia("R$ 1.234,50"), 2)},
   };
   for (std::size_t i = 0; i < std::size(casos); ++i) {
     Registro r = ProdutoPadrao();

@@ -13,7 +13,7 @@ namespace {
 const std::string N = "PAO DE ACUCAR COM CAFE 500G AB";
 const std::string N27 = "PAO DE ACUCAR COM CAFE 500G";
 const std::string F = "DISTRIBUIDORA SAO JOAO LTDA ME";
-const std::string P = "R$ 1234,50";
+const std::string P = "R$ 1.234,50";
 const std::string B = "7891234567895";
 
 using Linhas = std::vector<std::string>;
@@ -46,9 +46,9 @@ TEST_F(ElginProdutos, TwoColumns52x25) {
              "101200000950670" + P, "1f3305001200460" + B, "112100001800470" + B}),
       // Código | Produto | Referência | Preço: the Argox label
       Linha({"121200001800050Cod.123", "111200001300050" + N,
-             "121200000800050Ref.AGUA-TONICA-12345678", "121200000200050R$  1234,50",
+             "121200000800050Ref.AGUA-TONICA-12345678", "121200000200050R$  1.234,50",
              "121200001800600Cod.123", "111200001300600" + N,
-             "121200000800600Ref.AGUA-TONICA-12345678", "121200000200600R$  1234,50"}),
+             "121200000800600Ref.AGUA-TONICA-12345678", "121200000200600R$  1.234,50"}),
   };
   for (int filtro : {0, 2})
     for (int campos = 0; campos < 5; ++campos)
@@ -61,11 +61,11 @@ TEST_F(ElginProdutos, TwoColumns52x25) {
 TEST_F(ElginProdutos, ThreeColumns33x22) {
   const Linhas esperado[] = {
       // no blank after "R$" here, and the name is never cut on this printer
-      Linha({"101200000300020Cod.123", "101200000300130R$1234,50", "101200000600020" + N,
+      Linha({"101200000300020Cod.123", "101200000300130R$1.234,50", "101200000600020" + N,
              "1f2205000900030" + B, "121100001500040" + B,
-             "101200000300300Cod.123", "101200000300410R$1234,50", "101200000600300" + N,
+             "101200000300300Cod.123", "101200000300410R$1.234,50", "101200000600300" + N,
              "1f2205000900310" + B, "121100001500320" + B,
-             "101200000300580Cod.123", "101200000300690R$1234,50", "101200000600580" + N,
+             "101200000300580Cod.123", "101200000300690R$1.234,50", "101200000600580" + N,
              "1f2205000900590" + B, "121100001500600" + B}),
       Linha({"101200000300020" + N, "101200000600020" + P, "1f2205000900030" + B,
              "121100001500040" + B,

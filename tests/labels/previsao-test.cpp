@@ -118,7 +118,7 @@ TEST(Previsao, CopiasQueNaoSaoNumeroDaoOErroDeSempre) {
     PreverTrabalho(b.entradas, b.fontes);
     FAIL() << "no error";
   } catch (const EConversao& e) {
-    EXPECT_STREQ(e.what(), "'2x' is not a valid integer value");
+    EXPECT_STREQ(e.what(), "Cópias: '2x' não é um número inteiro\n'2x' is not a valid integer value");
   }
 }
 

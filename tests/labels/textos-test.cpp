@@ -1,5 +1,5 @@
-// Text building: accent removal and truncation in characters, and prices in fixed point under the
-// process's numeric locale.
+// Text building: accent removal and truncation in characters, and prices in fixed point whatever
+// the process's locale.
 #include <gtest/gtest.h>
 
 #include "Fakes.h"
@@ -38,42 +38,32 @@ TEST(Textos, CopyCountsCharacters) {
   EXPECT_EQ(RemoveAcento(Copy("PÃO DE AÇÚCAR COM CAFÉ 500G AB", 1, 21)), "PAO DE ACUCAR COM CAF");
 }
 
+// Prices are written the Brazilian way whatever the process's locale.
 TEST(Textos, Precos) {
   struct Caso {
     std::int64_t decimilesimos;
-    const char* simples;  // "0.00"
-    const char* milhar;   // "R$ #,##0.00"
+    const char* preco;
   };
   const Caso casos[] = {
-      /* 0*/ {12345000, "1234,50", "R$ 1.234,50"},
-      /* 1*/ {0, "0,00", "R$ 0,00"},
-      /* 2*/ {50, "0,01", "R$ 0,01"},          // half a cent goes up
-      /* 3*/ {49, "0,00", "R$ 0,00"},
-      /* 4*/ {-50, "-0,01", "-R$ 0,01"},       // and away from zero below it
-      /* 5*/ {-49, "0,00", "R$ 0,00"},
-      /* 6*/ {99995, "10,00", "R$ 10,00"},
-      /* 7*/ {12345678912345, "1234567891,23", "R$ 1.234.567.891,23"},
-      /* 8*/ {9999999950, "1000000,00", "R$ 1.000.000,00"},
-      /* 9*/ {INT64_MIN, "-922337203685477,58", "-R$ 922.337.203.685.477,58"},
+      /* 0*/ {12345000, "1.234,50"},
+      /* 1*/ {0, "0,00"},
+      /* 2*/ {50, "0,01"},  // half a cent goes up
+      /* 3*/ {49, "0,00"},
+      /* 4*/ {-50, "-0,01"},  // and away from zero below it
+      /* 5*/ {-49, "0,00"},
+      /* 6*/ {99995, "10,00"},
+      /* 7*/ {9999950, "1.000,00"},  // rounding carries into the thousands
+      /* 8*/ {9999949, "999,99"},
+      /* 9*/ {12345678912345, "1.234.567.891,23"},
+      /*10*/ {-12345000, "-1.234,50"},
+      /*11*/ {INT64_MIN, "-922.337.203.685.477,58"},
   };
-  LocaleNumerico br("pt_BR.UTF-8");
-  ASSERT_TRUE(br.ok) << "pt_BR.UTF-8 missing: run scripts/install-deps.sh";
-  for (const auto& c : casos) {
-    EXPECT_EQ(FormatarPreco({c.decimilesimos}), c.simples) << c.decimilesimos;
-    EXPECT_EQ(FormatarPrecoMilhar({c.decimilesimos}), c.milhar) << c.decimilesimos;
+  for (const char* locale : {"C", "C.UTF-8", "pt_BR.UTF-8", "en_US.UTF-8"}) {
+    LocaleNumerico l(locale);
+    if (!l.ok) continue;  // only C is sure to exist; the command line tests pt_BR for real
+    for (const auto& c : casos) {
+      EXPECT_EQ(FormatarPreco({c.decimilesimos}), c.preco) << locale << " " << c.decimilesimos;
+      EXPECT_EQ(FormatarPrecoMilhar({c.decimilesimos}), std::string("R$ ") + c.preco) << locale;
+    }
   }
-}
-
-TEST(Textos, PrecoSeparatorsFollowTheLocale) {
-  {
-    LocaleNumerico c("C");
-    EXPECT_EQ(FormatarPreco({12345000}), "1234.50");
-    EXPECT_EQ(FormatarPrecoMilhar({12345000}), "R$ 1234.50");  // C has no thousands separator
-  }
-  {
-    LocaleNumerico br("pt_BR.UTF-8");
-    ASSERT_TRUE(br.ok);
-    EXPECT_EQ(FormatarPreco({12345000}), "1234,50");
-  }
-  EXPECT_EQ(FormatarPreco({12345000}), "1234.50");  // restored
 }

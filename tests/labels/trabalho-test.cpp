@@ -319,7 +319,14 @@ TEST(Trabalho, ConversionErrorsStopAtTheirPoint) {
       b.trabalho.bEtqCarreirasClick();
       ADD_FAILURE() << c.nome << ": no error";
     } catch (const EConversao& e) {
-      EXPECT_EQ(std::string(e.what()), c.erro) << c.nome;
+      // The field named in Portuguese first, the platform's words second.
+      const std::string m = e.what(), valor = c.erro.substr(0, c.erro.find(" is not"));
+      const std::string campo = valor == "'" + c.copias + "'" ? "Cópias: " : "Avanço: ";
+      EXPECT_EQ(m.substr(0, m.find('\n')),
+                campo + (valor == "''" ? "o campo está vazio; digite um número inteiro"
+                                       : valor + " não é um número inteiro"))
+          << c.nome;
+      EXPECT_EQ(m.substr(m.find('\n') + 1), c.erro) << c.nome;
     }
     EXPECT_EQ(Chamadas(b, "- ImprimirTexto").size() + Chamadas(b, "- ImprimirBarras").size(),
               c.elementos)
@@ -347,7 +354,7 @@ TEST(Trabalho, FailedRowIsDiscarded) {
   b.entradas.copias = "2";
   b.entradas.avanco = "";
   b.Fonte(IdFonte::ProdCod).registros = {Produto(1)};
-  EXPECT_EQ(b.Rodar(), "'' is not a valid integer value");
+  EXPECT_EQ(b.Rodar(), "Avanço: o campo está vazio; digite um número inteiro\n'' is not a valid integer value");
   EXPECT_EQ(b.etq.ListaCmd().Count(), 0);
   // The two labels of the unsent row never reached the port: not counted as printed.
   EXPECT_EQ(b.trabalho.Resumo().etiquetas, 0);
@@ -358,7 +365,7 @@ TEST(Trabalho, FailedRowIsDiscarded) {
   b.Fonte(IdFonte::ProdCod).registros = {Produto(2)};
   ASSERT_EQ(b.Rodar(), "");
   EXPECT_EQ(b.Linhas(), Linha({"121200001800050Cod.2", "111200001300050ARROZ",
-                               "121200000800050Ref.R1", "121200000200050R$  5.90"}));
+                               "121200000800050Ref.R1", "121200000200050R$  5,90"}));
 }
 
 // A port that fails: the error reaches the user unchanged, and the corrected port is accepted by

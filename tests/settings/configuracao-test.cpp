@@ -44,17 +44,40 @@ TEST_F(ArquivoConfiguracao, FicaAoLadoDoExecutavelComIniNoFim) {
   EXPECT_EQ(ini, pasta / "morvek-etiquetas.ini");
 }
 
-TEST_F(ArquivoConfiguracao, SemArquivoOsTextosEsvaziamEAsEscolhasFicam) {
-  Configuracao c;  // the tab as designed: LPT1, 10, no model, dpi203, 600, checked
-  c.dpi = 1;
-  LerConfiguracao(ini, c);
-  EXPECT_EQ(c.porta, "");
-  EXPECT_EQ(c.temperatura, "");
-  EXPECT_EQ(c.modelo, -1);
-  EXPECT_EQ(c.dpi, 1);
-  EXPECT_EQ(c.avanco, "");
-  EXPECT_EQ(c.nomeImagem, "");
-  EXPECT_FALSE(c.limparMemoria);
+// A first start: no file, or keys left empty, give what the printer needs to print at once; only
+// the port and the model are the clerk's to choose.
+TEST_F(ArquivoConfiguracao, ChavesAusentesOuVaziasTomamOsPadroesDoPerfil) {
+  struct Caso {
+    const char* arquivo;  // nullptr: no file at all
+    std::string temperatura, avanco;
+    int dpi;
+    bool limpar;
+    int pausa;
+  };
+  const Caso casos[] = {
+      /* 0*/ {nullptr, "10", "600", 0, true, 1000},
+      /* 1*/ {"[Configuracao]\nModelo=Elgin L42\n", "10", "600", 0, true, 1000},
+      /* 2*/ {"[Configuracao]\nTemperatura=\nAvanco=\nDpi=\nPausa=\n", "10", "600", 0, true, 1000},
+      // A box saved unticked is an empty value: it stays unticked.
+      /* 3*/ {"[Configuracao]\nLimparMemoria=\n", "10", "600", 0, false, 1000},
+      /* 4*/ {"[Configuracao]\nTemperatura=15\nAvanco=580\nDpi=dpi300\nPausa=0\n", "15", "580", 1, true, 0},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(&k - casos);
+    fs::remove(ini);
+    if (k.arquivo) Escrever(k.arquivo);
+    Configuracao c;  // the tab before the file is read
+    c.dpi = 2;
+    c.limparMemoria = false;
+    LerConfiguracao(ini, c);
+    EXPECT_EQ(c.porta, "");
+    EXPECT_EQ(c.temperatura, k.temperatura);
+    EXPECT_EQ(c.avanco, k.avanco);
+    EXPECT_EQ(c.dpi, k.dpi);
+    EXPECT_EQ(c.limparMemoria, k.limpar);
+    EXPECT_EQ(c.pausa, k.pausa);
+    EXPECT_EQ(c.nomeImagem, "");
+  }
 }
 
 // Each value as the file holds it, and what the field becomes from a given starting state.
@@ -67,10 +90,10 @@ TEST_F(ArquivoConfiguracao, SoOTextoExatoEscolheModeloDpiEMemoria) {
   };
   const Caso casos[] = {
       /* 0*/ {"Modelo=Argox OS-214 Plus ppla\nDpi=dpi600\nLimparMemoria=marcado\n", -1, 0, 0, 2, true},
-      /* 1*/ {"Modelo=Elgin L42\nDpi=dpi300\n", 0, 0, 1, 1, false},
+      /* 1*/ {"Modelo=Elgin L42\nDpi=dpi300\n", 0, 0, 1, 1, true},
       /* 2*/ {"Modelo=elgin l42\nDpi=DPI300\nLimparMemoria=Marcado\n", -1, 2, -1, 2, false},
-      /* 3*/ {"Modelo=elgin l42\n", 1, 0, 1, 0, false},
-      /* 4*/ {"Modelo=\nDpi=\nLimparMemoria=\n", 0, 1, 0, 1, false},
+      /* 3*/ {"Modelo=elgin l42\n", 1, 0, 1, 0, true},
+      /* 4*/ {"Modelo=\nDpi=\nLimparMemoria=\n", 0, 1, 0, 0, false},
       /* 5*/ {"Modelo=Elgin L42 \nDpi= dpi203\nLimparMemoria=sim\n", -1, 2, 1, 0, false},
   };
   for (std::size_t i = 0; i < std::size(casos); ++i) {
@@ -203,16 +226,52 @@ TEST_F(Ativacao, AplicaResolucaoModeloPortaEMemoriaEAtiva) {
   c.modelo = 1;  // Elgin: the same PPLA language
   c.porta = "FILE:" + saida.string();
   c.limparMemoria = false;
-  c.avanco = "abc";      // the job reads the advance, activation does not
-  c.temperatura = "99";  // stored and shown only
-  const int temperaturaAntes = etq.Temperatura();
+  c.avanco = "abc";  // the job reads the advance, activation does not
+  c.temperatura = "15";
   AtivarImpressora(etq, c);
   EXPECT_TRUE(etq.Ativo());
   EXPECT_EQ(etq.DPI(), etq::TMvkETQDPI::dpi300);
   EXPECT_EQ(etq.Modelo(), etq::TMvkETQModelo::etqPpla);
   EXPECT_EQ(etq.Porta(), c.porta);
   EXPECT_FALSE(etq.LimparMemoria());
-  EXPECT_EQ(etq.Temperatura(), temperaturaAntes);
+  EXPECT_EQ(etq.Temperatura(), 15);
+}
+
+// The heat typed on the tab reaches the printer as the start block's H command.
+TEST_F(Ativacao, TemperaturaChegaAImpressora) {
+  struct Caso {
+    std::string temperatura;
+    std::string esperado;  // the start block's heat line, or the error's first line
+  };
+  const Caso casos[] = {
+      /* 0*/ {"15", "H15\r"},
+      /* 1*/ {"5", "H05\r"},
+      /* 2*/ {"20", "H20\r"},
+      /* 3*/ {"0", ""},  // no heat command at all
+      /* 4*/ {"abc", "Temperatura: 'abc' não é um número inteiro"},
+      /* 5*/ {"", "Temperatura: o campo está vazio; digite um número inteiro"},
+      /* 6*/ {"21", "Temperatura deve ser de 0 a 20"},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.temperatura);
+    etq::TMvkETQ e;
+    fs::remove(saida);
+    Configuracao c;
+    c.modelo = 0;
+    c.porta = "FILE:" + saida.string();
+    c.temperatura = k.temperatura;
+    try {
+      AtivarImpressora(e, c);
+      e.ImprimirTexto(etq::TMvkETQOrientacao::orNormal, 2, 1, 1, 100, 100, "A");
+      e.Imprimir(1, 600);
+      const std::string fluxo = Ler(saida);
+      EXPECT_NE(fluxo.find("\x02Q\r" + k.esperado + "D11\r"), std::string::npos) << fluxo;
+    } catch (const std::exception& erro) {
+      const std::string m = erro.what();
+      EXPECT_EQ(m.substr(0, m.find('\n')), k.esperado);
+    }
+    e.Desativar();
+  }
 }
 
 TEST_F(Ativacao, SemModeloALinguagemFicaComoEstava) {

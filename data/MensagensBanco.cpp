@@ -1,0 +1,50 @@
+#include "MensagensBanco.h"
+
+#include <ibase.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace data {
+
+namespace {
+
+bool Tem(const FalhaConexao& f, long codigo) {
+  return std::find(f.codigos.begin(), f.codigos.end(), codigo) != f.codigos.end();
+}
+
+std::string Primeira(const FalhaConexao& f) {
+  const std::string onde = "'" + f.banco + "'";
+  const std::string conexao = "na linha Database de " + f.arquivo;
+  if (Tem(f, isc_login))
+    return "O banco de dados " + onde + " recusou o usuário ou a senha: confira as linhas "
+           "User_Name e Password de " + f.arquivo + ".";
+  if (Tem(f, isc_already_opened))
+    return "O banco de dados " + onde + " está aberto por outro programa que não o compartilha "
+           "(o servidor Firebird, ou um programa de outro usuário): feche esse programa, ou leia o "
+           "banco pelo servidor (Database=localhost:" + f.banco + ").";
+  if (Tem(f, isc_network_error)) {
+    if (Tem(f, isc_net_lookup_err))
+      return "O servidor do banco de dados " + onde + " não foi encontrado na rede: confira o "
+             "nome do servidor " + conexao + ".";
+    return "O servidor do banco de dados " + onde + " não atende: confira se o servidor está "
+           "ligado e na rede e se o Firebird roda nele, e o endereço " + conexao + ".";
+  }
+  if (Tem(f, isc_io_error) && Tem(f, isc_io_open_err)) {
+    if (f.erroSistema == ENOENT)
+      return "O banco de dados " + onde + " não existe: confira o caminho " + conexao + ".";
+    if (f.erroSistema == EACCES || f.erroSistema == EPERM)
+      return "Sem permissão para abrir o banco de dados " + onde + ": o usuário precisa poder ler "
+             "e gravar o arquivo (o dono dele, ou o seu grupo).";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string ExplicarFalhaConexao(const FalhaConexao& f) {
+  const std::string primeira = Primeira(f);
+  return primeira.empty() ? f.texto : primeira + "\n" + f.texto;
+}
+
+}  // namespace data

@@ -1,0 +1,146 @@
+#include "MotorEmbutido.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <ibase.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "settings/Locais.h"
+
+namespace data {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTravasFirebird = "/tmp/firebird";
+
+// The engine's installed root (its messages, plugins, character sets): beside the client library
+// that this program loaded, as Debian lays it out.
+fs::path RaizDoSistema() {
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<void*>(&isc_attach_database), &info) == 0 || info.dli_fname == nullptr)
+    return {};
+  std::error_code ec;
+  const fs::path biblioteca = fs::canonical(info.dli_fname, ec);
+  if (ec) return {};
+  const fs::path raiz = biblioteca.parent_path() / "firebird" / "3.0";
+  return fs::exists(raiz / "firebird.msg", ec) ? raiz : fs::path();
+}
+
+// A file that only this user can change: no other user's engine will open it.
+bool SoDoUsuario(const std::string& banco) {
+  const int fd = ::open(banco.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return true;  // nothing to share: the attach will say what is wrong
+  struct stat st {};
+  const bool ok = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() &&
+                  (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Writes `texto` into `arquivo` unless it holds it already, through a new file renamed over it.
+void Gravar(const fs::path& arquivo, const std::string& texto) {
+  {
+    std::ifstream atual(arquivo, std::ios::binary);
+    std::stringstream s;
+    s << atual.rdbuf();
+    if (atual && s.str() == texto) return;
+  }
+  const fs::path novo = arquivo.string() + "." + std::to_string(::getpid());
+  {
+    std::ofstream f(novo, std::ios::binary | std::ios::trunc);
+    f << texto;
+    if (!f.flush()) throw fs::filesystem_error("gravar", novo, std::make_error_code(std::errc::io_error));
+  }
+  fs::rename(novo, arquivo);
+}
+
+// `destino` as a file of its own holding `origem`'s bytes: a hard link where the file system
+// allows one, otherwise a copy, made again when the installed file changed.
+void Espelhar(const fs::path& origem, const fs::path& destino) {
+  std::error_code ec;
+  if (fs::equivalent(origem, destino, ec)) return;
+  if (fs::file_size(origem, ec) == fs::file_size(destino, ec) &&
+      fs::last_write_time(origem, ec) <= fs::last_write_time(destino, ec))
+    return;
+  const fs::path novo = destino.string() + "." + std::to_string(::getpid());
+  fs::remove(novo, ec);
+  fs::create_hard_link(origem, novo, ec);
+  if (ec) fs::copy_file(origem, novo, fs::copy_options::overwrite_existing);
+  fs::rename(novo, destino);
+}
+
+// A root of our own: the installed one's files through links, and a firebird.conf that asks for
+// the shared mode first (the first value of a key wins) and then takes the installed settings.
+// The character sets' module must lie in the root itself, not behind a link: the engine finds it
+// again by its real path and would not take it for the one it was told to load.
+fs::path PrepararRaiz(const fs::path& sistema, const fs::path& raiz) {
+  fs::create_directories(raiz);
+  for (const auto& e : fs::directory_iterator(sistema)) {
+    const fs::path nome = e.path().filename();
+    if (nome == "firebird.conf") continue;
+    const fs::path link = raiz / nome;
+    std::error_code ec;
+    if (nome == "intl" && e.is_directory()) {
+      if (fs::is_symlink(link, ec)) fs::remove(link);
+      fs::create_directories(link);
+      for (const auto& m : fs::directory_iterator(e.path()))
+        if (m.path().extension() == ".so") Espelhar(m.path(), link / m.path().filename());
+      continue;
+    }
+    if (fs::read_symlink(link, ec) == e.path()) continue;
+    const fs::path novo = raiz / (nome.string() + "." + std::to_string(::getpid()));
+    fs::remove(novo, ec);
+    fs::create_symlink(e.path(), novo);
+    fs::rename(novo, link);
+  }
+  std::string conf =
+      "# Written by Morvek Etiquetas at every start: the embedded engine in its shared mode, so\n"
+      "# that several of its programs read one database file at once.\n"
+      "ServerMode = SuperClassic\n";
+  std::error_code ec;
+  if (fs::exists(sistema / "firebird.conf", ec)) conf += "include " + (sistema / "firebird.conf").string() + "\n";
+  Gravar(raiz / "firebird.conf", conf);
+  return raiz;
+}
+
+MotorEmbutido Preparar(const std::string& banco) {
+  MotorEmbutido m;
+  if (const char* v = std::getenv("FIREBIRD"); v != nullptr && *v != '\0') return m;
+  const settings::Locais locais = settings::LocaisDoProcesso();
+  settings::PrepararTravasFirebird(locais);
+  const char* travas = std::getenv("FIREBIRD_LOCK");
+  m.travas = travas != nullptr && *travas != '\0' ? fs::path(travas) : fs::path(kTravasFirebird);
+  std::error_code ec;
+  const bool travasDoFirebird = fs::equivalent(m.travas, kTravasFirebird, ec) ||
+                                m.travas.lexically_normal() == fs::path(kTravasFirebird);
+  if (!travasDoFirebird && !SoDoUsuario(banco)) return m;
+  const fs::path sistema = RaizDoSistema();
+  if (sistema.empty()) return m;
+  try {
+    m.raiz = PrepararRaiz(sistema, locais.estado / "motor-firebird");
+  } catch (const std::exception&) {
+    return m;  // a state folder we cannot write: the engine as installed, one process a file
+  }
+  ::setenv("FIREBIRD", m.raiz.c_str(), 1);
+  m.compartilhado = true;
+  return m;
+}
+
+}  // namespace
+
+const MotorEmbutido& PrepararMotorEmbutido(const std::string& banco) {
+  static std::once_flag uma;
+  static MotorEmbutido motor;
+  std::call_once(uma, [&] { motor = Preparar(banco); });
+  return motor;
+}
+
+}  // namespace data

@@ -1,0 +1,30 @@
+#pragma once
+// Firebird's embedded engine reads a local database file inside the program. Left to itself it
+// keeps the file to one process ("Database already opened with engine instance, incompatible
+// with current"), so the window and a command line on the same file could not run together. The
+// program runs it in its shared mode instead: every process of the program coordinates through
+// one lock folder, as the server's own processes would.
+
+#include <filesystem>
+#include <string>
+
+namespace data {
+
+// What the preparation chose, for the messages and the tests.
+struct MotorEmbutido {
+  bool compartilhado = false;       // shared mode set for this process
+  std::filesystem::path raiz;       // the engine's root folder the program set up (FIREBIRD)
+  std::filesystem::path travas;     // the lock folder in use
+};
+
+// Sets the engine up before the process's first attach (the engine reads its settings once); the
+// later calls return what the first chose. `banco` is the Database parameter of that attach.
+//
+// The shared mode is only sound when every process that opens a file shares one lock folder:
+// Firebird's own (/tmp/firebird) for root and its group, or the user's own when the user is
+// outside that group (FIREBIRD_LOCK). With the user's own folder, a file that other users could
+// open too stays in the engine's exclusive mode, so two lock folders never meet on one file. A
+// FIREBIRD variable set by the user, or an engine whose files are not found, are left alone.
+const MotorEmbutido& PrepararMotorEmbutido(const std::string& banco);
+
+}  // namespace data
