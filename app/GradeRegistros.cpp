@@ -43,8 +43,10 @@ GradeRegistros::GradeRegistros(Avisos& avisos, QWidget* pai) : QStackedWidget(pa
       if (secao == 0) MarcarTodos(n);
     });
     v->installEventFilter(this);
-    v->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                       QAbstractItemView::AnyKeyPressed);
+    // Editing starts only when asked (F2, Enter or a double click): a stray key never replaces
+    // a code. Tab leaves the grid; the arrows move inside it.
+    v->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    v->setTabKeyNavigation(false);
     // The designed widths, fitted to the grid's width when it is known (resizeEvent).
 
     v->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -92,12 +94,19 @@ void GradeRegistros::MarcarSelecionados(int n) {
 bool GradeRegistros::eventFilter(QObject* alvo, QEvent* evento) {
   if (evento->type() == QEvent::KeyPress) {
     const auto* tecla = static_cast<QKeyEvent*>(evento);
-    if (tecla->key() == Qt::Key_Space && tecla->modifiers() == Qt::NoModifier) {
-      for (int n = 1; n <= 3; ++n)
-        if (alvo == visoes_[Idx(n)]) {
-          MarcarSelecionados(n);
-          return true;
-        }
+    for (int n = 1; n <= 3; ++n) {
+      QTableView* v = visoes_[Idx(n)];
+      if (alvo != v) continue;
+      if (tecla->key() == Qt::Key_Space && tecla->modifiers() == Qt::NoModifier) {
+        MarcarSelecionados(n);
+        return true;
+      }
+      const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+      if (enter && tecla->modifiers() == Qt::NoModifier &&
+          v->currentIndex().isValid() && v->currentIndex().column() > 0) {
+        v->edit(v->currentIndex());
+        return true;
+      }
     }
   }
   return QStackedWidget::eventFilter(alvo, evento);

@@ -16,6 +16,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 
 namespace app {
@@ -25,6 +26,7 @@ class AbaImpressao;
 class Avisos;
 class DadosJanela;
 class ExecucaoTrabalho;
+class LinhaContagem;
 class PainelTrabalho;
 class TF_EtqVisualizacao;
 
@@ -80,6 +82,8 @@ public:
   std::string TextoCampo(int linha) const override;
   void AtivarImpressora() override;
 
+  // Everything below the title bar; it scrolls when the window is smaller than its first size.
+  QScrollArea* Rolagem;
   QLabel* ImgBanner;
   QTabWidget* PageControl1;
   AbaImpressao* TabImpressao;
@@ -96,6 +100,7 @@ public:
 protected:
   void closeEvent(QCloseEvent* evento) override;
   void showEvent(QShowEvent* evento) override;
+  bool eventFilter(QObject* alvo, QEvent* evento) override;
 
 private:
   labels::Previsao Prever(const settings::Configuracao& configuracao);
@@ -105,6 +110,16 @@ private:
   void Congelar(bool congelar);
   void MostrarResumo(const std::string& texto, const char* cor);
   void TeclaEsc();
+  // Places the controls for the window's size.
+  void Dispor();
+  // The first show: the size and place of the last run, within the screen's free area.
+  void Posicionar();
+  // Leaving the settings tab: unsaved changes are saved or given up, as the clerk says.
+  void SairDaConfiguracao();
+  // Records ticked in the view on screen.
+  int Marcados() const;
+  void MostrarMotivo(const std::string& motivo);
+  void ReverMotivo();
 
   Avisos& avisos_;
   DadosJanela* dados_;
@@ -115,6 +130,11 @@ private:
   bool fecharAoTerminar_ = false;
   std::vector<QWidget*> congelados_;
   std::string resumo_;
+  QByteArray corResumo_;
+  bool motivoMostrado_ = false;  // the line says why nothing would be printed
+  bool voltandoAConfig_ = false;
+  QWidget* conteudo_ = nullptr;
+  LinhaContagem* contagem_ = nullptr;
 };
 
 // The background of the program's windows: the colour of an inactive caption's gradient.
