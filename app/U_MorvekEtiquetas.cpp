@@ -186,7 +186,9 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
     if (TabImpressao->GridProdClientes->CancelarInsercao()) return true;
     // Ticks are work: they are not thrown away by a stray Esc.
     if (const int n = Marcados(); n > 0)
-      return !avisos_.Confirmar("Sair do programa? Os " + Milhares(n) + " registros marcados serão desmarcados.");
+      return !avisos_.Confirmar(n == 1 ? "Sair do programa? O registro marcado será desmarcado."
+                                       : "Sair do programa? Os " + Milhares(n) +
+                                             " registros marcados serão desmarcados.");
     return false;
   });
   contagem_ = new LinhaContagem(TabImpressao->lblContagem, *TabImpressao, *TabConfig, *this,
@@ -253,6 +255,8 @@ void TF_MorvekEtiquetas::FormCreate() {
   TabImpressao->Reiniciar();
   PageControl1->setCurrentWidget(TabImpressao);
   TabImpressao->Restaurar(LerUltimoTrabalho(ambiente_.arquivoConfiguracao));
+  // The day starts at the first selector, for the keyboard as for the eye.
+  TabImpressao->cbxTela->setFocus();
 }
 
 void TF_MorvekEtiquetas::showEvent(QShowEvent* evento) {
@@ -395,6 +399,7 @@ void TF_MorvekEtiquetas::IniciarTrabalho(const labels::ResumoTrabalho& previsto,
                                          const settings::Configuracao& configuracao) {
   previsto_ = previsto;
   fecharAoTerminar_ = false;
+  PrepararImpressoraVirtual(configuracao);
   MostrarResumo("", nullptr);
   Congelar(true);
   PainelImpressao->Comecar(previsto, configuracao.pausa);
@@ -578,11 +583,15 @@ std::string TF_MorvekEtiquetas::TextoCampo(int linha) const {
 
 void TF_MorvekEtiquetas::AtivarImpressora() {
   const settings::Configuracao c = TabConfig->DaTela();
+  PrepararImpressoraVirtual(c);
+  settings::AtivarImpressora(MvkETQ, c);
+}
+
+void TF_MorvekEtiquetas::PrepararImpressoraVirtual(const settings::Configuracao& c) {
   // "VER:pasta": the virtual printer draws each row into the folder, as on the command line.
   if (render::EhPortaVirtual(c.porta))
     render::InstalarImpressoraVirtual(MvkETQ.Device(),
                                       render::OpcoesDoTrabalho(c.modelo, IndiceTela(), IndiceEtq(), c.dpi).render);
-  settings::AtivarImpressora(MvkETQ, c);
 }
 
 }  // namespace app

@@ -120,6 +120,7 @@ private:
   int Marcados() const;
   void MostrarMotivo(const std::string& motivo);
   void ReverMotivo();
+  void PrepararImpressoraVirtual(const settings::Configuracao& c);
 
   Avisos& avisos_;
   DadosJanela* dados_;
