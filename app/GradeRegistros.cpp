@@ -61,6 +61,9 @@ GradeRegistros::GradeRegistros(Avisos& avisos, QWidget* pai) : QStackedWidget(pa
     v->addAction(inserir);
     v->addAction(excluir);
 
+    // New rows may hold longer texts: the columns are fitted again once they are in.
+    connect(modelo, &QAbstractItemModel::modelReset, this,
+            [this] { QMetaObject::invokeMethod(this, [this] { AjustarColunas(); }, Qt::QueuedConnection); });
     const auto esquecer = [this] { insercaoVista_ = 0; };
     connect(modelo, &QAbstractItemModel::dataChanged, this, esquecer);
     connect(modelo, &QAbstractItemModel::modelReset, this, esquecer);
@@ -160,6 +163,15 @@ bool GradeRegistros::CancelarInsercao() {
   return modelos_[Idx(n)]->ExcluirLinha(linha);
 }
 
+std::vector<int> GradeRegistros::LargurasDeDesenho(const QTableView* v) {
+  const auto* m = static_cast<const ModeloGrade*>(v->model());
+  const QFontMetrics fm(v->horizontalHeader()->font());
+  std::vector<int> w;
+  for (const auto& c : m->Colunas())
+    w.push_back(std::max(fm.horizontalAdvance(QString::fromUtf8(c.titulo)) + 16, c.largura > 0 ? c.largura : 100));
+  return w;
+}
+
 std::vector<int> GradeRegistros::LargurasQueCabem(const QTableView* v, int largura) {
   const auto* m = static_cast<const ModeloGrade*>(v->model());
   const auto colunas = m->Colunas();
@@ -206,7 +218,31 @@ void GradeRegistros::AjustarColunas() {
     const int largura = contentsRect().width() - 2 * v->frameWidth() -
                         v->verticalScrollBar()->sizeHint().width();
     if (largura <= 0) continue;
-    const auto w = LargurasQueCabem(v, largura);
+    std::vector<int> w = LargurasQueCabem(v, largura);
+    // Room to spare (a wide window): first to the columns whose texts on screen are cut, as much
+    // as they need, then what is left to the widest.
+    const std::vector<int> desenho = LargurasDeDesenho(v);
+    int soma = 0;
+    for (const int x : desenho) soma += x;
+    if (soma < largura) {
+      w = desenho;
+      const int n = static_cast<int>(w.size());
+      std::vector<int> falta(w.size(), 0);
+      long long totalFalta = 0;
+      for (int c = 0; c < n; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        falta[i] = std::max(0, std::min(static_cast<const QAbstractItemView*>(v)->sizeHintForColumn(c), 3 * desenho[i]) - desenho[i]);
+        totalFalta += falta[i];
+      }
+      int sobra = largura - soma;
+      const int dar = sobra;
+      for (std::size_t i = 0; i < w.size(); ++i) {
+        const int d = totalFalta <= dar ? falta[i] : static_cast<int>(falta[i] * dar / totalFalta);
+        w[i] += d;
+        sobra -= d;
+      }
+      *std::max_element(w.begin(), w.end()) += sobra;
+    }
     for (std::size_t c = 0; c < w.size(); ++c) v->setColumnWidth(static_cast<int>(c), w[c]);
   }
 }

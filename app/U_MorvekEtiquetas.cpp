@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QTabWidget>
 #include <QTimer>
@@ -191,6 +192,7 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
                                              " registros marcados serão desmarcados.");
     return false;
   });
+  new MolduraFoco(this);
   contagem_ = new LinhaContagem(TabImpressao->lblContagem, *TabImpressao, *TabConfig, *this,
                                 dados_ ? &dados_->Provedor() : nullptr, [this] { return execucao_ != nullptr; });
   // "Nada a imprimir…" stays only while its cause does.
@@ -275,7 +277,15 @@ void TF_MorvekEtiquetas::Posicionar() {
   const LugarJanela lugar = LerLugarJanela(ambiente_.arquivoConfiguracao);
   QRect r(QPoint(), QSize(kLargura, kAltura));
   if (lugar.largura > 0 && lugar.altura > 0) r = QRect(lugar.x, lugar.y, lugar.largura, lugar.altura);
+  const QSize querido = r.size();
   r.setSize(r.size().boundedTo(livre.size()).expandedTo(minimumSize()));
+  // Cut short by the screen, the window scrolls: its scroll bar takes room of its own, not the
+  // controls'.
+  const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  if (querido.height() > r.height() && r.width() < kLargura + barra)
+    r.setWidth(std::min(livre.width(), kLargura + barra));
+  if (querido.width() > r.width() && r.height() < kAltura + barra)
+    r.setHeight(std::min(livre.height(), r.height() + barra));
   // A place off this screen (another monitor once, a smaller screen now) gives way to the centre.
   if (lugar.largura <= 0 || !livre.contains(r)) r.moveCenter(livre.center());
   resize(r.size());

@@ -386,6 +386,31 @@ private slots:
     QCOMPARE(aba->Button1->geometry(), QRect(7, 452, 688, 45));
   }
 
+  // The window opens where and as large as it was closed, but never past the screen's free area.
+  void lugarLembrado_data() {
+    QTest::addColumn<QRect>("fechada");
+    QTest::addColumn<bool>("cabe");
+    QTest::newRow("menor que a tela") << QRect(20, 30, 700, 500) << true;
+    QTest::newRow("maior que a tela") << QRect(0, 0, 5000, 4000) << false;
+    QTest::newRow("fora da tela") << QRect(9000, 9000, 600, 400) << false;
+  }
+  void lugarLembrado() {
+    QFETCH(QRect, fechada);
+    QFETCH(bool, cabe);
+    const auto ini = settings::CaminhoConfiguracao(pasta->caminho / "morvek-etiquetas");
+    janela->setGeometry(fechada);
+    janela->close();
+    janela = std::make_unique<TF_MorvekEtiquetas>(*avisos, nullptr, Ambiente{pasta->caminho, ini});
+    janela->FormCreate();
+    janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+    const QRect livre = janela->screen()->availableGeometry();
+    QVERIFY(livre.contains(janela->geometry()));
+    if (cabe) QCOMPARE(janela->geometry().size(), fechada.size());
+    else QVERIFY(janela->width() <= livre.width() && janela->height() <= livre.height());
+    QVERIFY(avisos->perguntas.empty());
+  }
+
   // Each free-text line says how much of the format's limit it uses, as it is typed.
   void contadoresDasLinhas_data() {
     QTest::addColumn<int>("formato");
