@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -22,6 +23,7 @@
 #include "app/AbaImpressao.h"
 #include "app/Aplicacao.h"
 #include "app/GradeRegistros.h"
+#include "app/PainelTrabalho.h"
 #include "app/PreVisualizacaoImpressao.h"
 #include "app/U_MorvekEtiquetas.h"
 
@@ -312,6 +314,31 @@ private slots:
     QCOMPARE(avisos->perguntas.size(), std::size_t(pergunta ? 1 : 0));
     if (pergunta) QVERIFY(QString::fromStdString(avisos->perguntas[0]).contains("em branco"));
     QCOMPARE(fs::exists(saida), sim || !pergunta);
+  }
+
+  // The progress bar writes its numbers as the line under it does.
+  void barraDeProgressoComMilhares_data() {
+    QTest::addColumn<int>("feitas");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("começo") << 0 << 12 << "0 de 12 carreiras";
+    QTest::newRow("milhares") << 1800 << 3334 << "1.800 de 3.334 carreiras";
+    QTest::newRow("milhão") << 999999 << 1000000 << "999.999 de 1.000.000 carreiras";
+  }
+  void barraDeProgressoComMilhares() {
+    QFETCH(int, feitas);
+    QFETCH(int, total);
+    QFETCH(QString, texto);
+    PainelTrabalho painel(nullptr);
+    labels::ResumoTrabalho previsto;
+    previsto.carreiras = total;
+    previsto.etiquetas = 3 * total;
+    painel.Comecar(previsto, 1000);
+    labels::ResumoTrabalho feito;
+    feito.carreiras = feitas;
+    feito.etiquetas = 3 * feitas;
+    painel.Avancar(feito);
+    QCOMPARE(painel.pbCarreiras->text(), texto);
   }
 
   // Equal rows (a record's copies) are drawn once with their count; the keys and the wheel move
