@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "PainelTrabalho.h"
+#include "labels/Formatos.h"
 #include "labels/Simulacao.h"
 #include "render/LeitorPpla.h"
 
@@ -76,6 +77,37 @@ QImage DesenharLinha(const LinhaSimulada& l, const render::OpcoesTrabalho& o, in
     p.drawRect(QRect(c.x - espessura, c.y - espessura, c.largura + 2 * espessura,
                      c.altura + 2 * espessura));
   return imagem;
+}
+
+// The free-text lines go into every column of a row, and a line may leave its label in the last
+// column only: a row with every column filled is checked besides the job's own, so that one copy
+// and two give the same warnings.
+std::optional<LinhaSimulada> LinhaCheia(labels::EntradasTrabalho& e, labels::ProvedorFontes& fontes,
+                                        const settings::Configuracao& configuracao) {
+  if (e.IndiceTela() != labels::telaTexto) return std::nullopt;
+  const labels::Formato* f = labels::FormatoDaTela(labels::telaTexto, e.IndiceEtq());
+  if (f == nullptr || f->colunas < 2) return std::nullopt;
+  class Cheia final : public labels::EntradasRepassadas {
+  public:
+    Cheia(labels::EntradasTrabalho& e, int colunas) : EntradasRepassadas(e), colunas_(colunas) {}
+    std::string TextoCopias() const override { return std::to_string(colunas_); }
+    int IndiceIgnorar() const override { return 0; }
+
+  private:
+    int colunas_;
+  } cheia(e, f->colunas);
+  std::optional<LinhaSimulada> linha;
+  try {
+    labels::SimularTrabalho(cheia, fontes, Ativacao(configuracao), [&](labels::CarreiraSimulada& c) {
+      if (linha) return;
+      linha.emplace();
+      linha->fluxo = std::move(c.fluxo);
+      linha->registros = std::move(c.registros);
+    });
+  } catch (const std::exception&) {
+    return std::nullopt;  // the job's own run says what is wrong
+  }
+  return linha;
 }
 
 int Quantidade(const std::string& fluxo) {
@@ -273,6 +305,7 @@ Simulacao SimularImpressao(labels::EntradasTrabalho& entradas, labels::ProvedorF
                             l.registros = std::move(c.registros);
                             s.linhas.push_back(std::move(l));
                           });
+  if (!s.linhas.empty()) s.linhaCheia = LinhaCheia(entradas, fontes, configuracao);
   return s;
 }
 
@@ -289,6 +322,10 @@ std::vector<std::string> AvisosDoTrabalho(labels::EntradasTrabalho& entradas,
                                                                     ++carreira, opcoes))
                               if (vistos.insert(a).second) avisos.push_back(std::move(a));
                           });
+  if (carreira > 0)
+    if (const auto cheia = LinhaCheia(entradas, fontes, configuracao))
+      for (auto& a : render::AvisosDaCarreira(cheia->fluxo, cheia->registros, 1, opcoes))
+        if (vistos.insert(a).second) avisos.push_back(std::move(a));
   return avisos;
 }
 
@@ -434,7 +471,12 @@ void TF_PreVisualizacaoImpressao::VerificarUmPouco() {
                                             simulacao_.opcoes))
       if (vistos_.insert(a).second) avisos_.push_back(std::move(a));
   }
-  if (AvisosProntos()) verificacao_->stop();
+  if (AvisosProntos()) {
+    verificacao_->stop();
+    if (const auto& cheia = simulacao_.linhaCheia)
+      for (auto& a : render::AvisosDaCarreira(cheia->fluxo, cheia->registros, 1, simulacao_.opcoes))
+        if (vistos_.insert(a).second) avisos_.push_back(std::move(a));
+  }
   MostrarAvisos();
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ struct Simulacao {
   std::vector<LinhaSimulada> linhas;
   render::OpcoesTrabalho opcoes;  // how the rows are drawn and checked
   std::string motivo;             // why nothing would be printed, as "Imprimir" says it
+  // Free text: a row with every column filled, checked besides the job's rows (not drawn).
+  std::optional<LinhaSimulada> linhaCheia;
 };
 
 // Runs the job with the window's inputs into a private component whose port keeps the streams.

@@ -316,6 +316,33 @@ private slots:
     QCOMPARE(fs::exists(saida), sim || !pergunta);
   }
 
+  // A free-text line that leaves its label in a row's last column does so whatever the copies:
+  // the preview and "Imprimir" say the same with one copy as with two.
+  void textoLivrePreviaEImprimirConcordam_data() {
+    QTest::addColumn<QString>("copias");
+    QTest::newRow("1 cópia") << "1";
+    QTest::newRow("2 cópias") << "2";
+  }
+  void textoLivrePreviaEImprimirConcordam() {
+    QFETCH(QString, copias);
+    Iniciar();
+    Escolher(aba->cbxTela, 2);
+    Escolher(aba->cbxEtq, 1);  // 2 columns 52 x 25, 42 characters
+    Escolher(aba->cbxIgnorar, 0);
+    QTest::keyClicks(aba->edtCampo[0], QString(42, 'W'));
+    aba->eCopias->setText(copias);
+    TF_PreVisualizacaoImpressao* p = Previa();
+    QVERIFY(p);
+    QVERIFY(QTest::qWaitFor([p] { return p->AvisosProntos(); }, 10000));
+    QCOMPARE(p->Avisos().size(), std::size_t(1));
+    QVERIFY(QString::fromStdString(p->Avisos()[0]).contains("sai da etiqueta"));
+    avisos->resposta = false;
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    QCOMPARE(avisos->perguntas.size(), std::size_t(1));
+    QVERIFY(QString::fromStdString(avisos->perguntas[0]).contains(QString::fromStdString(p->Avisos()[0])));
+    QVERIFY(!fs::exists(saida));
+  }
+
   // The progress bar writes its numbers as the line under it does.
   void barraDeProgressoComMilhares_data() {
     QTest::addColumn<int>("feitas");
