@@ -547,9 +547,16 @@ void TF_MorvekEtiquetas::btnVisualizarClick() {
       j.F_EtqVisualizacao = nullptr;
     }
   } limpeza{*this};
-  const auto arquivo = ArquivoDoFormato(TabImpressao->cbxEtq->currentText().toStdString());
-  if (!arquivo) return;
-  previa->Carregar(ambiente_.pasta.string() + *arquivo);
+  // With a printer chosen: the chosen format of this screen as that printer prints it. Without
+  // one: the format's picture, both printers.
+  const std::string daImpressora = labels::NomeFiguraFormato(IndiceImpressora(), IndiceTela(), IndiceEtq());
+  if (!daImpressora.empty()) {
+    previa->Carregar(ambiente_.pasta / "Recursos" / daImpressora);
+  } else {
+    const auto arquivo = ArquivoDoFormato(TabImpressao->cbxEtq->currentText().toStdString());
+    if (!arquivo) return;
+    previa->Carregar(ambiente_.pasta.string() + *arquivo);
+  }
   previa->Mostrar();
 }
 

@@ -338,6 +338,42 @@ private slots:
     QVERIFY(!janela->F_EtqVisualizacao);
   }
 
+  // With a printer chosen, "Visualizar" shows the chosen format of the screen on screen as that
+  // printer prints it.
+  void figuraDaImpressoraEscolhida_data() {
+    QTest::addColumn<int>("impressora");
+    QTest::addColumn<int>("tela");
+    QTest::addColumn<int>("formato");
+    QTest::addColumn<QString>("arquivo");
+    QTest::newRow("argox produtos 52x25") << 0 << 0 << 0 << "produtos-1-argox.jpg";
+    QTest::newRow("elgin produtos gondola") << 1 << 0 << 4 << "produtos-5-elgin.jpg";
+    QTest::newRow("elgin clientes 100x40") << 1 << 1 << 0 << "clientes-1-elgin.jpg";
+    QTest::newRow("argox texto 33x22") << 0 << 2 << 3 << "texto-4-argox.jpg";
+  }
+  void figuraDaImpressoraEscolhida() {
+    QFETCH(int, impressora);
+    QFETCH(int, tela);
+    QFETCH(int, formato);
+    QFETCH(QString, arquivo);
+    Abrir();
+    auto* aba = janela->TabImpressao;
+    janela->TabConfig->cbxImpressora->setCurrentIndex(impressora);
+    Escolher(aba->cbxTela, tela);
+    if (tela != 2) {
+      Escolher(aba->cbxFiltro, 0);
+      QTest::mouseClick(aba->btnAplicarFiltro, Qt::LeftButton);
+    }
+    Escolher(aba->cbxEtq, formato);
+    Visualizar();
+    QVERIFY2(avisos->erros.empty(), avisos->erros.empty() ? "" : avisos->erros[0].c_str());
+    const auto previas = PreviasVisiveis();
+    QCOMPARE(previas.size(), std::size_t(1));
+    const QImage esperada(QString::fromStdString((pasta->caminho / "Recursos").string()) + "/" + arquivo);
+    QVERIFY(!esperada.isNull());
+    QCOMPARE(previas[0]->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+             esperada.convertToFormat(QImage::Format_RGB32));
+  }
+
   void escFechaSoAPrevia() {
     Abrir();
     auto* aba = janela->TabImpressao;
