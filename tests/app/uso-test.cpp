@@ -96,8 +96,10 @@ class TesteUso : public QObject, ProgramaDeTeste {
     if (aba->cbxIgnorar->isEnabled()) Escolher(aba->cbxIgnorar, 0);
     aba->eCopias->setText(copias);
   }
+  // The preview by its key, Ctrl+Shift+P.
   TF_PreVisualizacaoImpressao* Previa() {
-    QTest::mouseClick(aba->btnPreVisualizar, Qt::LeftButton);
+    aba->eCopias->setFocus();
+    QTest::keyClick(aba->eCopias, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     auto previas = janela->findChildren<TF_PreVisualizacaoImpressao*>();
     return previas.isEmpty() ? nullptr : previas.last();
   }
