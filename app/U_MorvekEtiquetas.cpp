@@ -433,6 +433,7 @@ void TF_MorvekEtiquetas::btnCancelarClick() {
 
 void TF_MorvekEtiquetas::EncerrarSemPerguntar() {
   if (!execucao_) {
+    fecharAoTerminar_ = true;  // no question on the way out, unsaved settings included
     close();
     return;
   }

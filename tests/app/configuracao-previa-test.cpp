@@ -211,6 +211,16 @@ private slots:
     }
   }
 
+  // A request to end from outside (a signal) asks nothing, unsaved settings or not.
+  void encerrarSemPerguntarNaoPerguntaPelasAlteracoes() {
+    std::ofstream(ini) << "[Configuracao]\nPorta=COM1\nModelo=Elgin L42\nAvanco=600\n";
+    Abrir();
+    janela->TabConfig->cbPorta->setEditText("COM3");
+    janela->EncerrarSemPerguntar();
+    QVERIFY(!janela->isVisible());
+    QVERIFY(avisos->perguntas.empty());
+  }
+
   // A yes whose save is refused keeps the window open, on the settings tab.
   void alteracaoRecusadaNaoFecha() {
     std::ofstream(ini) << "[Configuracao]\nPorta=COM1\nModelo=Elgin L42\nAvanco=600\n";
