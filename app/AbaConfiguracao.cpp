@@ -11,12 +11,19 @@
 #include <QSpinBox>
 #include <QStyle>
 
+#include <algorithm>
+#include <charconv>
+
 #include "Avisos.h"
 #include "Controles.h"
 #include "Teclado.h"
 #include "etq/MvkDevice.h"
 
 namespace app {
+
+namespace {
+const QString kDigiteAPorta = QStringLiteral("Digite a porta");
+}  // namespace
 
 AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, QWidget* pai)
     : QWidget(pai), avisos_(avisos), arquivo_(std::move(arquivo)) {
@@ -35,27 +42,34 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
   cbPorta->setEditable(true);
   cbPorta->setInsertPolicy(QComboBox::NoInsert);
   cbPorta->setCompleter(nullptr);
-  for (const char* p : {"LPT1", "LPT2", "COM1", "COM2", "COM3", "Digite a porta"}) cbPorta->addItem(p);
-  // The print queues of this machine can be chosen by name as well.
-  for (const auto& fila : etq::FilasDeImpressao()) cbPorta->addItem(QString::fromStdString(fila));
   cbPorta->setEditText("LPT1");
+  ListarPortas(kPastaUsb);
   InicioVisivel::Instalar(cbPorta);
-  ListaCabe(cbPorta);
+  // "Digite a porta" is an invitation, not a port: the field empties for the name to be typed.
+  connect(cbPorta, &QComboBox::activated, this, [this](int i) {
+    if (cbPorta->itemText(i) != kDigiteAPorta) return;
+    cbPorta->setCurrentIndex(-1);
+    cbPorta->clearEditText();
+    cbPorta->setFocus();
+  });
+  cbPorta->lineEdit()->setPlaceholderText(kDigiteAPorta);
 
-  Label25 = Rotulo(GBoxConfig, "Label25", "Modelo:", 36, 95);
+  Label25 = Rotulo(GBoxConfig, "Label25", "Modelo da impressora:", 36, 95);
   cbxImpressora = Controle<QComboBox>(GBoxConfig, "cbxImpressora", 36, 117, 222, 24);
   for (auto m : settings::kModelos) cbxImpressora->addItem(QString::fromUtf8(m.data(), qsizetype(m.size())));
   cbxImpressora->setCurrentIndex(-1);
   ListaCabe(cbxImpressora);
 
-  Label4 = Rotulo(GBoxConfig, "Label4", "Avanço da Etquetas", 36, 163);
+  Label4 = Rotulo(GBoxConfig, "Label4", "Avanço das Etiquetas", 36, 163);
   eAvanco = Controle<QLineEdit>(GBoxConfig, "eAvanco", 36, 185, 110, 24);
   eAvanco->setText(settings::Padroes(-1).avanco);
   FiltroDigitos::Instalar(eAvanco);
 
   Label6 = Rotulo(GBoxConfig, "Label6", "DPI Impressora", 282, 95);
   cbDPI = Controle<QComboBox>(GBoxConfig, "cbDPI", 282, 117, 222, 24);
-  for (auto d : settings::kDpis) cbDPI->addItem(QString::fromUtf8(d.data(), qsizetype(d.size())));
+  // Shown as "203 dpi"; the file keeps "dpi203" (the index is what is read and written).
+  for (auto d : settings::kDpis)
+    cbDPI->addItem(QString::fromUtf8(d.data(), qsizetype(d.size())).remove("dpi") + " dpi");
   cbDPI->setCurrentIndex(0);
 
   Label7 = Rotulo(GBoxConfig, "Label7", "Temperatura", 160, 163);
@@ -84,7 +98,7 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
       "começar uma carreira nova: menos etiquetas em branco nos rolos de 2 ou 3 colunas."));
 
   btnSalvarConfig = Controle<QPushButton>(this, "btnSalvarConfig", 97, 398, 540, 55);
-  btnSalvarConfig->setText(QString::fromUtf8("  Salvar Configurações"));
+  btnSalvarConfig->setText(QString::fromUtf8("  &Salvar Configurações"));
   btnSalvarConfig->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
   btnSalvarConfig->setIconSize(QSize(24, 24));
   connect(btnSalvarConfig, &QPushButton::clicked, this,
@@ -98,6 +112,77 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
   setTabOrder(ckMemoria, ePausa);
   setTabOrder(ePausa, ckContinuar);
   setTabOrder(ckContinuar, btnSalvarConfig);
+
+  esticamento_.Adicionar(GBoxConfig, Esticamento::MeioX | Esticamento::MeioY);
+  esticamento_.Adicionar(btnSalvarConfig, Esticamento::MeioX | Esticamento::MeioY);
+}
+
+void AbaConfiguracao::ListarPortas(const std::filesystem::path& pastaUsb) {
+  const QString texto = cbPorta->currentText();
+  const QSignalBlocker bloqueio(cbPorta);
+  cbPorta->clear();
+  for (const char* p : {"LPT1", "LPT2", "COM1", "COM2", "COM3"}) cbPorta->addItem(p);
+  // The USB printers plugged in now, then the print queues of this machine, by name.
+  for (const auto& u : PortasUsb(pastaUsb)) cbPorta->addItem(QString::fromStdString(u));
+  for (const auto& fila : etq::FilasDeImpressao()) cbPorta->addItem(QString::fromStdString(fila));
+  cbPorta->addItem(kDigiteAPorta);
+  cbPorta->setCurrentIndex(-1);
+  cbPorta->setEditText(texto);
+  ListaCabe(cbPorta);
+}
+
+std::vector<std::string> PortasUsb(const std::filesystem::path& pasta) {
+  // lp0 is USB1, as the port names count them.
+  std::vector<int> numeros;
+  std::error_code erro;
+  for (std::filesystem::directory_iterator i(pasta, erro), fim; !erro && i != fim; i.increment(erro)) {
+    const std::string nome = i->path().filename().string();
+    if (nome.size() < 3 || nome.size() > 6 || nome.compare(0, 2, "lp") != 0 ||
+        nome.find_first_not_of("0123456789", 2) != std::string::npos)
+      continue;
+    numeros.push_back(std::stoi(nome.substr(2)));
+  }
+  std::sort(numeros.begin(), numeros.end());
+  std::vector<std::string> portas;
+  for (const int n : numeros) portas.push_back("USB" + std::to_string(n + 1));
+  return portas;
+}
+
+void AbaConfiguracao::Esticar(int dx, int dy) { esticamento_.Aplicar(dx, dy); }
+
+bool AbaConfiguracao::Alterada() const {
+  const settings::Configuracao c = DaTela();
+  const settings::Configuracao& s = salva_;
+  return c.porta != s.porta || c.temperatura != s.temperatura || c.modelo != s.modelo || c.dpi != s.dpi ||
+         c.avanco != s.avanco || c.limparMemoria != s.limparMemoria || c.pausa != s.pausa ||
+         c.continuarCarreira != s.continuarCarreira;
+}
+
+std::string AbaConfiguracao::Recusa() const {
+  const settings::Configuracao c = DaTela();
+  const auto branco = [](const std::string& t) { return t.find_first_not_of(' ') == std::string::npos; };
+  if (branco(c.porta) || QString::fromStdString(c.porta).trimmed() == kDigiteAPorta)
+    return "Não foi salvo: o campo Porta está vazio. Escolha a porta da impressora na lista ou "
+           "digite-a (por exemplo USB1, COM1, TCP:192.168.0.50 ou FILE:/tmp/etiquetas.prn).";
+  if (c.modelo < 0)
+    return "Não foi salvo: escolha o Modelo da impressora; sem ele nenhuma etiqueta é impressa.";
+  int avanco = -1;
+  const std::string a = QString::fromStdString(c.avanco).trimmed().toStdString();
+  const auto [fim, erro] = std::from_chars(a.data(), a.data() + a.size(), avanco);
+  if (a.empty() || erro != std::errc() || fim != a.data() + a.size() || avanco < 0 || avanco > 779)
+    return "Não foi salvo: o campo Avanço das Etiquetas precisa de um número de 0 a 779 "
+           "(600 serve para a maioria das etiquetas).";
+  return {};
+}
+
+bool AbaConfiguracao::Salvar() {
+  if (const std::string recusa = Recusa(); !recusa.empty()) {
+    avisos_.Erro(recusa);
+    return false;
+  }
+  GravarConfiguracao();
+  LerConfiguracao();
+  return true;
 }
 
 void AbaConfiguracao::paintEvent(QPaintEvent*) {
@@ -144,14 +229,13 @@ void AbaConfiguracao::LerConfiguracao() {
   settings::Configuracao c = DaTela();
   settings::LerConfiguracao(arquivo_, c);
   ParaTela(c);
+  salva_ = DaTela();
 }
 
 void AbaConfiguracao::GravarConfiguracao() { settings::GravarConfiguracao(arquivo_, DaTela()); }
 
 void AbaConfiguracao::btnSalvarConfigClick() {
-  GravarConfiguracao();
-  LerConfiguracao();
-  avisos_.Mensagem("Configurações Salvas!");
+  if (Salvar()) avisos_.Mensagem("Configurações Salvas!");
 }
 
 }  // namespace app

@@ -6,6 +6,10 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Controles.h"
 
 #include "settings/Configuracao.h"
 
@@ -33,6 +37,21 @@ public:
   settings::Configuracao DaTela() const;
   void ParaTela(const settings::Configuracao& c);
 
+  // Moves the group to the middle of a tab `dx` × `dy` pixels larger than its first size.
+  void Esticar(int dx, int dy);
+
+  // Refills the port list: the usual names, the USB printers found in `pastaUsb` ("USB1" for
+  // lp0), the print queues and "Digite a porta". The text in the field stays.
+  void ListarPortas(const std::filesystem::path& pastaUsb);
+
+  // The fields differ from what was last read or saved.
+  bool Alterada() const;
+  // Why saving the fields would be refused: what would make every print fail, the field named.
+  // Empty when they may be saved.
+  std::string Recusa() const;
+  // Saves and reads back; a refusal is shown in the error box instead, and false returned.
+  bool Salvar();
+
   void LerConfiguracao();
   void GravarConfiguracao();
   void btnSalvarConfigClick();
@@ -57,6 +76,13 @@ private:
   std::string nomeImagem_;  // the hidden tab's image name: only passes through the file
   int tempoLimitePorta_ = settings::kTempoLimitePortaPadrao;  // set in the file by hand
   int limiteConfirmacao_ = settings::kLimiteConfirmacaoPadrao;  // kept in the file only
+  settings::Configuracao salva_;  // as last read or saved
+  Esticamento esticamento_;
 };
+
+inline constexpr const char* kPastaUsb = "/dev/usb";
+
+// The USB printer ports of the devices lp<n> in `pasta`, as "USB<n+1>", in order.
+std::vector<std::string> PortasUsb(const std::filesystem::path& pasta);
 
 }  // namespace app

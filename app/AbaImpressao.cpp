@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,11 +51,38 @@ void Fundo(QLineEdit* e, const QColor& cor) {
 
 }  // namespace
 
+namespace {
+
+// A drop-down that says when the arrows change its choice while closed: the change action then
+// leaves the focus where it is, so the next item is one more press away.
+class ListaComSetas final : public QComboBox {
+public:
+  ListaComSetas(QWidget* pai, bool* porSetas) : QComboBox(pai), porSetas_(porSetas) {}
+
+protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const int k = e->key();
+    const bool seta = !(e->modifiers() & Qt::AltModifier) &&
+                      (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown);
+    const bool antes = *porSetas_;
+    if (seta) *porSetas_ = true;
+    QComboBox::keyPressEvent(e);
+    *porSetas_ = antes;
+  }
+
+private:
+  bool* porSetas_;
+};
+
+}  // namespace
+
 // An editable drop-down whose change action runs only for the user's choice (activated) and for
 // typed text, which leaves it without a selection, as typing always did.
 static QComboBox* Seletor(QWidget* pai, const char* nome, int x, int y, int w, int h,
-                          std::function<void()> aoMudar) {
-  auto* cbx = Controle<QComboBox>(pai, nome, x, y, w, h);
+                          std::function<void()> aoMudar, bool* porSetas) {
+  auto* cbx = new ListaComSetas(pai, porSetas);
+  cbx->setObjectName(nome);
+  cbx->setGeometry(x, y, w, h);
   cbx->setEditable(true);
   cbx->setInsertPolicy(QComboBox::NoInsert);
   cbx->setCompleter(nullptr);
@@ -84,10 +112,10 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
   };
 
   Label11 = Rotulo(this, "Label11", "Modelo:", 7, 9);
-  cbxTela = Seletor(this, "cbxTela", 8, 31, 133, 21, acao(&AbaImpressao::cbxTelaChange));
+  cbxTela = Seletor(this, "cbxTela", 8, 31, 133, 21, acao(&AbaImpressao::cbxTelaChange), &porSetas_);
   Preencher(cbxTela, kTelas);
   Label10 = Rotulo(this, "Label10", "Filtrar por:", 150, 9);
-  cbxFiltro = Seletor(this, "cbxFiltro", 150, 31, 133, 21, acao(&AbaImpressao::cbxFiltroChange));
+  cbxFiltro = Seletor(this, "cbxFiltro", 150, 31, 133, 21, acao(&AbaImpressao::cbxFiltroChange), &porSetas_);
   lblData = Rotulo(this, "lblData", "Dia / Mês:", 295, 9);
   edtfiltro = Controle<QLineEdit>(this, "edtfiltro", 295, 31, 280, 21);
   edtfiltro->setMaxLength(66);
@@ -99,7 +127,7 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
   edtdata->setInputMask("99/99;_");
   edtdata->setAlignment(Qt::AlignCenter);
   btnAplicarFiltro = Controle<QPushButton>(this, "btnAplicarFiltro", 581, 29, 116, 24);
-  btnAplicarFiltro->setText("Aplicar Filtro");
+  btnAplicarFiltro->setText("Aplicar &Filtro");
 
   GridProdClientes = new GradeRegistros(avisos_, this);
   GridProdClientes->setGeometry(7, 83, 689, 272);
@@ -120,28 +148,34 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
     edtCampo[i]->setMaxLength(66);
     LabelLinha[i] = Rotulo(GBoxEtqEdit, ("Label" + std::to_string(20 + i)).c_str(),
                            (n + "ª Linha").c_str(), 510, y + 4);
+    // How much of the line is used, as it is typed: "12/42".
+    lblConta[i] = Controle<QLabel>(GBoxEtqEdit, ("lblConta" + n).c_str(), 556, y + 4, 52, 15);
+    lblConta[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const auto contar = [this, i] { ContarLinha(i); };
+    connect(edtCampo[i], &QLineEdit::textChanged, this, contar);
+    ContarLinha(i);
   }
   Label19 = Rotulo(GBoxEtqEdit, "Label19",
-                   "Atenção: O número de carácteres por campo será limitado de acordo ao tipo de "
+                   "Atenção: O número de caracteres por campo será limitado de acordo ao tipo de "
                    "etiqueta definido.",
                    16, 240);
   Label19->setStyleSheet("color: red;");
 
-  Label3 = Rotulo(this, "Label3", "Nº Copias:", 7, 389);
+  Label3 = Rotulo(this, "Label3", "Nº Cópias:", 7, 389);
   eCopias = Controle<QLineEdit>(this, "eCopias", 8, 411, 57, 21);
   eCopias->setText("1");
   FiltroDigitos::Instalar(eCopias);
   Label12 = Rotulo(this, "Label12", "Tipos de etiquetas:", 73, 389);
-  cbxEtq = Seletor(this, "cbxEtq", 73, 411, 194, 21, acao(&AbaImpressao::cbxEtqChange));
+  cbxEtq = Seletor(this, "cbxEtq", 73, 411, 194, 21, acao(&AbaImpressao::cbxEtqChange), &porSetas_);
   btnVisualizar = Controle<QPushButton>(this, "btnVisualizar", 268, 409, 62, 25);
-  btnVisualizar->setText("Visualizar");
+  btnVisualizar->setText("&Visualizar");
   lblCampos = Rotulo(this, "lblCampos", "Campos:", 333, 389);
-  cbxCampos = Seletor(this, "cbxCampos", 333, 411, 259, 21, nullptr);
+  cbxCampos = Seletor(this, "cbxCampos", 333, 411, 259, 21, nullptr, &porSetas_);
   Preencher(cbxCampos, kCampos);
   Label8 = Rotulo(this, "Label8", "Iniciar Impressão:", 595, 388);
-  cbxIgnorar = Seletor(this, "cbxIgnorar", 595, 411, 101, 21, nullptr);
+  cbxIgnorar = Seletor(this, "cbxIgnorar", 595, 411, 101, 21, nullptr, &porSetas_);
   Button1 = Controle<QPushButton>(this, "Button1", 7, 452, 688, 45);
-  Button1->setText("Imprimir");
+  Button1->setText("&Imprimir");
   {
     QFont f = Button1->font();
     f.setPixelSize(15);
@@ -149,18 +183,63 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
   }
   // Under "Imprimir": the same job drawn from the bytes it would send, nothing printed.
   btnPreVisualizar = Controle<QPushButton>(this, "btnPreVisualizar", 7, 502, 688, 26);
-  btnPreVisualizar->setText(QString::fromUtf8("Pré-visualizar impressão"));
+  btnPreVisualizar->setText(QString::fromUtf8("&Pré-visualizar impressão"));
 
   connect(btnAplicarFiltro, &QPushButton::clicked, this, acao(&AbaImpressao::btnAplicarFiltroClick));
   new EnterExecuta(edtfiltro, acao(&AbaImpressao::btnAplicarFiltroClick));
   new EnterExecuta(edtdata, acao(&AbaImpressao::btnAplicarFiltroClick));
 
-  // Tab order as the window has always had it; the free-text lines follow their group.
-  QWidget* ordem[] = {cbxTela, cbxFiltro, edtfiltro, ckQualquerParte, btnAplicarFiltro, cbxCampos, cbxEtq,
-                      btnVisualizar, eCopias, cbxIgnorar, Button1, btnPreVisualizar, edtCampo[0], edtCampo[1],
-                      edtCampo[2], edtCampo[3], edtCampo[4], edtdata, GridProdClientes->Visao(1),
-                      GridProdClientes->Visao(2), GridProdClientes->Visao(3)};
+  // Tab follows the screen: top to bottom, left to right; the grid's views and the free-text
+  // lines share one place.
+  QWidget* ordem[] = {cbxTela, cbxFiltro, edtfiltro, edtdata, btnAplicarFiltro, ckQualquerParte,
+                      GridProdClientes->Visao(1), GridProdClientes->Visao(2), GridProdClientes->Visao(3),
+                      edtCampo[0], edtCampo[1], edtCampo[2], edtCampo[3], edtCampo[4], eCopias, cbxEtq,
+                      btnVisualizar, cbxCampos, cbxIgnorar, Button1, btnPreVisualizar};
   for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
+
+  // A bigger window gives its room to the grid (the summary and counts lines follow its foot)
+  // and to the wide controls; the free-text lines stay in the middle.
+  using E = Esticamento;
+  esticamento_.Adicionar(edtfiltro, E::CresceL);
+  esticamento_.Adicionar(btnAplicarFiltro, E::MoveX);
+  esticamento_.Adicionar(GridProdClientes, E::CresceL | E::CresceA);
+  esticamento_.Adicionar(GBoxEtqEdit, E::MeioX | E::MeioY);
+  esticamento_.Adicionar(lblContagem, E::MoveY | E::CresceL);
+  for (QWidget* w : std::initializer_list<QWidget*>{Label3, eCopias, Label12}) esticamento_.Adicionar(w, E::MoveY);
+  esticamento_.Adicionar(cbxEtq, E::MoveY | E::MeioL);
+  esticamento_.Adicionar(btnVisualizar, E::MoveY | E::MeioX);
+  esticamento_.Adicionar(lblCampos, E::MoveY | E::MeioX);
+  esticamento_.Adicionar(cbxCampos, E::MoveY | E::MeioX | E::MeioL);
+  esticamento_.Adicionar(Label8, E::MoveX | E::MoveY);
+  esticamento_.Adicionar(cbxIgnorar, E::MoveX | E::MoveY);
+  esticamento_.Adicionar(Button1, E::MoveY | E::CresceL);
+  esticamento_.Adicionar(btnPreVisualizar, E::MoveY | E::CresceL);
+}
+
+void AbaImpressao::Esticar(int dx, int dy) {
+  dx_ = dx;
+  dy_ = dy;
+  esticamento_.Aplicar(dx, dy);
+}
+
+void AbaImpressao::ContarLinha(int i) {
+  QLineEdit* e = edtCampo[static_cast<std::size_t>(i)];
+  QLabel* l = lblConta[static_cast<std::size_t>(i)];
+  const auto n = e->text().size();
+  l->setText(QString("%1/%2").arg(n).arg(e->maxLength()));
+  // The last characters the format takes, in a warmer colour.
+  l->setStyleSheet(n >= e->maxLength() ? "color: #B00020;" : n + 5 >= e->maxLength() ? "color: #8A5A00;" : "");
+}
+
+bool AbaImpressao::LinhasEmBranco() const {
+  for (const QLineEdit* e : edtCampo)
+    if (!e->text().trimmed().isEmpty()) return false;
+  return true;
+}
+
+void AbaImpressao::Focar(QWidget* w) {
+  // A choice made with the arrows in a closed list leaves the focus in the list.
+  if (!porSetas_) w->setFocus();
 }
 
 // ---- groups ----
@@ -252,7 +331,6 @@ void AbaImpressao::Reiniciar() {
 
 void AbaImpressao::cbxTelaChange() {
   const int tela = cbxTela->currentIndex();
-  copiasLembradas_.clear();
   if (tela == telaProdutos || tela == telaClientes) {
     Label10->setEnabled(true);
     cbxFiltro->setEnabled(true);
@@ -343,7 +421,7 @@ void AbaImpressao::cbxFiltroChange() {
       ParCampos(false);
       ParInicio(false);
       GridProdClientes->Desvincular(3);
-      edtfiltro->setFocus();
+      Focar(edtfiltro);
     } else {
       GridProdClientes->MostrarNivel(1, true);
       GridProdClientes->MostrarNivel(3, false);
@@ -353,7 +431,7 @@ void AbaImpressao::cbxFiltroChange() {
       FiltroEditLigado();
       btnAplicarFiltro->setEnabled(true);
       GridProdClientes->Desvincular(1);
-      edtfiltro->setFocus();
+      Focar(edtfiltro);
     }
   } else if (tela == telaClientes) {
     if (filtro == kFiltroCliCodigo || filtro == kFiltroCliNome) {
@@ -362,7 +440,7 @@ void AbaImpressao::cbxFiltroChange() {
       FiltroEditLigado();
       btnAplicarFiltro->setEnabled(true);
       GridProdClientes->Desvincular(2);
-      edtfiltro->setFocus();
+      Focar(edtfiltro);
     } else if (filtro == kFiltroCliDataCadastro || filtro == kFiltroCliNascimento) {
       edtdata->show();
       edtdata->clear();
@@ -370,7 +448,7 @@ void AbaImpressao::cbxFiltroChange() {
       FiltroEditDesligado();
       btnAplicarFiltro->setEnabled(true);
       GridProdClientes->Desvincular(2);
-      edtdata->setFocus();
+      Focar(edtdata);
     } else if (filtro == kFiltroCliTodos) {
       GridProdClientes->Desvincular(2);
       if (dados_) {
@@ -395,9 +473,8 @@ void AbaImpressao::btnAplicarFiltroClick() {
     ParCopias(false);
   } else {
     ParCopias(true);
-    eCopias->setText(copiasLembradas_.isEmpty() ? QString("1") : copiasLembradas_);
+    eCopias->setText("1");
   }
-  copiasLembradas_.clear();
   ParCampos(false);
   ParInicio(true);
   GrupoFormato(true);
@@ -444,6 +521,7 @@ void AbaImpressao::cbxEtqChange() {
     for (auto* e : edtCampo) e->clear();
     ControlesTexto(true);
     for (auto* e : edtCampo) e->setMaxLength(f->maximoTexto);
+    for (int i = 0; i < 5; ++i) ContarLinha(i);
     if (f->colunas == 1) {
       cbxIgnorar->clear();
       cbxIgnorar->setEnabled(false);
@@ -481,12 +559,8 @@ void AbaImpressao::Restaurar(const UltimoTrabalho& u) {
   }
   if (u.tela == telaProdutos && cabe(cbxCampos, u.campos)) cbxCampos->setCurrentIndex(u.campos);
   if (cabe(cbxIgnorar, u.inicio)) cbxIgnorar->setCurrentIndex(u.inicio);
-  const QString copias = QString::fromStdString(u.copias);
-  if (u.tela == telaTexto) {
-    if (!copias.isEmpty()) eCopias->setText(copias);
-    return;
-  }
-  copiasLembradas_ = copias;
+  // The copies start at 1 on every start: a big job's copies would multiply the next one.
+  if (u.tela == telaTexto) return;
   if (cabe(cbxFiltro, u.filtro)) {
     cbxFiltro->setCurrentIndex(u.filtro);
     cbxFiltroChange();

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "Controles.h"
 #include "UltimoTrabalho.h"
 
 class QCheckBox;
@@ -43,6 +44,14 @@ public:
   UltimoTrabalho Escolhas() const;
   void Restaurar(const UltimoTrabalho& u);
 
+  // Moves and widens the controls for a tab `dx` × `dy` pixels larger than its first size.
+  void Esticar(int dx, int dy);
+  int Dx() const { return dx_; }
+  int Dy() const { return dy_; }
+
+  // Every free-text line is blank (or only spaces).
+  bool LinhasEmBranco() const;
+
   // The day/month edit's text as the data part reads it: two day digits, "/", two month digits,
   // a blank for each position not typed.
   std::string TextoData() const;
@@ -59,6 +68,7 @@ public:
   std::array<QLabel*, 5> lblCamp{};
   std::array<QLineEdit*, 5> edtCampo{};
   std::array<QLabel*, 5> LabelLinha{};  // Label20 .. Label24
+  std::array<QLabel*, 5> lblConta{};    // "12/42": characters typed and the format's limit
   QLabel* Label19;
   QLabel* Label3; QLineEdit* eCopias;
   QLabel* Label12; QComboBox* cbxEtq; QPushButton* btnVisualizar;
@@ -79,9 +89,14 @@ private:
   void PreencherInicio(int quantos);
   void Dados(int tela, int filtro);
 
+  void ContarLinha(int i);
+  void Focar(QWidget* w);
+
   Avisos& avisos_;
   DadosJanela* dados_;
-  QString copiasLembradas_;
+  bool porSetas_ = false;  // a closed list is changing its choice by the arrows
+  Esticamento esticamento_;
+  int dx_ = 0, dy_ = 0;
 };
 
 }  // namespace app

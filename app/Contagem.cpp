@@ -15,6 +15,7 @@
 #include "ModeloGrade.h"
 #include "PainelTrabalho.h"
 #include "labels/Formatos.h"
+#include "labels/Previsao.h"
 #include "labels/TrabalhoEtiquetas.h"
 
 namespace app {
@@ -93,12 +94,14 @@ void LinhaContagem::Atualizar() {
   if (fontes_ != nullptr && aba_.cbxEtq->currentIndex() >= 0) {
     try {
       EntradasDaContagem entradas(entradas_);
-      resumo = labels::ContarTrabalho(entradas, *fontes_);
+      // Copies of 0, nothing ticked: the job's own check says nothing goes out, and so does the line.
+      resumo = labels::PreverTrabalho(entradas, *fontes_).resumo;
     } catch (...) {
       // Copies not typed yet, a source closed by a failed apply: nothing to count.
     }
   }
   rotulo_->setText(TextoContagem(registros, marcados, comGrade, resumo ? &*resumo : nullptr));
+  if (aoAtualizar) aoAtualizar();
 }
 
 }  // namespace app

@@ -36,6 +36,9 @@ public:
   // The recount, now (skipped while a job runs: it walks the same sources).
   void Atualizar();
 
+  // Runs after each recount.
+  std::function<void()> aoAtualizar;
+
 private:
   QLabel* rotulo_;
   AbaImpressao& aba_;

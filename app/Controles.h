@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <vector>
 
 namespace app {
 
@@ -29,6 +30,35 @@ W* Controle(QWidget* pai, const char* nome, int x, int y, int w, int h) {
   c->setGeometry(x, y, w, h);
   return c;
 }
+
+// How controls placed at the window's first size follow it when it grows: by how much each one
+// moves and widens is a share of the room gained (dx, dy pixels past the first size).
+class Esticamento {
+public:
+  enum : unsigned { MoveX = 1, MoveY = 2, CresceL = 4, CresceA = 8, MeioX = 16, MeioY = 32, MeioL = 64 };
+
+  // `w` as it is placed now is its place at the first size.
+  void Adicionar(QWidget* w, unsigned como) { itens_.push_back({w, w->geometry(), como}); }
+  void Aplicar(int dx, int dy) const {
+    for (const auto& [w, base, como] : itens_) {
+      const int x = base.x() + (como & MoveX ? dx : como & MeioX ? dx / 2 : 0);
+      const int y = base.y() + (como & MoveY ? dy : como & MeioY ? dy / 2 : 0);
+      if (como & (CresceL | CresceA | MeioL))
+        w->setGeometry(x, y, base.width() + (como & CresceL ? dx : como & MeioL ? dx / 2 : 0),
+                       base.height() + (como & CresceA ? dy : 0));
+      else
+        w->move(x, y);  // a label keeps the size its text gives it
+    }
+  }
+
+private:
+  struct Item {
+    QWidget* w;
+    QRect base;
+    unsigned como;
+  };
+  std::vector<Item> itens_;
+};
 
 // The open list of a drop-down as wide as its longest item (never narrower than the box).
 inline void ListaCabe(QComboBox* cbx) {

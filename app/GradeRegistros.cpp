@@ -43,8 +43,10 @@ GradeRegistros::GradeRegistros(Avisos& avisos, QWidget* pai) : QStackedWidget(pa
       if (secao == 0) MarcarTodos(n);
     });
     v->installEventFilter(this);
-    v->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                       QAbstractItemView::AnyKeyPressed);
+    // Editing starts only when asked (F2, Enter or a double click): a stray key never replaces
+    // a code. Tab leaves the grid; the arrows move inside it.
+    v->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    v->setTabKeyNavigation(false);
     // The designed widths, fitted to the grid's width when it is known (resizeEvent).
 
     v->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -59,6 +61,9 @@ GradeRegistros::GradeRegistros(Avisos& avisos, QWidget* pai) : QStackedWidget(pa
     v->addAction(inserir);
     v->addAction(excluir);
 
+    // New rows may hold longer texts: the columns are fitted again once they are in.
+    connect(modelo, &QAbstractItemModel::modelReset, this,
+            [this] { QMetaObject::invokeMethod(this, [this] { AjustarColunas(); }, Qt::QueuedConnection); });
     const auto esquecer = [this] { insercaoVista_ = 0; };
     connect(modelo, &QAbstractItemModel::dataChanged, this, esquecer);
     connect(modelo, &QAbstractItemModel::modelReset, this, esquecer);
@@ -92,12 +97,19 @@ void GradeRegistros::MarcarSelecionados(int n) {
 bool GradeRegistros::eventFilter(QObject* alvo, QEvent* evento) {
   if (evento->type() == QEvent::KeyPress) {
     const auto* tecla = static_cast<QKeyEvent*>(evento);
-    if (tecla->key() == Qt::Key_Space && tecla->modifiers() == Qt::NoModifier) {
-      for (int n = 1; n <= 3; ++n)
-        if (alvo == visoes_[Idx(n)]) {
-          MarcarSelecionados(n);
-          return true;
-        }
+    for (int n = 1; n <= 3; ++n) {
+      QTableView* v = visoes_[Idx(n)];
+      if (alvo != v) continue;
+      if (tecla->key() == Qt::Key_Space && tecla->modifiers() == Qt::NoModifier) {
+        MarcarSelecionados(n);
+        return true;
+      }
+      const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+      if (enter && tecla->modifiers() == Qt::NoModifier &&
+          v->currentIndex().isValid() && v->currentIndex().column() > 0) {
+        v->edit(v->currentIndex());
+        return true;
+      }
     }
   }
   return QStackedWidget::eventFilter(alvo, evento);
@@ -151,6 +163,15 @@ bool GradeRegistros::CancelarInsercao() {
   return modelos_[Idx(n)]->ExcluirLinha(linha);
 }
 
+std::vector<int> GradeRegistros::LargurasDeDesenho(const QTableView* v) {
+  const auto* m = static_cast<const ModeloGrade*>(v->model());
+  const QFontMetrics fm(v->horizontalHeader()->font());
+  std::vector<int> w;
+  for (const auto& c : m->Colunas())
+    w.push_back(std::max(fm.horizontalAdvance(QString::fromUtf8(c.titulo)) + 16, c.largura > 0 ? c.largura : 100));
+  return w;
+}
+
 std::vector<int> GradeRegistros::LargurasQueCabem(const QTableView* v, int largura) {
   const auto* m = static_cast<const ModeloGrade*>(v->model());
   const auto colunas = m->Colunas();
@@ -197,7 +218,31 @@ void GradeRegistros::AjustarColunas() {
     const int largura = contentsRect().width() - 2 * v->frameWidth() -
                         v->verticalScrollBar()->sizeHint().width();
     if (largura <= 0) continue;
-    const auto w = LargurasQueCabem(v, largura);
+    std::vector<int> w = LargurasQueCabem(v, largura);
+    // Room to spare (a wide window): first to the columns whose texts on screen are cut, as much
+    // as they need, then what is left to the widest.
+    const std::vector<int> desenho = LargurasDeDesenho(v);
+    int soma = 0;
+    for (const int x : desenho) soma += x;
+    if (soma < largura) {
+      w = desenho;
+      const int n = static_cast<int>(w.size());
+      std::vector<int> falta(w.size(), 0);
+      long long totalFalta = 0;
+      for (int c = 0; c < n; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        falta[i] = std::max(0, std::min(static_cast<const QAbstractItemView*>(v)->sizeHintForColumn(c), 3 * desenho[i]) - desenho[i]);
+        totalFalta += falta[i];
+      }
+      int sobra = largura - soma;
+      const int dar = sobra;
+      for (std::size_t i = 0; i < w.size(); ++i) {
+        const int d = totalFalta <= dar ? falta[i] : static_cast<int>(falta[i] * dar / totalFalta);
+        w[i] += d;
+        sobra -= d;
+      }
+      *std::max_element(w.begin(), w.end()) += sobra;
+    }
     for (std::size_t c = 0; c < w.size(); ++c) v->setColumnWidth(static_cast<int>(c), w[c]);
   }
 }

@@ -50,6 +50,8 @@ public:
   // Column widths of view n for `largura` pixels: the designed widths in proportion, none
   // narrower than its title.
   static std::vector<int> LargurasQueCabem(const QTableView* v, int largura);
+  // The designed widths, none narrower than its title.
+  static std::vector<int> LargurasDeDesenho(const QTableView* v);
 
 protected:
   bool eventFilter(QObject* alvo, QEvent* evento) override;

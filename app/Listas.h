@@ -10,7 +10,7 @@ namespace app {
 
 using Lista = std::span<const char* const>;
 
-inline constexpr const char* kTelas[] = {" Produtos", " Clientes", " Editar campos"};
+inline constexpr const char* kTelas[] = {" Produtos", " Clientes", " Texto livre"};
 
 inline constexpr const char* kFiltrosProdutos[] = {
     " Código", " Nota", " Descrição", " Cód. de Barras", " Fornecedor", " Todos"};

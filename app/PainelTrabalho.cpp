@@ -117,6 +117,8 @@ void PainelTrabalho::Cancelando() {
 
 void PainelTrabalho::Mostrar(const labels::ResumoTrabalho& r) {
   pbCarreiras->setValue(r.carreiras);
+  // Written as the line below writes them ("1.800"), not as the bar would ("1800").
+  pbCarreiras->setFormat(QString::fromStdString(Milhares(r.carreiras) + " de " + Milhares(carreiras_) + " carreiras"));
   // Every row is followed by its pause: the one after the row just sent is still to come.
   const std::int64_t pausas = carreiras_ - r.carreiras + (r.carreiras > 0 ? 1 : 0);
   std::string s = "Carreira " + Milhares(r.carreiras) + " de " + Milhares(carreiras_) + " · etiquetas " +

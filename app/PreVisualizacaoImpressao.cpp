@@ -1,6 +1,12 @@
 #include "PreVisualizacaoImpressao.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +22,7 @@
 #include <functional>
 
 #include "PainelTrabalho.h"
+#include "labels/Formatos.h"
 #include "labels/Simulacao.h"
 #include "render/LeitorPpla.h"
 
@@ -72,6 +79,37 @@ QImage DesenharLinha(const LinhaSimulada& l, const render::OpcoesTrabalho& o, in
   return imagem;
 }
 
+// The free-text lines go into every column of a row, and a line may leave its label in the last
+// column only: a row with every column filled is checked besides the job's own, so that one copy
+// and two give the same warnings.
+std::optional<LinhaSimulada> LinhaCheia(labels::EntradasTrabalho& e, labels::ProvedorFontes& fontes,
+                                        const settings::Configuracao& configuracao) {
+  if (e.IndiceTela() != labels::telaTexto) return std::nullopt;
+  const labels::Formato* f = labels::FormatoDaTela(labels::telaTexto, e.IndiceEtq());
+  if (f == nullptr || f->colunas < 2) return std::nullopt;
+  class Cheia final : public labels::EntradasRepassadas {
+  public:
+    Cheia(labels::EntradasTrabalho& e, int colunas) : EntradasRepassadas(e), colunas_(colunas) {}
+    std::string TextoCopias() const override { return std::to_string(colunas_); }
+    int IndiceIgnorar() const override { return 0; }
+
+  private:
+    int colunas_;
+  } cheia(e, f->colunas);
+  std::optional<LinhaSimulada> linha;
+  try {
+    labels::SimularTrabalho(cheia, fontes, Ativacao(configuracao), [&](labels::CarreiraSimulada& c) {
+      if (linha) return;
+      linha.emplace();
+      linha->fluxo = std::move(c.fluxo);
+      linha->registros = std::move(c.registros);
+    });
+  } catch (const std::exception&) {
+    return std::nullopt;  // the job's own run says what is wrong
+  }
+  return linha;
+}
+
 int Quantidade(const std::string& fluxo) {
   int q = 1;
   render::PercorrerFluxoPpla(
@@ -88,11 +126,22 @@ class FolhasPrevia final : public QAbstractScrollArea {
 public:
   FolhasPrevia(const Simulacao& s, QWidget* pai) : QAbstractScrollArea(pai), s_(s) {
     setObjectName("Rolagem");
+    setFocusPolicy(Qt::StrongFocus);
+    // A row the same as the one before (the copies of a record) is drawn once, with its count.
+    for (std::size_t i = 0; i < s_.linhas.size(); ++i) {
+      if (!grupos_.empty()) {
+        const auto& anterior = s_.linhas[grupos_.back().primeira];
+        if (anterior.fluxo == s_.linhas[i].fluxo && anterior.registros == s_.linhas[i].registros) {
+          ++grupos_.back().vezes;
+          continue;
+        }
+      }
+      grupos_.push_back({i, 1});
+    }
     viewport()->setAutoFillBackground(true);
     QPalette pal = viewport()->palette();
     pal.setColor(QPalette::Window, QColor(0xE8, 0xE8, 0xE8));
     viewport()->setPalette(pal);
-    verticalScrollBar()->setSingleStep(24);
   }
 
   // Screen pixels per printer dot.
@@ -112,18 +161,56 @@ public:
   int AlturaLegenda() const { return fontMetrics().height() + 4; }
   int AlturaLinha() const { return AlturaLegenda() + Figura().height() + 2 * kMargem; }
   std::size_t Guardadas() const { return guardadas_.size(); }
+  std::size_t Grupos() const { return grupos_.size(); }
+  const GrupoPrevia& Grupo(std::size_t g) const { return grupos_[g]; }
+  // The group that holds row `linha`.
+  std::size_t GrupoDaLinha(std::size_t linha) const {
+    const auto it = std::upper_bound(grupos_.begin(), grupos_.end(), linha,
+                                     [](std::size_t l, const GrupoPrevia& g) { return l < g.primeira; });
+    return it == grupos_.begin() ? 0 : static_cast<std::size_t>(it - grupos_.begin() - 1);
+  }
+  // The group at the top of the screen.
+  std::size_t NoTopo() const { return static_cast<std::size_t>(verticalScrollBar()->value() / AlturaLinha()); }
+  // Scrolls so that group `g` is at the top (as far as the end allows).
+  void IrPara(qint64 g) {
+    g = std::clamp<qint64>(g, 0, std::max<qint64>(0, static_cast<qint64>(grupos_.size()) - 1));
+    verticalScrollBar()->setValue(static_cast<int>(std::min<qint64>(g * AlturaLinha(), INT32_MAX)));
+  }
+  // Whole rows a screen shows, at least one.
+  int PorTela() const { return std::max(1, viewport()->height() / AlturaLinha()); }
 
   std::function<void(int passo)> zoom;
 
 protected:
-  // Ctrl+wheel zooms rather than scrolls.
+  // Ctrl+wheel zooms rather than scrolls; a notch of the wheel is one row.
   void wheelEvent(QWheelEvent* e) override {
     if ((e->modifiers() & Qt::ControlModifier) && zoom) {
       zoom(e->angleDelta().y() > 0 ? 25 : -25);
       e->accept();
       return;
     }
-    QAbstractScrollArea::wheelEvent(e);
+    roda_ += e->angleDelta().y();
+    const int notches = roda_ / 120;
+    roda_ -= notches * 120;
+    if (notches != 0) IrPara(static_cast<qint64>(NoTopo()) - notches + (AlinhadoNoTopo() ? 0 : notches > 0 ? 1 : 0));
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() - e->angleDelta().x() / 4);
+    e->accept();
+  }
+
+  // Up and Down move by a row, PgUp and PgDn by a screen of rows, Home and End to either end.
+  void keyPressEvent(QKeyEvent* e) override {
+    const auto topo = static_cast<qint64>(NoTopo());
+    const qint64 ultima = static_cast<qint64>(grupos_.size()) - 1;
+    switch (e->key()) {
+      case Qt::Key_Up: IrPara(AlinhadoNoTopo() ? topo - 1 : topo); break;
+      case Qt::Key_Down: IrPara(topo + 1); break;
+      case Qt::Key_PageUp: IrPara(topo - PorTela()); break;
+      case Qt::Key_PageDown: IrPara(topo + PorTela()); break;
+      case Qt::Key_Home: IrPara(0); break;
+      case Qt::Key_End: IrPara(ultima); break;
+      default: QAbstractScrollArea::keyPressEvent(e); return;
+    }
+    e->accept();
   }
 
   void resizeEvent(QResizeEvent* e) override {
@@ -136,14 +223,20 @@ protected:
     const int alturaLinha = AlturaLinha();
     const qint64 topo = verticalScrollBar()->value();
     const int x = kMargem - horizontalScrollBar()->value();
-    const auto n = static_cast<qint64>(s_.linhas.size());
+    const auto n = static_cast<qint64>(grupos_.size());
     const qint64 primeira = std::min(n, topo / alturaLinha);
     const qint64 ultima = std::min(n - 1, (topo + viewport()->height()) / alturaLinha);
     for (qint64 i = primeira; i <= ultima; ++i) {
       const int y = static_cast<int>(i * alturaLinha - topo);
+      const GrupoPrevia& grupo = grupos_[static_cast<std::size_t>(i)];
       const auto& [pixmap, avisos] = Desenhada(static_cast<std::size_t>(i));
-      const auto& l = s_.linhas[static_cast<std::size_t>(i)];
-      QString legenda = QString::fromStdString("Carreira " + Milhares(i + 1));
+      const auto& l = s_.linhas[grupo.primeira];
+      const auto de = static_cast<std::int64_t>(grupo.primeira) + 1;
+      QString legenda = QString::fromStdString(
+          grupo.vezes == 1 ? "Carreira " + Milhares(de)
+                           : "Carreiras " + Milhares(de) + " a " +
+                                 Milhares(de + static_cast<std::int64_t>(grupo.vezes) - 1) + " — × " +
+                                 Milhares(static_cast<std::int64_t>(grupo.vezes)));
       if (l.quantidade > 1) legenda += QString::fromStdString(" — " + Plural(l.quantidade, "cópia", "cópias"));
       QStringList nomes;
       for (const auto& r : l.registros)
@@ -172,25 +265,30 @@ private:
     int avisos = 0;
   };
 
+  bool AlinhadoNoTopo() const { return verticalScrollBar()->value() % AlturaLinha() == 0; }
+
   const Guardada& Desenhada(std::size_t i) {
     auto it = guardadas_.find(i);
     if (it != guardadas_.end()) return it->second;
     Guardada g;
-    const QImage img = DesenharLinha(s_.linhas[i], s_.opcoes, &g.avisos);
+    const QImage img = DesenharLinha(s_.linhas[grupos_[i].primeira], s_.opcoes, &g.avisos);
     g.pixmap = QPixmap::fromImage(img.scaled(Figura(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     return guardadas_.emplace(i, std::move(g)).first->second;
   }
 
   void Ajustar() {
-    const qint64 total = static_cast<qint64>(s_.linhas.size()) * AlturaLinha();
+    const qint64 total = static_cast<qint64>(grupos_.size()) * AlturaLinha();
     const qint64 maximo = std::max<qint64>(0, total - viewport()->height());
     verticalScrollBar()->setRange(0, static_cast<int>(std::min<qint64>(maximo, INT32_MAX)));
-    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setPageStep(PorTela() * AlturaLinha());
+    verticalScrollBar()->setSingleStep(AlturaLinha());
     horizontalScrollBar()->setRange(0, std::max(0, Figura().width() + 2 * kMargem - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
   }
 
   const Simulacao& s_;
+  std::vector<GrupoPrevia> grupos_;
+  int roda_ = 0;  // wheel turned, in eighths of a degree, short of a notch
   double escala_ = 1;
   std::map<std::size_t, Guardada> guardadas_;
 };
@@ -207,6 +305,7 @@ Simulacao SimularImpressao(labels::EntradasTrabalho& entradas, labels::ProvedorF
                             l.registros = std::move(c.registros);
                             s.linhas.push_back(std::move(l));
                           });
+  if (!s.linhas.empty()) s.linhaCheia = LinhaCheia(entradas, fontes, configuracao);
   return s;
 }
 
@@ -225,6 +324,10 @@ std::vector<std::string> AvisosDoTrabalho(labels::EntradasTrabalho& entradas,
                                                                     ++carreira, opcoes))
                               if (vistos.insert(a).second) avisos.push_back(std::move(a));
                           });
+  if (carreira > 0)
+    if (const auto cheia = LinhaCheia(entradas, fontes, configuracao))
+      for (auto& a : render::AvisosDaCarreira(cheia->fluxo, cheia->registros, 1, opcoes))
+        if (vistos.insert(a).second) avisos.push_back(std::move(a));
   return avisos;
 }
 
@@ -236,12 +339,16 @@ std::string TextoDosAvisos(const std::vector<std::string>& avisos) {
   return texto;
 }
 
-TF_PreVisualizacaoImpressao::TF_PreVisualizacaoImpressao(Simulacao simulacao, QWidget* dono)
-    : QWidget(dono, Qt::Window), simulacao_(std::move(simulacao)) {
+TF_PreVisualizacaoImpressao::TF_PreVisualizacaoImpressao(Simulacao simulacao, QWidget* dono,
+                                                         std::function<void()> imprimir)
+    : QWidget(dono, Qt::Window), simulacao_(std::move(simulacao)), imprimir_(std::move(imprimir)) {
   setObjectName("TF_PreVisualizacaoImpressao");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString::fromUtf8("Pré-visualização da impressão"));
-  resize(760, 560);
+  QSize tamanho(760, 560);
+  if (const QScreen* tela = dono ? dono->screen() : QGuiApplication::primaryScreen())
+    tamanho = tamanho.boundedTo(tela->availableGeometry().size() - QSize(16, 48));
+  resize(tamanho);
 
   auto* layout = new QVBoxLayout(this);
   auto* topo = new QHBoxLayout;
@@ -261,29 +368,82 @@ TF_PreVisualizacaoImpressao::TF_PreVisualizacaoImpressao(Simulacao simulacao, QW
   sldZoom->setObjectName("sldZoom");
   sldZoom->setRange(25, 400);
   sldZoom->setValue(zoom_);
-  sldZoom->setFixedWidth(160);
+  sldZoom->setFixedWidth(120);
+  sldZoom->setFocusPolicy(Qt::NoFocus);  // the keys move through the rows
   topo->addWidget(sldZoom);
   lblZoom = new QLabel(this);
   lblZoom->setObjectName("lblZoom");
   lblZoom->setMinimumWidth(lblZoom->fontMetrics().horizontalAdvance("400%") + 4);
   lblZoom->setText(QString("%1%").arg(zoom_));
   topo->addWidget(lblZoom);
+  btnImprimir = new QPushButton(QString::fromUtf8("&Imprimir"), this);
+  btnImprimir->setObjectName("btnImprimir");
+  btnImprimir->setToolTip(QString::fromUtf8("Imprime este trabalho (Ctrl+P)"));
+  btnImprimir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  btnImprimir->setEnabled(imprimir_ != nullptr && !simulacao_.linhas.empty());
+  btnImprimir->setFocusPolicy(Qt::TabFocus);
+  topo->addWidget(btnImprimir);
   layout->addLayout(topo);
-
-  lblAvisos = new QLabel(this);
-  lblAvisos->setObjectName("lblAvisos");
-  lblAvisos->setWordWrap(true);
-  lblAvisos->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  lblAvisos->setStyleSheet("color: #b00000");
-  layout->addWidget(lblAvisos);
 
   folhas_ = new FolhasPrevia(simulacao_, this);
   Rolagem = folhas_;
+
+  // The job's records, to go to each; a free-text job has none.
+  auto* ir = new QHBoxLayout;
+  auto* lblIr = new QLabel(QString::fromUtf8("&Ir para:"), this);
+  cbxRegistros = new QComboBox(this);
+  cbxRegistros->setObjectName("cbxRegistros");
+  cbxRegistros->setMaxVisibleItems(20);
+  cbxRegistros->setFocusPolicy(Qt::TabFocus);
+  lblIr->setBuddy(cbxRegistros);
+  for (std::size_t g = 0; g < folhas_->Grupos(); ++g)
+    for (const auto& r : simulacao_.linhas[folhas_->Grupo(g).primeira].registros)
+      if (!r.empty() && primeiraDoRegistro_.emplace(r, g).second) cbxRegistros->addItem(QString::fromStdString(r));
+  ir->addWidget(lblIr);
+  ir->addWidget(cbxRegistros, 1);
+  lblIr->setVisible(cbxRegistros->count() > 0);
+  cbxRegistros->setVisible(cbxRegistros->count() > 0);
+  layout->addLayout(ir);
+
+  lblAvisos = new QLabel(this);
+  lblAvisos->setObjectName("lblAvisos");
+  lblAvisos->setTextFormat(Qt::RichText);
+  lblAvisos->setWordWrap(false);
+  lblAvisos->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  layout->addWidget(lblAvisos);
+  lstAvisos = new QListWidget(this);
+  lstAvisos->setObjectName("lstAvisos");
+  lstAvisos->setMaximumHeight(140);
+  lstAvisos->hide();
+  layout->addWidget(lstAvisos);
+
   folhas_->zoom = [this](int passo) { DefinirZoom(zoom_ + passo); };
   layout->addWidget(folhas_, 1);
 
   connect(sldZoom, &QSlider::valueChanged, this, [this](int v) { DefinirZoom(v); });
+  connect(cbxRegistros, &QComboBox::activated, this, [this](int i) {
+    IrParaRegistro(cbxRegistros->itemText(i).toStdString());
+    folhas_->setFocus();
+  });
+  connect(lblAvisos, &QLabel::linkActivated, this, [this] {
+    lstAvisos->setVisible(!lstAvisos->isVisible());
+    MostrarAvisos();
+  });
+  // A warning names its record first ("Produto 3: …"): its row is one click away.
+  connect(lstAvisos, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    const QString t = item->text();
+    IrParaRegistro(t.left(t.indexOf(':')).toStdString());
+  });
+  connect(lstAvisos, &QListWidget::itemClicked, lstAvisos, &QListWidget::itemActivated);
+  connect(btnImprimir, &QPushButton::clicked, this, [this] {
+    const auto imprimir = imprimir_;
+    close();
+    if (imprimir) imprimir();
+  });
   folhas_->DefinirEscala((logicalDpiX() > 0 ? logicalDpiX() : 96.0) / simulacao_.opcoes.render.dpi);
+  folhas_->setFocus();
+  setTabOrder(folhas_, cbxRegistros);
+  setTabOrder(cbxRegistros, btnImprimir);
 
   // The whole job is checked a slice at a time between events: the first rows show at once.
   verificacao_ = new QTimer(this);
@@ -291,6 +451,17 @@ TF_PreVisualizacaoImpressao::TF_PreVisualizacaoImpressao(Simulacao simulacao, QW
   connect(verificacao_, &QTimer::timeout, this, [this] { VerificarUmPouco(); });
   if (!simulacao_.linhas.empty()) verificacao_->start();
   MostrarAvisos();
+}
+
+std::size_t TF_PreVisualizacaoImpressao::Grupos() const { return folhas_->Grupos(); }
+const GrupoPrevia& TF_PreVisualizacaoImpressao::Grupo(std::size_t g) const { return folhas_->Grupo(g); }
+std::size_t TF_PreVisualizacaoImpressao::GrupoNoTopo() const { return folhas_->NoTopo(); }
+
+bool TF_PreVisualizacaoImpressao::IrParaRegistro(const std::string& registro) {
+  const auto it = primeiraDoRegistro_.find(registro);
+  if (it == primeiraDoRegistro_.end()) return false;
+  folhas_->IrPara(static_cast<qint64>(it->second));
+  return true;
 }
 
 void TF_PreVisualizacaoImpressao::VerificarUmPouco() {
@@ -302,7 +473,12 @@ void TF_PreVisualizacaoImpressao::VerificarUmPouco() {
                                             simulacao_.opcoes))
       if (vistos_.insert(a).second) avisos_.push_back(std::move(a));
   }
-  if (AvisosProntos()) verificacao_->stop();
+  if (AvisosProntos()) {
+    verificacao_->stop();
+    if (const auto& cheia = simulacao_.linhaCheia)
+      for (auto& a : render::AvisosDaCarreira(cheia->fluxo, cheia->registros, 1, simulacao_.opcoes))
+        if (vistos_.insert(a).second) avisos_.push_back(std::move(a));
+  }
   MostrarAvisos();
 }
 
@@ -311,16 +487,26 @@ void TF_PreVisualizacaoImpressao::MostrarAvisos() {
     lblAvisos->hide();
     return;
   }
+  // One line, however many: the count, the first, and the way to the whole list.
   QString texto;
   if (!AvisosProntos())
-    texto = QString::fromUtf8("Verificando… %1 de %2 carreiras\n")
-                .arg(proximaVerificada_)
-                .arg(simulacao_.linhas.size());
+    texto = QString::fromUtf8("Verificando… %1 de %2 carreiras. ")
+                .arg(QString::fromStdString(Milhares(static_cast<std::int64_t>(proximaVerificada_))))
+                .arg(QString::fromStdString(Milhares(static_cast<std::int64_t>(simulacao_.linhas.size()))));
   else if (avisos_.empty())
     texto = QString::fromUtf8("Nenhum aviso: os códigos de barras e os textos cabem nas etiquetas.");
-  texto += QString::fromStdString(TextoDosAvisos(avisos_)).trimmed();
+  if (!avisos_.empty()) {
+    QString primeiro = QString::fromStdString(avisos_.front());
+    if (primeiro.size() > 90) primeiro = primeiro.left(89) + QString::fromUtf8("…");
+    texto += QString::fromStdString(Plural(static_cast<std::int64_t>(avisos_.size()), "aviso", "avisos")) +
+             QString::fromUtf8(": ") + primeiro.toHtmlEscaped() + QString::fromUtf8(" — <a href=\"lista\">") +
+             (lstAvisos->isVisible() ? QString::fromUtf8("fechar a lista") : QString::fromUtf8("ver a lista")) +
+             "</a>";
+  }
   lblAvisos->setStyleSheet(avisos_.empty() ? "" : "color: #b00000");
   lblAvisos->setText(texto);
+  for (int i = lstAvisos->count(); i < static_cast<int>(avisos_.size()); ++i)
+    lstAvisos->addItem(QString::fromStdString(avisos_[static_cast<std::size_t>(i)]));
 }
 
 QImage TF_PreVisualizacaoImpressao::Imagem(std::size_t i) const {
@@ -359,9 +545,19 @@ void TF_PreVisualizacaoImpressao::keyPressEvent(QKeyEvent* evento) {
     close();
     return;
   }
-  if (evento->key() == Qt::Key_Plus || evento->key() == Qt::Key_Equal) DefinirZoom(zoom_ + 25);
-  else if (evento->key() == Qt::Key_Minus) DefinirZoom(zoom_ - 25);
-  else QWidget::keyPressEvent(evento);
+  switch (evento->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: DefinirZoom(zoom_ + 25); break;
+    case Qt::Key_Minus: DefinirZoom(zoom_ - 25); break;
+    // The rows move wherever the focus is, unless a control takes the key first.
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: QApplication::sendEvent(folhas_, evento); break;
+    default: QWidget::keyPressEvent(evento);
+  }
 }
 
 }  // namespace app

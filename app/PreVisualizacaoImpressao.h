@@ -6,7 +6,9 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,7 +17,10 @@
 #include "render/Avisos.h"
 #include "settings/Configuracao.h"
 
+class QComboBox;
 class QLabel;
+class QListWidget;
+class QPushButton;
 class QAbstractScrollArea;
 class QSlider;
 class QTimer;
@@ -28,10 +33,18 @@ struct LinhaSimulada {
   int quantidade = 1;                  // the row's copies (Q)
 };
 
+// Consecutive rows that are the same: drawn once, with their count.
+struct GrupoPrevia {
+  std::size_t primeira = 0;  // index of its first row
+  std::size_t vezes = 1;
+};
+
 struct Simulacao {
   std::vector<LinhaSimulada> linhas;
   render::OpcoesTrabalho opcoes;  // how the rows are drawn and checked
   std::string motivo;             // why nothing would be printed, as "Imprimir" says it
+  // Free text: a row with every column filled, checked besides the job's rows (not drawn).
+  std::optional<LinhaSimulada> linhaCheia;
 };
 
 // Runs the job with the window's inputs into a private component whose port keeps the streams.
@@ -59,7 +72,8 @@ class TF_PreVisualizacaoImpressao final : public QWidget {
   Q_OBJECT
 
 public:
-  TF_PreVisualizacaoImpressao(Simulacao simulacao, QWidget* dono);
+  // `imprimir`, when given, is what the window's "Imprimir" runs (the preview closes first).
+  TF_PreVisualizacaoImpressao(Simulacao simulacao, QWidget* dono, std::function<void()> imprimir = nullptr);
 
   // 100 = real size.
   void DefinirZoom(int porcento);
@@ -74,9 +88,19 @@ public:
   // The warnings found so far at the top; the check runs a slice at a time.
   bool AvisosProntos() const { return proximaVerificada_ >= simulacao_.linhas.size(); }
   const std::vector<std::string>& Avisos() const { return avisos_; }
+  // The rows as drawn: runs of equal rows are one entry.
+  std::size_t Grupos() const;
+  const GrupoPrevia& Grupo(std::size_t g) const;
+  // The entry at the top of the screen.
+  std::size_t GrupoNoTopo() const;
+  // Scrolls to the first row of a record ("Produto 3"); false when the job has none.
+  bool IrParaRegistro(const std::string& registro);
 
   QLabel* lblResumo;
-  QLabel* lblAvisos;
+  QLabel* lblAvisos;       // one line: how many warnings, the first, and the way to the list
+  QListWidget* lstAvisos;  // every warning; a click goes to its record's row
+  QComboBox* cbxRegistros; // the job's records, in order: choosing one goes to its first row
+  QPushButton* btnImprimir;
   QSlider* sldZoom;
   QLabel* lblZoom;  // the zoom in numbers
   QAbstractScrollArea* Rolagem;
@@ -95,6 +119,8 @@ private:
   std::size_t proximaVerificada_ = 0;
   std::vector<std::string> avisos_;
   std::set<std::string> vistos_;
+  std::map<std::string, std::size_t> primeiraDoRegistro_;  // record → group of its first row
+  std::function<void()> imprimir_;
   int zoom_ = 100;
 };
 

@@ -1,6 +1,8 @@
 #include "Teclado.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QStackedWidget>
 #include <QKeyEvent>
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -88,6 +90,57 @@ bool EscFecha::eventFilter(QObject* alvo, QEvent* evento) {
     if (antes_ && antes_()) return true;
     janela_->close();
     return true;
+  }
+  return QObject::eventFilter(alvo, evento);
+}
+
+MolduraFoco::MolduraFoco(QWidget* janela) : QObject(janela), janela_(janela) {
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* agora) { Seguir(agora); });
+}
+
+void MolduraFoco::Seguir(QWidget* w) {
+  // An editable list's text box stands for the list; the frame goes round the whole control.
+  // A view of a stack of views (the grid), the stack.
+  if (w != nullptr && qobject_cast<QComboBox*>(w->parentWidget()) != nullptr) w = w->parentWidget();
+  if (w != nullptr && qobject_cast<QStackedWidget*>(w->parentWidget()) != nullptr) w = w->parentWidget();
+  if (alvo_) alvo_->removeEventFilter(this);
+  alvo_ = (w != nullptr && w->window() == janela_ && w->parentWidget() != nullptr) ? w : nullptr;
+  if (!alvo_) {
+    if (moldura_) moldura_->hide();
+    return;
+  }
+  if (!moldura_) {
+    moldura_ = new QFrame(alvo_->parentWidget());
+    moldura_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    moldura_->setFocusPolicy(Qt::NoFocus);
+    moldura_->setStyleSheet("QFrame { border: 2px solid #E07B00; border-radius: 3px; background: transparent; }");
+  }
+  alvo_->installEventFilter(this);
+  Posicionar();
+}
+
+void MolduraFoco::Posicionar() {
+  if (!alvo_ || !moldura_) return;
+  if (!alvo_->isVisible()) {
+    moldura_->hide();
+    return;
+  }
+  if (moldura_->parentWidget() != alvo_->parentWidget()) moldura_->setParent(alvo_->parentWidget());
+  moldura_->setGeometry(alvo_->geometry().adjusted(-2, -2, 2, 2));
+  moldura_->raise();
+  moldura_->show();
+}
+
+bool MolduraFoco::eventFilter(QObject* alvo, QEvent* evento) {
+  switch (evento->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+      if (alvo == alvo_) Posicionar();
+      break;
+    default:
+      break;
   }
   return QObject::eventFilter(alvo, evento);
 }

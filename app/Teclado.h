@@ -2,7 +2,9 @@
 // Keyboard rules shared by several controls: the digits-only filter, Enter as an action, and a
 // window that sees Esc before its controls do.
 
+#include <QFrame>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -50,6 +52,24 @@ protected:
 private:
   QWidget* janela_;
   std::function<bool()> antes_;
+};
+
+// A frame around the control that has the keyboard's focus in `janela`: where the keys go is
+// always seen, whatever the style draws for a focused button, list or grid.
+class MolduraFoco final : public QObject {
+public:
+  explicit MolduraFoco(QWidget* janela);
+
+protected:
+  bool eventFilter(QObject* alvo, QEvent* evento) override;
+
+private:
+  void Seguir(QWidget* w);
+  void Posicionar();
+
+  QWidget* janela_;
+  QPointer<QWidget> alvo_;
+  QPointer<QFrame> moldura_;
 };
 
 }  // namespace app

@@ -15,6 +15,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -35,13 +39,24 @@
 #include "PreVisualizacaoImpressao.h"
 #include "U_EtqVisualizacao.h"
 #include "UltimoTrabalho.h"
+#include "ModeloGrade.h"
+#include "labels/Formatos.h"
 #include "labels/TrabalhoEtiquetas.h"
+#include "render/Avisos.h"
+#include "render/ImpressoraVirtual.h"
+#include "settings/IniFile.h"
 
 namespace app {
 
 QColor CorFundo() { return QColor(0xD7, 0xE4, 0xF2); }
 
 namespace {
+
+const std::string kPerguntaSalvar = "As configurações da impressora foram alteradas. Salvar as alterações?";
+
+// The window's first size, the one every control is placed for.
+constexpr int kLargura = 735;
+constexpr int kAltura = 632;
 
 // The summary line ends where the counts line begins; the grid and the free-text lines above it.
 constexpr int kFimResumo = 370;
@@ -77,13 +92,29 @@ QPixmap Banner(int w, int h) {
 
 TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambiente ambiente)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+                           Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                           Qt::WindowCloseButtonHint),
       avisos_(avisos),
       dados_(dados),
       ambiente_(std::move(ambiente)) {
   setObjectName("F_MorvekEtiquetas");
   setWindowTitle("Morvek - Etiquetas");
-  setFixedSize(735, 632);
+  // The controls are placed for the first size; a bigger window gives the grid its room, a
+  // smaller one (a small screen, a large scale) scrolls, so every control stays reachable.
+  resize(kLargura, kAltura);
+  setMinimumSize(320, 240);
+  auto* moldura = new QVBoxLayout(this);
+  moldura->setContentsMargins(0, 0, 0, 0);
+  Rolagem = new QScrollArea(this);
+  Rolagem->setObjectName("RolagemJanela");
+  Rolagem->setFrameShape(QFrame::NoFrame);
+  Rolagem->setWidgetResizable(true);
+  moldura->addWidget(Rolagem);
+  conteudo_ = new QWidget;
+  conteudo_->setObjectName("Conteudo");
+  conteudo_->setMinimumSize(kLargura, kAltura);
+  conteudo_->installEventFilter(this);
+  Rolagem->setWidget(conteudo_);
   QPalette fundo = palette();
   fundo.setColor(QPalette::Window, CorFundo());
   setPalette(fundo);
@@ -95,13 +126,13 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
   MvkETQ.SetArqLOG(ambiente_.arquivoLog.string());
   MvkETQ.SetPorta("LPT1");
 
-  ImgBanner = new QLabel(this);
+  ImgBanner = new QLabel(conteudo_);
   ImgBanner->setObjectName("ImgBanner");
   ImgBanner->setGeometry(5, 0, 725, 72);
   ImgBanner->setAlignment(Qt::AlignCenter);
   ImgBanner->setPixmap(Banner(725, 72));
 
-  PageControl1 = new QTabWidget(this);
+  PageControl1 = new QTabWidget(conteudo_);
   PageControl1->setObjectName("PageControl1");
   PageControl1->setGeometry(0, 72, 735, 560);
 
@@ -128,6 +159,21 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
   connect(PainelImpressao->btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
 
   connect(TabImpressao->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  // The keys of the printing tab's buttons, wherever the focus is in it.
+  const auto tecla = [this](QKeySequence k, QPushButton* b) {
+    auto* atalho = new QShortcut(k, TabImpressao);
+    atalho->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(atalho, &QShortcut::activated, b, [b] {
+      if (b->isEnabled() && b->isVisible()) b->click();
+    });
+  };
+  tecla(QKeySequence(Qt::CTRL | Qt::Key_P), TabImpressao->Button1);
+  tecla(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), TabImpressao->btnPreVisualizar);
+  tecla(QKeySequence(Qt::Key_F5), TabImpressao->btnAplicarFiltro);
+  // Leaving the settings tab with changes not saved asks first.
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this](int aba) {
+    if (aba != PageControl1->indexOf(TabConfig) && !voltandoAConfig_) Executar(avisos_, [this] { SairDaConfiguracao(); });
+  });
   connect(bEtqCarreiras, &QPushButton::clicked, this,
           [this] { Executar(avisos_, [this] { bEtqCarreirasClick(); }); });
   connect(TabImpressao->btnVisualizar, &QPushButton::clicked, this,
@@ -141,10 +187,20 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
       Executar(avisos_, [this] { TeclaEsc(); });
       return true;
     }
-    return TabImpressao->GridProdClientes->CancelarInsercao();
+    if (TabImpressao->GridProdClientes->CancelarInsercao()) return true;
+    // Ticks are work: they are not thrown away by a stray Esc.
+    if (const int n = Marcados(); n > 0)
+      return !avisos_.Confirmar(n == 1 ? "Sair do programa? O registro marcado será desmarcado."
+                                       : "Sair do programa? Os " + Milhares(n) +
+                                             " registros marcados serão desmarcados.");
+    return false;
   });
-  new LinhaContagem(TabImpressao->lblContagem, *TabImpressao, *TabConfig, *this,
-                    dados_ ? &dados_->Provedor() : nullptr, [this] { return execucao_ != nullptr; });
+  new MolduraFoco(this);
+  contagem_ = new LinhaContagem(TabImpressao->lblContagem, *TabImpressao, *TabConfig, *this,
+                                dados_ ? &dados_->Provedor() : nullptr, [this] { return execucao_ != nullptr; });
+  // "Nada a imprimir…" stays only while its cause does.
+  contagem_->aoAtualizar = [this] { ReverMotivo(); };
+  connect(TabConfig->cbPorta, &QComboBox::editTextChanged, contagem_, [this] { contagem_->Agendar(); });
 
   // The rest of a stopped record belongs to that job only: another screen, filter, format or
   // copies, or the records read again, start afresh.
@@ -155,6 +211,51 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
   for (int vista = 1; vista <= 3; ++vista)
     connect(TabImpressao->GridProdClientes->Modelo(vista), &QAbstractItemModel::modelReset, this,
             esquecer);
+}
+
+int TF_MorvekEtiquetas::Marcados() const {
+  const auto* grade = TabImpressao->GridProdClientes;
+  const int vista = grade->VisaoMostrada();
+  if (vista == 0 || !grade->isVisible()) return 0;
+  return grade->Modelo(vista)->Marcados();
+}
+
+void TF_MorvekEtiquetas::ReverMotivo() {
+  if (!motivoMostrado_ || execucao_ || !dados_) return;
+  std::string motivo;
+  try {
+    motivo = Prever(TabConfig->DaTela()).motivo;
+  } catch (const std::exception&) {
+    return;  // a number not yet whole: the line waits
+  }
+  if (motivo == resumo_) return;
+  if (motivo.empty()) MostrarResumo("", nullptr);
+  else MostrarMotivo(motivo);
+}
+
+void TF_MorvekEtiquetas::MostrarMotivo(const std::string& motivo) {
+  MostrarResumo(motivo, "#1F4E8C");
+  motivoMostrado_ = true;
+}
+
+bool TF_MorvekEtiquetas::eventFilter(QObject* alvo, QEvent* evento) {
+  if (alvo == conteudo_ && evento->type() == QEvent::Resize) Dispor();
+  return QWidget::eventFilter(alvo, evento);
+}
+
+void TF_MorvekEtiquetas::Dispor() {
+  const int dx = std::max(0, conteudo_->width() - kLargura);
+  const int dy = std::max(0, conteudo_->height() - kAltura);
+  if (ImgBanner->width() != 725 + dx) {
+    ImgBanner->setGeometry(5, 0, 725 + dx, 72);
+    ImgBanner->setPixmap(Banner(725 + dx, 72));
+  }
+  PageControl1->setGeometry(0, 72, kLargura + dx, 560 + dy);
+  TabImpressao->Esticar(dx, dy);
+  TabConfig->Esticar(dx, dy);
+  PainelImpressao->setGeometry(TabImpressao->Button1->geometry());
+  lblResumo->setFixedWidth(689 + dx);
+  MostrarResumo(resumo_, corResumo_.isEmpty() ? nullptr : corResumo_.constData());
 }
 
 TF_MorvekEtiquetas::~TF_MorvekEtiquetas() {
@@ -169,15 +270,40 @@ void TF_MorvekEtiquetas::FormCreate() {
   TabImpressao->Reiniciar();
   PageControl1->setCurrentWidget(TabImpressao);
   TabImpressao->Restaurar(LerUltimoTrabalho(ambiente_.arquivoConfiguracao));
+  // The day starts at the first selector, for the keyboard as for the eye.
+  TabImpressao->cbxTela->setFocus();
 }
 
 void TF_MorvekEtiquetas::showEvent(QShowEvent* evento) {
   if (!centrada_) {
     centrada_ = true;
-    if (const QScreen* tela = QGuiApplication::primaryScreen())
-      move(tela->availableGeometry().center() - rect().center());
+    Posicionar();
   }
   QWidget::showEvent(evento);
+}
+
+void TF_MorvekEtiquetas::Posicionar() {
+  const QScreen* tela = QGuiApplication::primaryScreen();
+  if (tela == nullptr) return;
+  // The frame the window system adds is not known before the first show: room is kept for it.
+  const QRect livre = tela->availableGeometry().adjusted(0, 0, -8, -40);
+  const LugarJanela lugar = LerLugarJanela(ambiente_.arquivoConfiguracao);
+  QRect r(QPoint(), QSize(kLargura, kAltura));
+  if (lugar.largura > 0 && lugar.altura > 0) r = QRect(lugar.x, lugar.y, lugar.largura, lugar.altura);
+  const QSize querido = r.size();
+  r.setSize(r.size().boundedTo(livre.size()).expandedTo(minimumSize()));
+  // Cut short by the screen, the window scrolls: its scroll bar takes room of its own, not the
+  // controls'.
+  const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  if (querido.height() > r.height() && r.width() < kLargura + barra)
+    r.setWidth(std::min(livre.width(), kLargura + barra));
+  if (querido.width() > r.width() && r.height() < kAltura + barra)
+    r.setHeight(std::min(livre.height(), r.height() + barra));
+  // A place off this screen (another monitor once, a smaller screen now) gives way to the centre.
+  if (lugar.largura <= 0 || !livre.contains(r)) r.moveCenter(livre.center());
+  resize(r.size());
+  move(r.topLeft());
+  if (lugar.maximizada) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TF_MorvekEtiquetas::closeEvent(QCloseEvent* evento) {
@@ -193,7 +319,46 @@ void TF_MorvekEtiquetas::closeEvent(QCloseEvent* evento) {
     evento->ignore();
     return;
   }
+  // Settings changed and not saved: saved on a yes (a save refused keeps the window open).
+  if (!fecharAoTerminar_ && TabConfig->Alterada() && avisos_.Confirmar(kPerguntaSalvar)) {
+    bool salvou = false;
+    Executar(avisos_, [&] { salvou = TabConfig->Salvar(); });
+    if (!salvou) {
+      PageControl1->setCurrentWidget(TabConfig);
+      evento->ignore();
+      return;
+    }
+  }
+  // Where the window was, for the next start; a settings file that cannot be written only
+  // loses that.
+  try {
+    const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+    GravarLugarJanela(ambiente_.arquivoConfiguracao,
+                      {r.x(), r.y(), r.width(), r.height(), isMaximized()});
+  } catch (const std::exception&) {
+  }
   QWidget::closeEvent(evento);
+}
+
+void TF_MorvekEtiquetas::SairDaConfiguracao() {
+  if (!TabConfig->Alterada()) return;
+  if (!avisos_.Confirmar(kPerguntaSalvar)) {
+    // "Não": the fields go back to what is saved, which is what the next job uses.
+    TabConfig->LerConfiguracao();
+    return;
+  }
+  bool salvou = false;
+  struct Volta {
+    TF_MorvekEtiquetas& j;
+    bool& salvou;
+    ~Volta() {
+      if (salvou) return;
+      j.voltandoAConfig_ = true;
+      j.PageControl1->setCurrentWidget(j.TabConfig);
+      j.voltandoAConfig_ = false;
+    }
+  } volta{*this, salvou};
+  salvou = TabConfig->Salvar();
 }
 
 void TF_MorvekEtiquetas::TeclaEsc() {
@@ -235,8 +400,14 @@ void TF_MorvekEtiquetas::VerificarEIniciar() {
   const settings::Configuracao configuracao = TabConfig->DaTela();
   const labels::Previsao previsao = Prever(configuracao);
   if (!previsao.motivo.empty()) {
-    MostrarResumo(previsao.motivo, "#1F4E8C");
+    MostrarMotivo(previsao.motivo);
     avisos_.Mensagem(previsao.motivo);
+    return;
+  }
+  // Blank free-text lines print blank labels: perhaps what is wanted, more likely a slip.
+  if (IndiceTela() == labels::telaTexto && TabImpressao->LinhasEmBranco() &&
+      !avisos_.Confirmar("As cinco linhas estão em branco: as etiquetas sairão vazias. Imprimir assim mesmo?")) {
+    MostrarResumo("Impressão não iniciada.", "#1F4E8C");
     return;
   }
   if ((previsao.resumo.etiquetas > configuracao.limiteConfirmacao &&
@@ -252,6 +423,7 @@ void TF_MorvekEtiquetas::IniciarTrabalho(const labels::ResumoTrabalho& previsto,
                                          const settings::Configuracao& configuracao) {
   previsto_ = previsto;
   fecharAoTerminar_ = false;
+  PrepararImpressoraVirtual(configuracao);
   MostrarResumo("", nullptr);
   Congelar(true);
   PainelImpressao->Comecar(previsto, configuracao.pausa);
@@ -275,6 +447,7 @@ void TF_MorvekEtiquetas::btnCancelarClick() {
 
 void TF_MorvekEtiquetas::EncerrarSemPerguntar() {
   if (!execucao_) {
+    fecharAoTerminar_ = true;  // no question on the way out, unsaved settings included
     close();
     return;
   }
@@ -341,6 +514,9 @@ void TF_MorvekEtiquetas::Congelar(bool congelar) {
 
 void TF_MorvekEtiquetas::MostrarResumo(const std::string& texto, const char* cor) {
   resumo_ = texto;
+  corResumo_ = cor ? QByteArray(cor) : QByteArray();
+  motivoMostrado_ = false;
+  const int dy = TabImpressao->Dy();
   const QString completo = QString::fromStdString(texto);
   // A line too long for one takes a second above it, out of the grid's last row. Past two lines
   // its middle gives way (an error's text, which its box shows whole): where the job stopped
@@ -355,14 +531,15 @@ void TF_MorvekEtiquetas::MostrarResumo(const std::string& texto, const char* cor
   for (int w = 2 * largura; w > 0 && linhas(mostrado) > 2; w -= 20)
     mostrado = m.elidedText(completo, Qt::ElideMiddle, w);
   const int altura = completo.isEmpty() ? kLinhaResumo : std::min(linhas(mostrado), 2) * kLinhaResumo;
-  const int topo = kFimResumo - altura;
+  const int topo = kFimResumo + dy - altura;
   lblResumo->setGeometry(lblResumo->x(), topo, lblResumo->width(), altura);
   auto* grade = TabImpressao->GridProdClientes;
-  grade->setGeometry(grade->x(), grade->y(), grade->width(), std::min(kAlturaGrade, topo - grade->y()));
+  grade->setGeometry(grade->x(), grade->y(), grade->width(), std::min(kAlturaGrade + dy, topo - grade->y()));
   // The free-text lines share the grid's place; their frame ends above the line.
   auto* linhasLivres = TabImpressao->GBoxEtqEdit;
   linhasLivres->setGeometry(linhasLivres->x(), linhasLivres->y(), linhasLivres->width(),
-                            completo.isEmpty() ? kAlturaLinhasLivres : topo - 2 - linhasLivres->y());
+                            completo.isEmpty() ? kAlturaLinhasLivres
+                                              : std::min(kAlturaLinhasLivres, topo - 2 - linhasLivres->y()));
   lblResumo->setToolTip(completo);
   lblResumo->setText(mostrado);
   lblResumo->setStyleSheet(cor ? QString("color: %1;").arg(cor) : QString());
@@ -387,9 +564,16 @@ void TF_MorvekEtiquetas::btnVisualizarClick() {
       j.F_EtqVisualizacao = nullptr;
     }
   } limpeza{*this};
-  const auto arquivo = ArquivoDoFormato(TabImpressao->cbxEtq->currentText().toStdString());
-  if (!arquivo) return;
-  previa->Carregar(ambiente_.pasta.string() + *arquivo);
+  // With a printer chosen: the chosen format of this screen as that printer prints it. Without
+  // one: the format's picture, both printers.
+  const std::string daImpressora = labels::NomeFiguraFormato(IndiceImpressora(), IndiceTela(), IndiceEtq());
+  if (!daImpressora.empty()) {
+    previa->Carregar(ambiente_.pasta / "Recursos" / daImpressora);
+  } else {
+    const auto arquivo = ArquivoDoFormato(TabImpressao->cbxEtq->currentText().toStdString());
+    if (!arquivo) return;
+    previa->Carregar(ambiente_.pasta.string() + *arquivo);
+  }
   previa->Mostrar();
 }
 
@@ -407,7 +591,11 @@ void TF_MorvekEtiquetas::btnPreVisualizarClick() {
   simulacao.motivo = previsao.motivo;
   if (simulacao.linhas.empty() && simulacao.motivo.empty())
     simulacao.motivo = labels::MotivoSemEtiquetas();
-  auto* janela = new TF_PreVisualizacaoImpressao(std::move(simulacao), this);
+  auto* janela = new TF_PreVisualizacaoImpressao(std::move(simulacao), this, [this] {
+    if (TabImpressao->Button1->isEnabled() && TabImpressao->Button1->isVisible()) Button1Click();
+  });
+  // Over the window it was asked from, not in a corner of the screen.
+  janela->move(frameGeometry().center() - QPoint(janela->width() / 2, janela->height() / 2));
   janela->show();
 }
 
@@ -429,6 +617,17 @@ std::string TF_MorvekEtiquetas::TextoCampo(int linha) const {
 
 bool TF_MorvekEtiquetas::ContinuarCarreira() const { return TabConfig->ckContinuar->isChecked(); }
 
-void TF_MorvekEtiquetas::AtivarImpressora() { settings::AtivarImpressora(MvkETQ, TabConfig->DaTela()); }
+void TF_MorvekEtiquetas::AtivarImpressora() {
+  const settings::Configuracao c = TabConfig->DaTela();
+  PrepararImpressoraVirtual(c);
+  settings::AtivarImpressora(MvkETQ, c);
+}
+
+void TF_MorvekEtiquetas::PrepararImpressoraVirtual(const settings::Configuracao& c) {
+  // "VER:pasta": the virtual printer draws each row into the folder, as on the command line.
+  if (render::EhPortaVirtual(c.porta))
+    render::InstalarImpressoraVirtual(MvkETQ.Device(),
+                                      render::OpcoesDoTrabalho(c.modelo, IndiceTela(), IndiceEtq(), c.dpi).render);
+}
 
 }  // namespace app

@@ -17,6 +17,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 
 namespace app {
@@ -26,6 +27,7 @@ class AbaImpressao;
 class Avisos;
 class DadosJanela;
 class ExecucaoTrabalho;
+class LinhaContagem;
 class PainelTrabalho;
 class TF_EtqVisualizacao;
 
@@ -83,6 +85,8 @@ public:
   bool ContinuarCarreira() const override;
   std::optional<labels::Interrupcao> Retomar() const override { return retomada_; }
 
+  // Everything below the title bar; it scrolls when the window is smaller than its first size.
+  QScrollArea* Rolagem;
   QLabel* ImgBanner;
   QTabWidget* PageControl1;
   AbaImpressao* TabImpressao;
@@ -99,6 +103,7 @@ public:
 protected:
   void closeEvent(QCloseEvent* evento) override;
   void showEvent(QShowEvent* evento) override;
+  bool eventFilter(QObject* alvo, QEvent* evento) override;
 
 private:
   labels::Previsao Prever(const settings::Configuracao& configuracao);
@@ -108,6 +113,17 @@ private:
   void Congelar(bool congelar);
   void MostrarResumo(const std::string& texto, const char* cor);
   void TeclaEsc();
+  // Places the controls for the window's size.
+  void Dispor();
+  // The first show: the size and place of the last run, within the screen's free area.
+  void Posicionar();
+  // Leaving the settings tab: unsaved changes are saved or given up, as the clerk says.
+  void SairDaConfiguracao();
+  // Records ticked in the view on screen.
+  int Marcados() const;
+  void MostrarMotivo(const std::string& motivo);
+  void ReverMotivo();
+  void PrepararImpressoraVirtual(const settings::Configuracao& c);
 
   Avisos& avisos_;
   DadosJanela* dados_;
@@ -120,6 +136,11 @@ private:
   std::string resumo_;
   // The record the last job stopped in, until a change makes "Imprimir" another job.
   std::optional<labels::Interrupcao> retomada_;
+  QByteArray corResumo_;
+  bool motivoMostrado_ = false;  // the line says why nothing would be printed
+  bool voltandoAConfig_ = false;
+  QWidget* conteudo_ = nullptr;
+  LinhaContagem* contagem_ = nullptr;
 };
 
 // The background of the program's windows: the colour of an inactive caption's gradient.

@@ -25,4 +25,15 @@ UltimoTrabalho LerUltimoTrabalho(const std::filesystem::path& arquivo);
 // Keeps every other section of the file as it stands. Throws settings::EEscritaIni.
 void GravarUltimoTrabalho(const std::filesystem::path& arquivo, const UltimoTrabalho& u);
 
+// The main window's size and place when it was last closed, in a section of its own ("Janela").
+struct LugarJanela {
+  int x = 0, y = 0;
+  int largura = 0, altura = 0;  // 0: never recorded
+  bool maximizada = false;
+};
+
+LugarJanela LerLugarJanela(const std::filesystem::path& arquivo);
+// Throws settings::EEscritaIni.
+void GravarLugarJanela(const std::filesystem::path& arquivo, const LugarJanela& l);
+
 }  // namespace app

@@ -3,6 +3,7 @@
 // the renderer must agree on: read here, never written again elsewhere.
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace labels {
@@ -79,6 +80,14 @@ constexpr const Formato* FormatoDaTela(int tela, int indice) {
   const auto lista = FormatosDaTela(tela);
   return indice >= 0 && static_cast<std::size_t>(indice) < lista.size() ? &lista[static_cast<std::size_t>(indice)]
                                                                          : nullptr;
+}
+
+// The picture of one format of one screen as one printer profile prints it, in the pictures
+// folder: "produtos-3-argox.jpg" (formats counted from 1); empty when there is no such format.
+inline std::string NomeFiguraFormato(int perfil, int tela, int formato) {
+  const char* telas[] = {"produtos", "clientes", "texto"};
+  if (perfil < 0 || perfil > 1 || FormatoDaTela(tela, formato) == nullptr) return {};
+  return std::string(telas[tela]) + "-" + std::to_string(formato + 1) + (perfil == 0 ? "-argox" : "-elgin") + ".jpg";
 }
 
 // cbxIgnorar: one start choice per column of a format with columns (no leading blank).

@@ -53,7 +53,9 @@ std::optional<Aviso> AvisoDoElemento(const ElementoDesenhado& e, const OpcoesTra
     const std::string prefixo = e.simbologia + ": ";
     const bool doDesenho = e.erro.find("largura") != std::string::npos ||
                            e.erro.find("altura") != std::string::npos;
-    if (!e.simbologia.empty() && e.erro.rfind(prefixo, 0) == 0 && !doDesenho)
+    if (dados.empty() && !e.simbologia.empty() && e.erro.rfind(prefixo, 0) == 0 && !doDesenho)
+      a.mensagem = "sem código de barras (" + e.simbologia + " " + e.erro.substr(prefixo.size()) + ")";
+    else if (!e.simbologia.empty() && e.erro.rfind(prefixo, 0) == 0 && !doDesenho)
       a.mensagem = codigo + " não é " + e.simbologia + " (" +
                    e.erro.substr(prefixo.size()) + ")";
     else

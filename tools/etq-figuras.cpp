@@ -96,7 +96,12 @@ public:
     return std::to_string(labels::FormatoDaTela(tela_, formato_)->colunas);
   }
   std::string TextoAvanco() const override { return "600"; }
-  std::string TextoCampo(int) const override { return {}; }
+  // Free text: the lines a shop would type.
+  std::string TextoCampo(int linha) const override {
+    static const char* const kLinhas[] = {"OFERTA DA SEMANA", "LEVE 3 PAGUE 2", "SÓ ATÉ SÁBADO",
+                                          "MORVEK MERCADO", "BOAS COMPRAS"};
+    return tela_ == labels::telaTexto && linha >= 1 && linha <= 5 ? kLinhas[linha - 1] : "";
+  }
   void AtivarImpressora() override {
     settings::Configuracao c;
     c.modelo = perfil_;
@@ -136,7 +141,8 @@ struct Figura {
   const char* legenda;
 };
 
-QImage Desenhar(const Figura& f) {
+// `perfil` -1: both profiles, one band each; 0 or 1: that profile alone, in a band twice as tall.
+QImage Desenhar(const Figura& f, int soPerfil = -1) {
   const labels::Formato& formato = *labels::FormatoDaTela(f.tela, f.formato);
   QImage img(kLado, kLado, QImage::Format_RGB32);
   img.fill(Qt::white);
@@ -151,9 +157,10 @@ QImage Desenhar(const Figura& f) {
 
   // The two profiles in equal bands, each row scaled to fit its band.
   const char* perfis[] = {"Argox OS-214 Plus", "Elgin L42"};
-  const int topo = 62, banda = 180, margem = 20;
+  const int topo = 62, banda = soPerfil < 0 ? 180 : 360, margem = 20;
   for (int perfil = 0; perfil < 2; ++perfil) {
-    const int y = topo + perfil * banda;
+    if (soPerfil >= 0 && perfil != soPerfil) continue;
+    const int y = topo + (soPerfil < 0 ? perfil : 0) * banda;
     p.setPen(kTinta);
     p.setFont(Fonte(12, true));
     p.drawText(QRect(margem, y, kLado - 2 * margem, 18), Qt::AlignLeft | Qt::AlignVCenter, perfis[perfil]);
@@ -213,6 +220,19 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
+    // Each format of each screen for each printer alone: what "Visualizar" shows for the
+    // choices on screen (labels::NomeFiguraFormato names the file).
+    for (const int tela : {labels::telaProdutos, labels::telaClientes, labels::telaTexto})
+      for (int formato = 0; formato < static_cast<int>(labels::FormatosDaTela(tela).size()); ++formato)
+        for (int perfil = 0; perfil < 2; ++perfil) {
+          const char* legendas[] = {"Produtos", "Clientes", "Texto livre"};
+          const Figura f{"", tela, formato, legendas[tela]};
+          const QString arquivo = pasta + "/" + QString::fromStdString(labels::NomeFiguraFormato(perfil, tela, formato));
+          if (!Desenhar(f, perfil).save(arquivo, "JPG", 92)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(arquivo));
+            return 1;
+          }
+        }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "etq-figuras: %s\n", e.what());
     return 1;

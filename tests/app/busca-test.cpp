@@ -252,11 +252,12 @@ private slots:
     QCOMPARE(aba->cbxEtq->currentIndex(), 1);
     QCOMPARE(aba->cbxCampos->currentIndex(), 3);
     QCOMPARE(aba->cbxIgnorar->currentIndex(), 1);
-    QCOMPARE(aba->eCopias->text(), QString("7"));
+    // The copies start at 1 on every start: a big job's copies would multiply the next one.
+    QCOMPARE(aba->eCopias->text(), QString("1"));
     QCOMPARE(Visao(1)->model()->rowCount(), 18);  // " Todos" applied, as the clerk left it
     QVERIFY(aba->cbxCampos->isEnabled() && aba->cbxIgnorar->isEnabled() && aba->cbxEtq->isEnabled());
 
-    // A filter with a text waits for it; the copies come back at its apply.
+    // A filter with a text waits for it; its apply sets the copies to 1.
     Escolher(aba->cbxTela, 1);
     Escolher(aba->cbxFiltro, 3);
     QTest::keyClicks(aba->edtfiltro, "MARIA");
@@ -273,7 +274,7 @@ private slots:
     QVERIFY(aba->edtfiltro->isEnabled());
     QTest::keyClicks(aba->edtfiltro, "JO");
     QTest::keyClick(aba->edtfiltro, Qt::Key_Return);
-    QCOMPARE(aba->eCopias->text(), QString("2"));
+    QCOMPARE(aba->eCopias->text(), QString("1"));
     QVERIFY(Visao(2)->model()->rowCount() > 0);
 
     // The settings keep their own section, untouched by the remembered choices.

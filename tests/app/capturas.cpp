@@ -7,10 +7,16 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QAbstractScrollArea>
 #include <QTest>
 #include <QTimer>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QScreen>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -81,21 +87,80 @@ int main(int argc, char** argv) {
     c->view()->window()->grab().save(QString::fromStdString((saida / ("lista-" + nome + ".png")).string()));
     c->hidePopup();
   };
+  // The whole screen, as the clerk sees it (what is off the screen is not in the picture).
+  const auto tela = [&](const std::string& nome) {
+    QTest::qWait(100);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString((saida / nome).string()));
+  };
   AvisosComFoto avisos;
+  std::filesystem::remove(saida / "capturas.ini");
   app::Aplicacao programa(avisos, ETQ_BIN_DIR, saida / "capturas.ini");
   programa.Iniciar();
   auto& janela = programa.Janela();
   janela.show();
   if (!QTest::qWaitForWindowExposed(&janela)) return 1;
+  auto* aba = janela.TabImpressao;
+  // "capturas DIR tela": only the window as it opens on this screen (a small one, a large scale),
+  // then scrolled to its foot.
+  if (argc > 2 && std::string(argv[2]) == "tela") {
+    const QSize s = QGuiApplication::primaryScreen()->size();
+    const std::string nome = "tela-" + std::to_string(s.width()) + "x" + std::to_string(s.height()) + "-escala-" +
+                             qgetenv("QT_SCALE_FACTOR").toStdString();
+    teste::Escolher(aba->cbxTela, 0);
+    teste::Escolher(aba->cbxFiltro, 5);
+    tela(nome + ".png");
+    janela.Rolagem->verticalScrollBar()->setValue(janela.Rolagem->verticalScrollBar()->maximum());
+    tela(nome + "-rolada.png");
+    return 0;
+  }
   salvar(&janela, "inicio.png");
   // A first start: no settings file, the profile's defaults filled in.
   janela.PageControl1->setCurrentIndex(1);
   salvar(&janela, "configuracao-primeiro-inicio.png");
   janela.PageControl1->setCurrentIndex(0);
-  auto* aba = janela.TabImpressao;
+  // The keyboard's way: screen, filter, a name, F5, into the grid, Space; the focus on each.
+  const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), k, m);
+  };
+  janela.activateWindow();
+  QTest::qWaitForWindowActive(&janela);
+  tecla(Qt::Key_Down);
+  tecla(Qt::Key_Tab);
+  for (int i = 0; i < 3; ++i) tecla(Qt::Key_Down);
+  salvar(&janela, "teclado-1-filtro.png");
+  tecla(Qt::Key_Tab);
+  teste::Teclar(QApplication::focusWidget(), QString::fromUtf8("café"));
+  tecla(Qt::Key_F5);
+  for (int i = 0; i < 3; ++i) tecla(Qt::Key_Tab);
+  tecla(Qt::Key_Space);
+  salvar(&janela, "teclado-2-grade.png");
+  tecla(Qt::Key_Tab);
+  salvar(&janela, "teclado-3-copias.png");
+  tecla(Qt::Key_Tab);
+  tecla(Qt::Key_Down);
+  tecla(Qt::Key_Tab);
+  salvar(&janela, "teclado-4-visualizar.png");
+  tecla(Qt::Key_Tab);
+  tecla(Qt::Key_Down);
+  tecla(Qt::Key_Tab);
+  tecla(Qt::Key_Down);
+  salvar(&janela, "teclado-5-inicio.png");
+  tecla(Qt::Key_Tab);
+  salvar(&janela, "teclado-6-imprimir.png");
+  // Esc with a record ticked: the question, answered "Não".
+  avisos.foto = saida / "esc-com-marcados.png";
+  tecla(Qt::Key_Escape);
+  avisos.foto.clear();
+
   teste::Escolher(aba->cbxTela, 0);
   teste::Escolher(aba->cbxFiltro, 5);
   auto* v = aba->GridProdClientes->Visao(1);
+  // The window at the sizes of common screens.
+  for (const QSize s : {QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080)}) {
+    janela.resize(s);
+    salvar(&janela, ("tamanho-" + std::to_string(s.width()) + "x" + std::to_string(s.height()) + ".png").c_str());
+  }
+  janela.resize(735, 632);
   for (int r : {0, 3}) QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(r, 0)).center());
   teste::Escolher(aba->cbxEtq, 2);
   teste::Escolher(aba->cbxCampos, 0);
@@ -157,6 +222,27 @@ int main(int argc, char** argv) {
       salvar(p, "previa-sem-etiquetas.png");
       p->close();
     }
+  // 9,000 labels: every product, 500 copies, three to a row; seen from its end (End).
+  teste::Escolher(aba->cbxTela, 0);
+  teste::Escolher(aba->cbxFiltro, 5);
+  aba->GridProdClientes->MarcarTodos(1);
+  teste::Escolher(aba->cbxEtq, 2);
+  teste::Escolher(aba->cbxCampos, 0);
+  teste::Escolher(aba->cbxIgnorar, 0);
+  aba->eCopias->setText("500");
+  QTest::mouseClick(aba->btnPreVisualizar, Qt::LeftButton);
+  for (auto* p : janela.findChildren<app::TF_PreVisualizacaoImpressao*>()) {
+    if (p->Linhas().size() < 3000) continue;
+    QTest::qWaitFor([p] { return p->AvisosProntos(); }, 20000);
+    QTest::keyClick(p->Rolagem, Qt::Key_End, Qt::ControlModifier);
+    salvar(p, "previa-9000-etiquetas-fim.png");
+    p->lstAvisos->show();
+    emit p->lblAvisos->linkActivated("lista");
+    p->lstAvisos->show();
+    salvar(p, "previa-9000-etiquetas-avisos.png");
+    p->close();
+  }
+  aba->GridProdClientes->MarcarTodos(1);
   // A preview of 10,000 rows: 30,000 free-text labels, three to a row, seen from the middle.
   teste::Escolher(aba->cbxTela, 2);
   teste::Escolher(aba->cbxEtq, 3);
@@ -192,6 +278,25 @@ int main(int argc, char** argv) {
   lista(janela.TabConfig->cbxImpressora, "modelos");
   lista(janela.TabConfig->cbDPI, "dpi");
   lista(janela.TabConfig->cbPorta, "portas");
+  // A USB printer plugged in: a device-like file lp0 in a folder standing for /dev/usb.
+  {
+    const auto usb = saida / "usb";
+    std::filesystem::create_directories(usb);
+    ::mkfifo((usb / "lp0").c_str(), 0600);
+    janela.TabConfig->ListarPortas(usb);
+    lista(janela.TabConfig->cbPorta, "portas-usb");
+    janela.TabConfig->cbPorta->setEditText("USB1");
+    salvar(&janela, "configuracao-usb.png");
+    janela.TabConfig->ListarPortas(app::kPastaUsb);
+    std::filesystem::remove_all(usb);
+  }
+  // Leaving the tab with a change not saved.
+  avisos.foto = saida / "salvar-alteracoes.png";
+  janela.PageControl1->setCurrentIndex(0);
+  avisos.foto.clear();
+  // "Não" gave the changes up: the printer is set again for the jobs below.
+  janela.TabConfig->cbxImpressora->setCurrentIndex(0);
+  janela.TabConfig->eAvanco->setText("600");
 
   // A job in progress over a slow printer (a long pause after each row), stopped with
   // "Cancelar" in the middle of the first record, and the line it leaves.

@@ -6,6 +6,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -69,7 +71,7 @@ private slots:
     QCOMPARE(c->cbPorta->currentText(), QString());
     QCOMPARE(c->eTemperatura->text(), QString("10"));
     QCOMPARE(c->cbxImpressora->currentIndex(), -1);
-    QCOMPARE(c->cbDPI->currentText(), QString("dpi203"));
+    QCOMPARE(c->cbDPI->currentText(), QString("203 dpi"));  // kept as "dpi203" in the file
     QCOMPARE(c->eAvanco->text(), QString("600"));
     QVERIFY(c->ckMemoria->isChecked());
     QCOMPARE(c->ePausa->value(), 1000);
@@ -89,18 +91,151 @@ private slots:
     QVERIFY(c->ckMemoria->isChecked());
   }
 
-  void salvarSemModelo() {
+  // Saving refuses, naming the field, what would make every print fail; nothing is written.
+  void salvarRecusaOQueImpedeImprimir_data() {
+    QTest::addColumn<QString>("porta");
+    QTest::addColumn<int>("modelo");
+    QTest::addColumn<QString>("avanco");
+    QTest::addColumn<QString>("campo");
+    QTest::newRow("porta vazia") << "" << 0 << "600" << "Porta";
+    QTest::newRow("porta em branco") << "   " << 0 << "600" << "Porta";
+    QTest::newRow("convite como porta") << "Digite a porta" << 0 << "600" << "Porta";
+    QTest::newRow("sem modelo") << "COM1" << -1 << "600" << "Modelo da impressora";
+    QTest::newRow("sem avanço") << "COM1" << 1 << "" << "Avanço das Etiquetas";
+    QTest::newRow("avanço grande") << "COM1" << 1 << "780" << "Avanço das Etiquetas";
+    QTest::newRow("avanço muito grande") << "COM1" << 1 << "99999999999" << "Avanço das Etiquetas";
+  }
+  void salvarRecusaOQueImpedeImprimir() {
+    QFETCH(QString, porta);
+    QFETCH(int, modelo);
+    QFETCH(QString, avanco);
+    QFETCH(QString, campo);
+    Abrir();
+    auto* c = janela->TabConfig;
+    c->cbPorta->setEditText(porta);
+    c->cbxImpressora->setCurrentIndex(modelo);
+    c->eAvanco->setText(avanco);
+    QTest::mouseClick(c->btnSalvarConfig, Qt::LeftButton);
+    QCOMPARE(avisos->erros.size(), std::size_t(1));
+    QVERIFY2(QString::fromStdString(avisos->erros[0]).contains(campo), avisos->erros[0].c_str());
+    QVERIFY(avisos->mensagens.empty());
+    QVERIFY(!fs::exists(ini));
+    // The fields stay as typed, to be put right.
+    QCOMPARE(c->cbPorta->currentText(), porta);
+  }
+
+  void salvarSemTemperatura() {
+    // The temperature is only kept: a blank one prints as well as any.
     Abrir();
     auto* c = janela->TabConfig;
     janela->PageControl1->setCurrentWidget(c);
     c->cbPorta->setFocus();
     QTest::keyClicks(c->cbPorta->lineEdit(), "/tmp/etq.prn");
+    Escolher(c->cbxImpressora, 1);
     QTest::mouseClick(c->btnSalvarConfig, Qt::LeftButton);
     QCOMPARE(avisos->mensagens, std::vector<std::string>{"Configurações Salvas!"});
     QVERIFY(avisos->erros.empty());
-    QCOMPARE(Ler(ini), std::string("[Configuracao]\nPorta=/tmp/etq.prn\nTemperatura=10\nDpi=dpi203\nAvanco=600\n"
-                                   "NomeImagem=\nLimparMemoria=marcado\nPausa=1000\nLimiteConfirmacao=500\nContinuarCarreira=\n"));
+    QCOMPARE(Ler(ini), std::string("[Configuracao]\nPorta=/tmp/etq.prn\nTemperatura=10\nModelo=Elgin L42\nDpi=dpi203\n"
+                                   "Avanco=600\nNomeImagem=\nLimparMemoria=marcado\nPausa=1000\nLimiteConfirmacao=500\n"
+                                   "ContinuarCarreira=\n"));
     QVERIFY(c->ckMemoria->isChecked());
+  }
+
+  // "Digite a porta" empties the field for the name to be typed.
+  void digiteAPortaEsvaziaOCampo() {
+    Abrir();
+    auto* c = janela->TabConfig;
+    janela->PageControl1->setCurrentWidget(c);
+    c->cbPorta->setEditText("LPT1");
+    c->cbPorta->showPopup();
+    QAbstractItemView* lista = c->cbPorta->view();
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                      lista->visualRect(lista->model()->index(c->cbPorta->findText("Digite a porta"), 0)).center());
+    QCOMPARE(c->cbPorta->currentText(), QString());
+    QVERIFY(c->cbPorta->hasFocus());
+    QTest::keyClicks(c->cbPorta->lineEdit(), "TCP:10.0.0.5");
+    QCOMPARE(c->cbPorta->currentText(), QString("TCP:10.0.0.5"));
+  }
+
+  // The USB printers present, by their device files in the folder: lp0 is USB1.
+  void portasUsb() {
+    const fs::path dev = pasta->caminho / "usb";
+    fs::create_directories(dev);
+    for (const char* n : {"lp3", "lp0", "lp12", "lpx", "lp", "hiddev0"})
+      QCOMPARE(::mkfifo((dev / n).c_str(), 0600), 0);
+    QCOMPARE(PortasUsb(dev), (std::vector<std::string>{"USB1", "USB4", "USB13"}));
+    QVERIFY(PortasUsb(pasta->caminho / "nao-existe").empty());
+    Abrir();
+    auto* c = janela->TabConfig;
+    c->cbPorta->setEditText("COM2");
+    c->ListarPortas(dev);
+    QStringList itens;
+    for (int i = 0; i < c->cbPorta->count(); ++i) itens << c->cbPorta->itemText(i);
+    QCOMPARE(itens.mid(0, 8), (QStringList{"LPT1", "LPT2", "COM1", "COM2", "COM3", "USB1", "USB4", "USB13"}));
+    QCOMPARE(c->cbPorta->currentText(), QString("COM2"));
+    Escolher(c->cbPorta, 6);
+    QCOMPARE(c->DaTela().porta, std::string("USB4"));
+  }
+
+  // Closing or leaving the tab with changes not saved asks "Salvar as alterações?": yes saves,
+  // no gives them up (the fields show what is saved, which the next job uses).
+  void alteracoesNaoSalvas_data() {
+    QTest::addColumn<bool>("fechar");
+    QTest::addColumn<bool>("sim");
+    QTest::newRow("trocar de aba, sim") << false << true;
+    QTest::newRow("trocar de aba, não") << false << false;
+    QTest::newRow("fechar, sim") << true << true;
+    QTest::newRow("fechar, não") << true << false;
+  }
+  void alteracoesNaoSalvas() {
+    QFETCH(bool, fechar);
+    QFETCH(bool, sim);
+    std::ofstream(ini) << "[Configuracao]\nPorta=COM1\nModelo=Elgin L42\nAvanco=600\n";
+    Abrir();
+    auto* c = janela->TabConfig;
+    janela->PageControl1->setCurrentWidget(c);
+    // Nothing changed: no question.
+    janela->PageControl1->setCurrentIndex(0);
+    QVERIFY(avisos->perguntas.empty());
+    janela->PageControl1->setCurrentWidget(c);
+    c->cbPorta->setEditText("COM3");
+    avisos->resposta = sim;
+    if (fechar) janela->close();
+    else janela->PageControl1->setCurrentIndex(0);
+    QCOMPARE(avisos->perguntas.size(), std::size_t(1));
+    QVERIFY(QString::fromStdString(avisos->perguntas[0]).contains(QString::fromUtf8("Salvar as alterações?")));
+    settings::Configuracao lida;
+    settings::LerConfiguracao(ini, lida);
+    QCOMPARE(lida.porta, std::string(sim ? "COM3" : "COM1"));
+    QCOMPARE(janela->isVisible(), !fechar);
+    if (!fechar) {
+      QCOMPARE(c->cbPorta->currentText(), QString(sim ? "COM3" : "COM1"));
+      QVERIFY(!c->Alterada());
+    }
+  }
+
+  // A request to end from outside (a signal) asks nothing, unsaved settings or not.
+  void encerrarSemPerguntarNaoPerguntaPelasAlteracoes() {
+    std::ofstream(ini) << "[Configuracao]\nPorta=COM1\nModelo=Elgin L42\nAvanco=600\n";
+    Abrir();
+    janela->TabConfig->cbPorta->setEditText("COM3");
+    janela->EncerrarSemPerguntar();
+    QVERIFY(!janela->isVisible());
+    QVERIFY(avisos->perguntas.empty());
+  }
+
+  // A yes whose save is refused keeps the window open, on the settings tab.
+  void alteracaoRecusadaNaoFecha() {
+    std::ofstream(ini) << "[Configuracao]\nPorta=COM1\nModelo=Elgin L42\nAvanco=600\n";
+    Abrir();
+    auto* c = janela->TabConfig;
+    c->eAvanco->clear();
+    janela->close();
+    QVERIFY(janela->isVisible());
+    QCOMPARE(janela->PageControl1->currentWidget(), static_cast<QWidget*>(c));
+    QCOMPARE(avisos->erros.size(), std::size_t(1));
+    janela->PageControl1->setCurrentIndex(0);
+    QCOMPARE(janela->PageControl1->currentWidget(), static_cast<QWidget*>(c));
   }
 
   void salvarLeDeVolta() {
@@ -110,6 +245,7 @@ private slots:
     auto* c = janela->TabConfig;
     c->cbPorta->setEditText("  COM2  ");
     Escolher(c->cbxImpressora, 0);
+    c->eAvanco->setText("600");
     c->ckMemoria->setChecked(true);
     QTest::mouseClick(c->btnSalvarConfig, Qt::LeftButton);
     QCOMPARE(c->cbPorta->currentText(), QString("COM2"));
@@ -120,6 +256,9 @@ private slots:
   void salvarSemPoderEscrever() {
     const auto inacessivel = pasta->caminho / "sem-pasta" / "morvek-etiquetas.ini";
     Abrir(inacessivel);
+    janela->TabConfig->cbPorta->setEditText("COM1");
+    janela->TabConfig->cbxImpressora->setCurrentIndex(0);
+    janela->TabConfig->eAvanco->setText("600");
     QTest::mouseClick(janela->TabConfig->btnSalvarConfig, Qt::LeftButton);
     QCOMPARE(avisos->erros, std::vector<std::string>{"Unable to write to " + inacessivel.string()});
     QVERIFY(avisos->mensagens.empty());
@@ -130,8 +269,10 @@ private slots:
     Abrir();
     QStringList itens;
     for (int i = 0; i < janela->TabConfig->cbPorta->count(); ++i) itens << janela->TabConfig->cbPorta->itemText(i);
-    QStringList esperados = {"LPT1", "LPT2", "COM1", "COM2", "COM3", "Digite a porta"};
+    QStringList esperados = {"LPT1", "LPT2", "COM1", "COM2", "COM3"};
+    for (const auto& u : PortasUsb(kPastaUsb)) esperados << QString::fromStdString(u);
     for (const auto& f : etq::FilasDeImpressao()) esperados << QString::fromStdString(f);
+    esperados << "Digite a porta";
     QCOMPARE(itens, esperados);
   }
 
@@ -211,6 +352,42 @@ private slots:
       QVERIFY(!p->isModal());
     }
     QVERIFY(!janela->F_EtqVisualizacao);
+  }
+
+  // With a printer chosen, "Visualizar" shows the chosen format of the screen on screen as that
+  // printer prints it.
+  void figuraDaImpressoraEscolhida_data() {
+    QTest::addColumn<int>("impressora");
+    QTest::addColumn<int>("tela");
+    QTest::addColumn<int>("formato");
+    QTest::addColumn<QString>("arquivo");
+    QTest::newRow("argox produtos 52x25") << 0 << 0 << 0 << "produtos-1-argox.jpg";
+    QTest::newRow("elgin produtos gondola") << 1 << 0 << 4 << "produtos-5-elgin.jpg";
+    QTest::newRow("elgin clientes 100x40") << 1 << 1 << 0 << "clientes-1-elgin.jpg";
+    QTest::newRow("argox texto 33x22") << 0 << 2 << 3 << "texto-4-argox.jpg";
+  }
+  void figuraDaImpressoraEscolhida() {
+    QFETCH(int, impressora);
+    QFETCH(int, tela);
+    QFETCH(int, formato);
+    QFETCH(QString, arquivo);
+    Abrir();
+    auto* aba = janela->TabImpressao;
+    janela->TabConfig->cbxImpressora->setCurrentIndex(impressora);
+    Escolher(aba->cbxTela, tela);
+    if (tela != 2) {
+      Escolher(aba->cbxFiltro, 0);
+      QTest::mouseClick(aba->btnAplicarFiltro, Qt::LeftButton);
+    }
+    Escolher(aba->cbxEtq, formato);
+    Visualizar();
+    QVERIFY2(avisos->erros.empty(), avisos->erros.empty() ? "" : avisos->erros[0].c_str());
+    const auto previas = PreviasVisiveis();
+    QCOMPARE(previas.size(), std::size_t(1));
+    const QImage esperada(QString::fromStdString((pasta->caminho / "Recursos").string()) + "/" + arquivo);
+    QVERIFY(!esperada.isNull());
+    QCOMPARE(previas[0]->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+             esperada.convertToFormat(QImage::Format_RGB32));
   }
 
   void escFechaSoAPrevia() {

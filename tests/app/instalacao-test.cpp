@@ -85,6 +85,8 @@ private slots:
 
     auto* c = janela.TabConfig;
     c->cbPorta->setEditText("FILE:/tmp/etiquetas.prn");
+    Escolher(c->cbxImpressora, 0);  // saving asks for what every print needs
+    c->eAvanco->setText("600");
     QTest::mouseClick(c->btnSalvarConfig, Qt::LeftButton);
     QVERIFY2(avisos.erros.empty(), avisos.erros.empty() ? "" : avisos.erros.front().c_str());
     const fs::path salvo = locais.config / "morvek-etiquetas.ini";

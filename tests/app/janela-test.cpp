@@ -10,6 +10,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <map>
 #include <memory>
@@ -106,11 +109,15 @@ private slots:
 
   void moldura() {
     QCOMPARE(janela->windowTitle(), QString("Morvek - Etiquetas"));
-    QCOMPARE(janela->size(), QSize(735, 632));
-    QCOMPARE(janela->minimumSize(), janela->maximumSize());
+    // It grows and maximizes, and never opens larger than the screen's free area.
+    QVERIFY(janela->minimumSize().width() < 735 && janela->minimumSize().height() < 632);
+    QVERIFY(janela->maximumSize().width() > 2000 && janela->maximumSize().height() > 2000);
+    const QRect livre = janela->screen()->availableGeometry();
+    QVERIFY(janela->width() <= std::min(735, livre.width()) && janela->height() <= std::min(632, livre.height()));
+    QVERIFY(livre.contains(janela->geometry()));
     const auto f = janela->windowFlags();
     QVERIFY(!(f & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(f & Qt::WindowMaximizeButtonHint));
+    QVERIFY(f & Qt::WindowMaximizeButtonHint);
     QVERIFY(f & Qt::WindowCloseButtonHint);
     QTabWidget* abas = janela->PageControl1;
     QCOMPARE(abas->tabText(0), QString("Impressão"));
@@ -136,7 +143,7 @@ private slots:
     linha("btnAplicarFiltro", {581, 29, 116, 24}, "Aplicar Filtro");
     linha("GridProdClientes", {7, 83, 689, 272});
     linha("GBoxEtqEdit", {30, 78, 615, 291});
-    linha("Label3", {7, 389, 0, 0}, "Nº Copias:");
+    linha("Label3", {7, 389, 0, 0}, "Nº Cópias:");
     linha("eCopias", {8, 411, 57, 21});
     linha("Label12", {73, 389, 0, 0}, "Tipos de etiquetas:");
     linha("cbxEtq", {73, 411, 194, 21});
@@ -150,7 +157,7 @@ private slots:
     linha("lblCamp3", {0, 0, 0, 0}, "Campo 3:");
     linha("Label22", {0, 0, 0, 0}, "3ª Linha");
     linha("Label19", {0, 0, 0, 0},
-          "Atenção: O número de carácteres por campo será limitado de acordo ao tipo de etiqueta definido.");
+          "Atenção: O número de caracteres por campo será limitado de acordo ao tipo de etiqueta definido.");
   }
   void controles() {
     QFETCH(QString, nome);
@@ -163,13 +170,16 @@ private slots:
     if (!lugar.topLeft().isNull()) QCOMPARE(w->pos(), lugar.topLeft());
     if (lugar.width() > 0) QCOMPARE(w->size(), lugar.size());
     if (auto* l = qobject_cast<QLabel*>(w)) QCOMPARE(l->text(), texto);
-    if (auto* b = qobject_cast<QPushButton*>(w)) QCOMPARE(b->text(), texto);
+    // A button's caption carries its Alt key ("&Imprimir").
+    if (auto* b = qobject_cast<QPushButton*>(w)) QCOMPARE(QString(b->text()).remove('&'), texto);
   }
 
   void ordemDeTabulacao() {
+    // Top to bottom, left to right, as the controls sit on the screen.
     const QStringList esperada = {"cbxTela", "cbxFiltro", "edtfiltro", "btnAplicarFiltro",
-                                  "cbxCampos", "cbxEtq", "btnVisualizar", "eCopias",
-                                  "cbxIgnorar", "Button1"};
+                                  "ckQualquerParte", "GridProdClientesDBTableView1", "edtCampo1",
+                                  "edtCampo5", "eCopias", "cbxEtq", "btnVisualizar", "cbxCampos",
+                                  "cbxIgnorar", "Button1", "btnPreVisualizar"};
     QStringList vista;
     QWidget* w = aba->cbxTela;
     for (int passos = 0; passos < 200 && vista.size() < esperada.size(); ++passos) {
@@ -314,6 +324,114 @@ private slots:
     QTest::keyClicks(aba->edtfiltro, "CAF");
     QTest::keyClick(aba->edtfiltro, Qt::Key_Escape);
     QVERIFY(!janela->isVisible());
+  }
+
+  // A closed list changes its choice with the arrows and keeps the focus, so the next item is
+  // one more press away (the filter's change used to send it to the text box).
+  void setasNaListaFechadaNaoMovemOFoco() {
+    Acoes("T0");
+    aba->cbxFiltro->setFocus();
+    for (const int esperado : {0, 1, 2, 1, 2}) {
+      QTest::keyClick(QApplication::focusWidget(), esperado >= aba->cbxFiltro->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+      QCOMPARE(aba->cbxFiltro->currentIndex(), esperado);
+      QCOMPARE(QApplication::focusWidget()->objectName(), QString("cbxFiltro"));
+    }
+    // The rules ran for the choice: " Descrição" waits for its text.
+    QVERIFY(aba->edtfiltro->isEnabled() && aba->btnAplicarFiltro->isEnabled());
+    // Chosen from the open list, the filter still hands the focus to its text box.
+    Escolher(aba->cbxFiltro, 3);
+    QCOMPARE(QApplication::focusWidget(), aba->edtfiltro);
+  }
+
+  // A bigger window gives the grid its room and moves what is under it; a smaller one scrolls
+  // and keeps every control at its place inside.
+  void janelaCresceEEncolhe_data() {
+    QTest::addColumn<QSize>("tamanho");
+    QTest::newRow("1920x1080") << QSize(1900, 1000);
+    QTest::newRow("1366x768") << QSize(1346, 700);
+    QTest::newRow("menor que a primeira") << QSize(600, 450);
+  }
+  void janelaCresceEEncolhe() {
+    QFETCH(QSize, tamanho);
+    janela->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    janela->resize(tamanho);
+    QTest::qWait(20);
+    const QSize conteudo = janela->Rolagem->widget()->size();
+    const int dx = std::max(0, conteudo.width() - 735), dy = std::max(0, conteudo.height() - 632);
+    QVERIFY(conteudo.width() >= 735 && conteudo.height() >= 632);
+    auto* grade = aba->GridProdClientes;
+    QCOMPARE(grade->geometry(), QRect(7, 83, 689 + dx, 272 + dy));
+    QCOMPARE(aba->Button1->geometry(), QRect(7, 452 + dy, 688 + dx, 45));
+    QCOMPARE(aba->btnAplicarFiltro->pos(), QPoint(581 + dx, 29));
+    QCOMPARE(aba->cbxIgnorar->pos(), QPoint(595 + dx, 411 + dy));
+    QCOMPARE(aba->Label3->pos(), QPoint(7, 389 + dy));
+    // Nothing is out of the tab: a scroll bar reaches what the window cannot show.
+    for (QWidget* w : {static_cast<QWidget*>(aba->Button1), static_cast<QWidget*>(aba->btnPreVisualizar),
+                       static_cast<QWidget*>(aba->cbxIgnorar)})
+      QVERIFY(aba->rect().contains(QRect(w->mapTo(aba, QPoint()), w->size())));
+    const bool rola = tamanho.width() < 735 || tamanho.height() < 632;
+    QCOMPARE(janela->Rolagem->verticalScrollBar()->maximum() > 0, rola);
+    if (rola) {
+      janela->Rolagem->ensureWidgetVisible(aba->btnPreVisualizar);
+      const QRect visto(janela->Rolagem->widget()->mapFrom(janela->Rolagem->viewport(), QPoint()),
+                        janela->Rolagem->viewport()->size());
+      const QRect botao(aba->btnPreVisualizar->mapTo(janela->Rolagem->widget(), QPoint()),
+                        aba->btnPreVisualizar->size());
+      QVERIFY(visto.top() <= botao.top() && botao.bottom() <= visto.bottom() && visto.intersects(botao));
+    }
+    // Back to the first size, everything is where it was.
+    janela->resize(735, 632);
+    QTest::qWait(20);
+    QCOMPARE(grade->geometry(), QRect(7, 83, 689, 272));
+    QCOMPARE(aba->Button1->geometry(), QRect(7, 452, 688, 45));
+  }
+
+  // The window opens where and as large as it was closed, but never past the screen's free area.
+  void lugarLembrado_data() {
+    QTest::addColumn<QRect>("fechada");
+    QTest::addColumn<bool>("cabe");
+    QTest::newRow("menor que a tela") << QRect(20, 30, 700, 500) << true;
+    QTest::newRow("maior que a tela") << QRect(0, 0, 5000, 4000) << false;
+    QTest::newRow("fora da tela") << QRect(9000, 9000, 600, 400) << false;
+  }
+  void lugarLembrado() {
+    QFETCH(QRect, fechada);
+    QFETCH(bool, cabe);
+    const auto ini = settings::CaminhoConfiguracao(pasta->caminho / "morvek-etiquetas");
+    janela->setGeometry(fechada);
+    janela->close();
+    janela = std::make_unique<TF_MorvekEtiquetas>(*avisos, nullptr, Ambiente{pasta->caminho, ini});
+    janela->FormCreate();
+    janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+    const QRect livre = janela->screen()->availableGeometry();
+    QVERIFY(livre.contains(janela->geometry()));
+    if (cabe) QCOMPARE(janela->geometry().size(), fechada.size());
+    else QVERIFY(janela->width() <= livre.width() && janela->height() <= livre.height());
+    QVERIFY(avisos->perguntas.empty());
+  }
+
+  // Each free-text line says how much of the format's limit it uses, as it is typed.
+  void contadoresDasLinhas_data() {
+    QTest::addColumn<int>("formato");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("contador");
+    QTest::newRow("100x40") << 0 << "PROMOCAO" << "8/64";
+    QTest::newRow("52x25") << 1 << "OFERTA DA SEMANA" << "16/42";
+    QTest::newRow("33x22 cheio") << 3 << QString(30, 'A') << "28/28";
+    QTest::newRow("acentos") << 3 << QString::fromUtf8("FEIJÃO") << "6/28";
+  }
+  void contadoresDasLinhas() {
+    QFETCH(int, formato);
+    QFETCH(QString, texto);
+    QFETCH(QString, contador);
+    Acoes("T2 E" + std::to_string(formato));
+    QCOMPARE(aba->lblConta[1]->text(), QString("0/%1").arg(aba->edtCampo[1]->maxLength()));
+    aba->edtCampo[1]->setFocus();
+    Teclar(aba->edtCampo[1], texto);
+    QCOMPARE(aba->lblConta[1]->text(), contador);
+    QCOMPARE(aba->lblConta[0]->text(), QString("0/%1").arg(aba->edtCampo[0]->maxLength()));
+    QVERIFY(aba->lblConta[1]->isVisible());
   }
 
   void soDigitos_data() {

@@ -43,7 +43,7 @@ TEST(Avisos, CadaElemento) {
       // A shelf label has no sheet to leave: only its bar codes are checked.
       /*10*/ {"", "1211000" "0050" "0900" "ABCDEFGHIJKLMNOPQRSTUVWXYZ", ""},
       /*11*/ {"", "1F22070" "0020" "0050" "78912342", "código de barras 78912342 não é EAN-13 (…"},
-      /*12*/ {"2x52x25", "1F22070" "0020" "0050", "código de barras vazio não é EAN-13 (precisa de 12 ou 13 dígitos)"},
+      /*12*/ {"2x52x25", "1F22070" "0020" "0050", "sem código de barras (EAN-13 precisa de 12 ou 13 dígitos)"},
   };
   for (std::size_t i = 0; i < std::size(casos); ++i) {
     const auto& c = casos[i];
