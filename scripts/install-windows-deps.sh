@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the Windows cross build needs and unpacks the cached MinGW libraries (Qt, zint,
-# GoogleTest) into the build tree. Does nothing that is already done; safe to run again.
+# GoogleTest) into the build tree, with Firebird's ibase.h beside them. Does nothing that is
+# already done; safe to run again.
 #
 #   bash scripts/install-windows-deps.sh [DEST]     (DEST: build-win/deps unless given)
 #
@@ -64,6 +65,13 @@ if [ ! -f "$tarball" ] || [ ! -f "$tarball.sha256" ]; then
   exit 1
 fi
 esperado="$(awk '{print $1; exit}' "$tarball.sha256")"
+
+# Debian's ibase.h serves the Windows build too (the client is loaded at run time), but it sits in
+# /usr/include, which the cross compiler must not see: it gets a folder of its own.
+mkdir -p "$destino/firebird/include"
+if ! cmp -s /usr/include/ibase.h "$destino/firebird/include/ibase.h"; then
+  cp /usr/include/ibase.h "$destino/firebird/include/ibase.h"
+fi
 
 marca="$destino/mingw-deps/.sha256"
 if [ -f "$marca" ] && [ "$(cat "$marca")" = "$esperado" ]; then
