@@ -50,7 +50,7 @@ TRIPLE=x86_64-w64-mingw32
 packages=(
   cmake ninja-build xz-utils dpkg-dev perl
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
-  qt6-base-dev-tools googletest
+  qt6-base-dev-tools qt6-base-dev googletest
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -176,12 +176,15 @@ construir_qt() {
   corrigir_qt "$src"
   rm -rf "$trabalho/build-qt"
   # Core, Gui, Widgets and Test as DLLs with the bundled image, font and regex libraries; no
-  # network, SQL, D-Bus, OpenGL or printing. The Debian tarball drops wintab, hence tabletevent.
+  # network, SQL, D-Bus, OpenGL, Direct2D or printing. The Debian tarball drops wintab, hence
+  # tabletevent.
   cmake_cruzado -S "$src" -B "$trabalho/build-qt" \
     -DCMAKE_INSTALL_PREFIX="$PREFIXO/qt6" -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF \
-    -DINPUT_opengl=no -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF \
+    -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF \
+    -DFEATURE_direct2d=OFF -DFEATURE_direct2d1_1=OFF \
     -DFEATURE_tabletevent=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF -DFEATURE_pkg_config=OFF \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
     -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
@@ -220,7 +223,26 @@ if ((comparar)); then
   a="$trabalho/cache/mingw-deps" b="$palco$PREFIXO"
   falhas=0
   for p in ${partes//,/ }; do
-    [ "$p" = qt ] && ((qt_so_configurar)) && continue
+    if [ "$p" = qt ] && ((qt_so_configurar)); then
+      # Only configured: the features Qt chose, module by module, against the cache's.
+      diferencas=0
+      for m in core gui widgets testlib; do
+        for k in "" _private; do
+          novo="$(find "$trabalho/build-qt" -name "qt_lib_$m$k.pri" | head -1)"
+          [ -n "$novo" ] || continue
+          for tipo in enabled disabled; do
+            d="$(diff <(sed -n "s/.*\.${tipo}_features = //p" "$a/qt6/mkspecs/modules/qt_lib_$m$k.pri" | tr ' ' '\n' | grep . | sort -u) \
+                      <(sed -n "s/.*\.${tipo}_features = //p" "$novo" | tr ' ' '\n' | grep . | sort -u) | grep '^[<>]' || true)"
+            [ -z "$d" ] && continue
+            sed "s/^</   $m$k $tipo in the cache only:/; s/^>/   $m$k $tipo in the new build only:/" <<<"$d"
+            diferencas=1
+          done
+        done
+      done
+      echo "== compare qt (configured only): the features $( ((diferencas)) && echo differ || echo match)"
+      ((diferencas == 0)) || falhas=1
+      continue
+    fi
     re="$(padrao_parte "$p")"
     (cd "$a" && find . -type f | sed 's|^\./||' | grep -E "$re" | sort) >"$trabalho/lista-cache-$p"
     (cd "$b" && find . -type f | sed 's|^\./||' | grep -E "$re" | sort) >"$trabalho/lista-nova-$p"
