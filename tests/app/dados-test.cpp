@@ -359,7 +359,7 @@ private slots:
     QCOMPARE(previa->Linhas().size(), std::size_t(1));
     QVERIFY(QTest::qWaitFor([previa] { return previa->AvisosProntos(); }, 10000));
     QCOMPARE(previa->Avisos(), std::vector<std::string>{
-        "Produto 14: código de barras vazio não é EAN-13 (precisa de 12 ou 13 dígitos)"});
+        "Produto 14: sem código de barras (EAN-13 precisa de 12 ou 13 dígitos)"});
     QVERIFY(previa->lblAvisos->text().contains("Produto 14"));
     const QImage img = previa->Imagem(0);
     int laranja = 0;
@@ -390,7 +390,7 @@ private slots:
     const Caso casos[] = {
         {"1", 0, "", true},
         {"3", 0, "", true},  // an EAN-8 code goes out as EAN-8: nothing to ask
-        {"14", 0, "Produto 14: código de barras vazio não é EAN-13 (precisa de 12 ou 13 dígitos)\n", false},
+        {"14", 0, "Produto 14: sem código de barras (EAN-13 precisa de 12 ou 13 dígitos)\n", false},
         {"6", 1, "Produto 6: texto \"ACHOCOLATADO EM PO NESCAU 2.0 LATA 400 G\" invade a etiqueta vizinha", false},
         {"6", 1, "Produto 6: texto \"ACHOCOLATADO EM PO NESCAU 2.0 LATA 400 G\" invade a etiqueta vizinha", true},
     };

@@ -142,7 +142,7 @@ TEST(Cli, WarnsBeforePrintingAndStopsWhenStrict) {
   const std::string produtos =
       "imprimir --tela produtos --filtro todos --formato 1 --copias 2 " + kPorta + " --marcar ";
   const std::string codigo =
-      "aviso: Produto 14: código de barras vazio não é EAN-13 (precisa de 12 ou 13 dígitos)\n";
+      "aviso: Produto 14: sem código de barras (EAN-13 precisa de 12 ou 13 dígitos)\n";
   const std::string nome =
       "aviso: Produto 6: texto \"ACHOCOLATADO EM PO NESCAU 2.0 LATA 400 G\" invade a etiqueta vizinha";
 
