@@ -27,6 +27,7 @@
 
 #include "etq/CodePage.h"
 #include "labels/Conversao.h"
+#include "platform/Pastas.h"
 #include "settings/IniFile.h"
 #include "settings/Locais.h"
 
@@ -372,12 +373,7 @@ bool EBancoDados::ConexaoPerdida() const {
   });
 }
 
-std::filesystem::path PastaDoExecutavel() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return std::filesystem::current_path();
-  return exe.parent_path();
-}
+std::filesystem::path PastaDoExecutavel() { return platform::PastaDoExecutavel(); }
 
 ConexaoFirebird::ConexaoFirebird(std::filesystem::path pasta, std::string nomeConexao)
     : ConexaoFirebird(std::vector<std::filesystem::path>{std::move(pasta)}, std::move(nomeConexao)) {}

@@ -43,7 +43,7 @@ struct ValorParametro {
   static ValorParametro Str(std::string v) { return {Tipo::Texto, 0, std::move(v)}; }
 };
 
-// The folder of the running program (from /proc/self/exe).
+// The folder of the running program; the current folder when the system does not say.
 std::filesystem::path PastaDoExecutavel();
 
 class ConexaoFirebird {

@@ -199,10 +199,8 @@ void FonteSql::AplicarFiltro() {
       const auto& inicio = dobrados_.inicio;
       std::size_t pos = 0;
       while (pos < todos.size()) {
-        const void* achado = ::memmem(todos.data() + pos, todos.size() - pos, trecho->data(),
-                                      trecho->size());
-        if (achado == nullptr) break;
-        const auto p = static_cast<std::size_t>(static_cast<const char*>(achado) - todos.data());
+        const std::size_t p = todos.find(*trecho, pos);
+        if (p == std::string_view::npos) break;
         const auto linha = static_cast<std::size_t>(
             std::upper_bound(inicio.begin(), inicio.end() - 1, p) - inicio.begin() - 1);
         if (p + trecho->size() <= inicio[linha + 1]) {

@@ -1,11 +1,8 @@
 #include "CodePage.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-#include <cstring>
-#include <stdexcept>
 #include <string_view>
+
+#include "platform/CodePage.h"
 
 namespace etq {
 
@@ -16,33 +13,6 @@ constexpr std::string_view kLatinoEstendidoA =
     "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiJjJjKkkLlLlLlLlLlNnNnNnnNn"
     "OoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
 static_assert(kLatinoEstendidoA.size() == 0x80);
-
-class Iconv {
-public:
-  Iconv(const char* para, const char* de) : cd_(iconv_open(para, de)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1))
-      throw std::runtime_error(std::string("iconv: ") + de + " -> " + para + ": " +
-                               std::strerror(errno));
-  }
-  ~Iconv() { iconv_close(cd_); }
-  Iconv(const Iconv&) = delete;
-  Iconv& operator=(const Iconv&) = delete;
-
-  // Converts one unit; returns false when the target cannot hold it.
-  bool Converter(const char* in, std::size_t n, std::string& out) {
-    char buf[16];
-    char* pin = const_cast<char*>(in);
-    char* pout = buf;
-    std::size_t inLeft = n, outLeft = sizeof buf;
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd_, &pin, &inLeft, &pout, &outLeft) == static_cast<std::size_t>(-1)) return false;
-    out.append(buf, static_cast<std::size_t>(pout - buf));
-    return true;
-  }
-
-private:
-  iconv_t cd_;
-};
 
 // Decodes one UTF-8 sequence at s[i]; returns its length (0 when invalid) and the code point.
 std::size_t Decodificar(const std::string& s, std::size_t i, char32_t& cp) {
@@ -78,7 +48,7 @@ char Aproximar(char32_t cp) {
 }  // namespace
 
 std::string Utf8ParaCp1252(const std::string& utf8) {
-  thread_local Iconv conv("WINDOWS-1252", "UTF-8");
+  thread_local platform::ConversorCodePage conv("WINDOWS-1252", "UTF-8");
   std::string out;
   out.reserve(utf8.size());
   std::size_t i = 0;
@@ -105,7 +75,7 @@ std::string Utf8ParaCp1252(const std::string& utf8) {
 std::string Cp1252ParaUtf8(const std::string& cp1252) {
   // Windows leaves 0x81, 0x8D, 0x8F, 0x90 and 0x9D undefined; glibc refuses them, so they map
   // to the C1 control of the same value, which is what Windows does.
-  thread_local Iconv conv("UTF-8", "WINDOWS-1252");
+  thread_local platform::ConversorCodePage conv("UTF-8", "WINDOWS-1252");
   std::string out;
   out.reserve(cp1252.size() + cp1252.size() / 8);
   for (char c : cp1252) {
@@ -122,7 +92,7 @@ std::string Cp1252ParaUtf8(const std::string& cp1252) {
 
 std::string Cp1252Para(const std::string& cp1252, const char* destino) {
   const std::string utf8 = Cp1252ParaUtf8(cp1252);
-  Iconv conv(destino, "UTF-8");
+  platform::ConversorCodePage conv(destino, "UTF-8");
   std::string out;
   out.reserve(cp1252.size());
   std::size_t i = 0;

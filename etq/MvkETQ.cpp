@@ -15,6 +15,7 @@
 
 #include "CodePage.h"
 #include "MvkETQPpla.h"
+#include "platform/HoraLocal.h"
 
 namespace etq {
 
@@ -29,8 +30,7 @@ std::string Agora(const char* formato) {
   const std::time_t t = std::chrono::system_clock::to_time_t(agora);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(agora.time_since_epoch())
                       .count() % 1000;
-  std::tm tm{};
-  ::localtime_r(&t, &tm);
+  const std::tm tm = platform::HoraLocal(t);
   char buf[64];
   const std::size_t n = std::strftime(buf, sizeof buf, formato, &tm);
   std::snprintf(buf + n, sizeof buf - n, ":%03d", static_cast<int>(ms));

@@ -1,8 +1,5 @@
 #include "Renderizador.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -20,6 +17,7 @@
 #include <stdexcept>
 
 #include "render/Barras.h"
+#include "platform/PastaDeExecucao.h"
 #include "render/FontesPpla.h"
 
 namespace render {
@@ -505,11 +503,8 @@ AmbienteGrafico::AmbienteGrafico() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Without a login session Qt warns about the runtime folder on every start: give it one.
   if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-    const std::string pasta = "/tmp/runtime-" + std::to_string(::getuid());
-    ::mkdir(pasta.c_str(), 0700);
-    struct stat st {};
-    if (::stat(pasta.c_str(), &st) == 0 && st.st_uid == ::getuid() && (st.st_mode & 0777) == 0700)
-      qputenv("XDG_RUNTIME_DIR", pasta.c_str());
+    if (const auto pasta = platform::PastaDeExecucaoPropria(); !pasta.empty())
+      qputenv("XDG_RUNTIME_DIR", pasta.string().c_str());
   }
   app_ = std::make_unique<QGuiApplication>(argc_, argv_);
 }

@@ -1,8 +1,8 @@
 #include "Locais.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
+#include "platform/Acesso.h"
+#include "platform/Ambiente.h"
+#include "platform/Pastas.h"
 #include "settings/Instalacao.h"
 
 namespace settings {
@@ -15,7 +15,7 @@ constexpr const char* kPrograma = "morvek-etiquetas";
 
 fs::path Casa(const std::function<const char*(const char*)>& ambiente) {
   if (const char* h = ambiente("HOME"); h != nullptr && *h != '\0') return h;
-  if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) return pw->pw_dir;
+  if (fs::path p = platform::PastaPessoal(); !p.empty()) return p;
   return "/";
 }
 
@@ -42,11 +42,7 @@ Locais LocaisDoAmbiente(const fs::path& pastaExecutavel,
   return l;
 }
 
-Locais LocaisDoProcesso() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return LocaisDoAmbiente(ec ? fs::current_path() : exe.parent_path());
-}
+Locais LocaisDoProcesso() { return LocaisDoAmbiente(platform::PastaDoExecutavel()); }
 
 fs::path ArquivoConfiguracao(const Locais& l, const std::string& nome) {
   const fs::path aoLado = l.executavel / nome;
@@ -67,7 +63,7 @@ fs::path PastaRecursos(const Locais& l) {
 fs::path ArquivoLog(const Locais& l, fs::path atual) {
   std::error_code ec;
   if (atual.empty()) atual = fs::current_path(ec);
-  if (!atual.empty() && atual != atual.root_path() && ::access(atual.c_str(), W_OK) == 0)
+  if (!atual.empty() && atual != atual.root_path() && platform::PodeGravar(atual))
     return kArquivoLog;
   fs::create_directories(l.estado, ec);
   return l.estado / kArquivoLog;
@@ -77,10 +73,10 @@ void PrepararTravasFirebird(const Locais& l) {
   if (const char* v = std::getenv("FIREBIRD_LOCK"); v != nullptr && *v != '\0') return;
   std::error_code ec;
   const fs::path padrao = "/tmp/firebird";
-  if (!fs::exists(padrao, ec) || ::access(padrao.c_str(), W_OK | X_OK) == 0) return;
+  if (!fs::exists(padrao, ec) || platform::PodeGravarEPercorrer(padrao)) return;
   const fs::path proprio = l.estado / "firebird";
   fs::create_directories(proprio, ec);
-  ::setenv("FIREBIRD_LOCK", proprio.c_str(), 1);
+  platform::DefinirVariavel("FIREBIRD_LOCK", proprio.string());
 }
 
 std::string ListaCaminhos(const std::vector<fs::path>& caminhos) {

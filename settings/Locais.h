@@ -28,7 +28,7 @@ struct Locais {
 // unset, empty or relative falls back to its default under $HOME.
 Locais LocaisDoAmbiente(const std::filesystem::path& pastaExecutavel,
                         const std::function<const char*(const char*)>& ambiente = std::getenv);
-// The running program's: its folder from /proc/self/exe, the process's environment.
+// The running program's: its folder, the process's environment.
 Locais LocaisDoProcesso();
 
 // The settings file `nome`: beside the executable when it is there, or when that folder is a

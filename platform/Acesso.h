@@ -1,0 +1,16 @@
+#pragma once
+// Whether this process may write in a folder, asked of the system for the real user (not judged
+// from the permission bits, which do not tell the whole story on either system).
+
+#include <filesystem>
+
+namespace platform {
+
+// May write in `pasta`.
+bool PodeGravar(const std::filesystem::path& pasta);
+
+// May write in `pasta` and reach what is inside it (on Windows, where a folder has no "enter"
+// right of its own, the same as PodeGravar).
+bool PodeGravarEPercorrer(const std::filesystem::path& pasta);
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#include "platform/Acesso.h"
+
+#include <unistd.h>
+
+namespace platform {
+
+bool PodeGravar(const std::filesystem::path& pasta) { return ::access(pasta.c_str(), W_OK) == 0; }
+
+bool PodeGravarEPercorrer(const std::filesystem::path& pasta) {
+  return ::access(pasta.c_str(), W_OK | X_OK) == 0;
+}
+
+}  // namespace platform

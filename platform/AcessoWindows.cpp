@@ -1,0 +1,15 @@
+#include "platform/Acesso.h"
+
+#include <io.h>
+
+namespace platform {
+
+namespace {
+constexpr int kGravar = 2;  // the runtime refuses the execute bit, and folders have no such right
+}
+
+bool PodeGravar(const std::filesystem::path& pasta) { return ::_waccess(pasta.c_str(), kGravar) == 0; }
+
+bool PodeGravarEPercorrer(const std::filesystem::path& pasta) { return PodeGravar(pasta); }
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#include "platform/HoraLocal.h"
+
+#include <time.h>
+
+namespace platform {
+
+std::tm HoraLocal(std::time_t t) {
+  std::tm tm{};
+  ::localtime_r(&t, &tm);
+  return tm;
+}
+
+}  // namespace platform
