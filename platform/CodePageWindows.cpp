@@ -31,6 +31,15 @@ UINT NumeroDaPagina(std::string_view nome) {
   return n != 0 && ::IsValidCodePage(n) ? n : 0;
 }
 
+// Windows fills the holes of a single-byte page (0x81 of 1252, say) with the C1 control of the
+// same value; iconv finds no character there. The holes are refused here too, so both systems
+// print the same bytes.
+bool TemControleC1(const wchar_t* s, int n) {
+  for (int i = 0; i < n; ++i)
+    if (s[i] >= 0x80 && s[i] <= 0x9F) return true;
+  return false;
+}
+
 }  // namespace
 
 struct ConversorCodePage::Estado {
@@ -53,6 +62,7 @@ bool ConversorCodePage::Converter(const char* in, std::size_t n, std::string& ou
   const int nl = ::MultiByteToWideChar(estado_->de, MB_ERR_INVALID_CHARS, in, static_cast<int>(n),
                                        largo, 8);
   if (nl <= 0) return false;
+  if ((estado_->de != CP_UTF8 || estado_->para != CP_UTF8) && TemControleC1(largo, nl)) return false;
   char buf[16];
   int no;
   if (estado_->para == CP_UTF8) {

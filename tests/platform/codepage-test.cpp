@@ -28,23 +28,28 @@ const Caso kCasos[] = {
     /* 7*/ {"UTF-8", "WINDOWS-1252", "\xE3", "ã"},
     /* 8*/ {"UTF-8", "WINDOWS-1252", "\x80", "€"},
     /* 9*/ {"UTF-8", "WINDOWS-1252", "\x9C", "œ"},
-    /*10*/ {"CP437", "UTF-8", "ç", "\x87"},
-    /*11*/ {"CP437", "UTF-8", "é", "\x82"},
-    /*12*/ {"CP437", "UTF-8", "ã", std::nullopt},  // not "a"
-    /*13*/ {"CP850", "UTF-8", "ã", "\xC6"},
-    /*14*/ {"CP850", "UTF-8", "Õ", "\xE5"},
-    /*15*/ {"CP850", "UTF-8", "€", std::nullopt},
-    /*16*/ {"CP852", "UTF-8", "Ł", "\x9D"},
-    /*17*/ {"CP852", "UTF-8", "ő", "\x8B"},
-    /*18*/ {"CP852", "UTF-8", "ã", std::nullopt},
-    /*19*/ {"CP860", "UTF-8", "ã", "\x84"},
-    /*20*/ {"CP860", "UTF-8", "Ã", "\x8E"},
-    /*21*/ {"CP860", "UTF-8", "Õ", "\x99"},
-    /*22*/ {"CP860", "UTF-8", "œ", std::nullopt},
-    /*23*/ {"CP1250", "UTF-8", "Ł", "\xA3"},
-    /*24*/ {"CP1250", "UTF-8", "€", "\x80"},
-    /*25*/ {"CP1250", "UTF-8", "ã", std::nullopt},  // 1250 has ă there, not ã
-    /*26*/ {"CP850", "UTF-8", "A", "A"},
+    /*10*/ {"UTF-8", "WINDOWS-1252", "\x81", std::nullopt},  // the holes of 1252
+    /*11*/ {"UTF-8", "WINDOWS-1252", "\x9D", std::nullopt},
+    /*12*/ {"WINDOWS-1252", "UTF-8", "\xC2\x81", std::nullopt},  // C1 controls are none of
+    /*13*/ {"CP1250", "UTF-8", "\xC2\x90", std::nullopt},        // these pages' characters
+    /*14*/ {"CP850", "UTF-8", "\xC2\x9F", std::nullopt},
+    /*15*/ {"CP437", "UTF-8", "ç", "\x87"},
+    /*16*/ {"CP437", "UTF-8", "é", "\x82"},
+    /*17*/ {"CP437", "UTF-8", "ã", std::nullopt},  // not "a"
+    /*18*/ {"CP850", "UTF-8", "ã", "\xC6"},
+    /*19*/ {"CP850", "UTF-8", "Õ", "\xE5"},
+    /*20*/ {"CP850", "UTF-8", "€", std::nullopt},
+    /*21*/ {"CP852", "UTF-8", "Ł", "\x9D"},
+    /*22*/ {"CP852", "UTF-8", "ő", "\x8B"},
+    /*23*/ {"CP852", "UTF-8", "ã", std::nullopt},
+    /*24*/ {"CP860", "UTF-8", "ã", "\x84"},
+    /*25*/ {"CP860", "UTF-8", "Ã", "\x8E"},
+    /*26*/ {"CP860", "UTF-8", "Õ", "\x99"},
+    /*27*/ {"CP860", "UTF-8", "œ", std::nullopt},
+    /*28*/ {"CP1250", "UTF-8", "Ł", "\xA3"},
+    /*29*/ {"CP1250", "UTF-8", "€", "\x80"},
+    /*30*/ {"CP1250", "UTF-8", "ã", std::nullopt},  // 1250 has ă there, not ã
+    /*31*/ {"CP850", "UTF-8", "A", "A"},
 };
 
 TEST(CodePage, ConverteUmCaractereOuRecusaSemTocarNaSaida) {
