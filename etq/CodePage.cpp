@@ -73,8 +73,8 @@ std::string Utf8ParaCp1252(const std::string& utf8) {
 }
 
 std::string Cp1252ParaUtf8(const std::string& cp1252) {
-  // Windows leaves 0x81, 0x8D, 0x8F, 0x90 and 0x9D undefined; glibc refuses them, so they map
-  // to the C1 control of the same value, which is what Windows does.
+  // Windows leaves 0x81, 0x8D, 0x8F, 0x90 and 0x9D undefined; the converter refuses them, so
+  // they map to the C1 control of the same value, which is what Windows does.
   thread_local platform::ConversorCodePage conv("UTF-8", "WINDOWS-1252");
   std::string out;
   out.reserve(cp1252.size() + cp1252.size() / 8);

@@ -16,8 +16,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "render/Barras.h"
 #include "platform/PastaDeExecucao.h"
+#include "render/Barras.h"
 #include "render/FontesPpla.h"
 
 namespace render {
