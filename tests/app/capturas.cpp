@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     QTest::keyClick(QApplication::focusWidget(), k, m);
   };
   janela.activateWindow();
-  QTest::qWaitForWindowActive(&janela);
+  (void)QTest::qWaitForWindowActive(&janela);  // best effort: no window manager under Xvfb
   tecla(Qt::Key_Down);
   tecla(Qt::Key_Tab);
   for (int i = 0; i < 3; ++i) tecla(Qt::Key_Down);
@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
   QTest::mouseClick(aba->btnPreVisualizar, Qt::LeftButton);
   for (auto* p : janela.findChildren<app::TF_PreVisualizacaoImpressao*>()) {
     if (p->Linhas().size() < 3000) continue;
-    QTest::qWaitFor([p] { return p->AvisosProntos(); }, 20000);
+    (void)QTest::qWaitFor([p] { return p->AvisosProntos(); }, 20000);
     QTest::keyClick(p->Rolagem, Qt::Key_End, Qt::ControlModifier);
     salvar(p, "previa-9000-etiquetas-fim.png");
     p->lstAvisos->show();

@@ -40,7 +40,7 @@ struct AvisosQueEsperam final : Avisos {
   void Erro(const std::string& t) override { gravados.Erro(t); }
   void Mensagem(const std::string& t) override { gravados.Mensagem(t); }
   bool Confirmar(const std::string& t) override {
-    if (enquanto) QTest::qWaitFor([this] { return !enquanto(); }, 20000);
+    if (enquanto) (void)QTest::qWaitFor([this] { return !enquanto(); }, 20000);
     return gravados.Confirmar(t);
   }
 };
@@ -416,7 +416,7 @@ private slots:
     tecla(Qt::Key_Home);
     QCOMPARE(p->GrupoNoTopo(), std::size_t(0));
     // A notch of the wheel is one row, down and back up.
-    for (const auto [delta, esperado] : {std::pair{-120, 1}, std::pair{-120, 2}, std::pair{120, 1}}) {
+    for (const auto& [delta, esperado] : {std::pair{-120, 1}, std::pair{-120, 2}, std::pair{120, 1}}) {
       QWheelEvent roda(QPointF(10, 10), folhas->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta),
                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
       QApplication::sendEvent(p->Rolagem->viewport(), &roda);
