@@ -72,25 +72,16 @@ bool Like(std::string_view v, std::string_view p, char escape) {
   std::size_t iv = 0, ip = 0;
   std::size_t voltaP = std::string_view::npos, voltaV = 0;
   while (iv < v.size()) {
-    if (escape != 0 && ip + 1 < p.size() && p[ip] == escape) {
-      if (p[ip + 1] == v[iv]) {
-        ip += 2;
-        ++iv;
-      } else if (voltaP != std::string_view::npos) {
-        ip = voltaP;
-        voltaV += TamanhoCaractere(v, voltaV);
-        iv = voltaV;
-      } else {
-        return false;
-      }
-    } else if (ip < p.size() && p[ip] == '%') {
+    // An escaped "%" or "_" (or the escape itself) is a literal character, two bytes of pattern.
+    const std::size_t escapado = escape != 0 && ip + 1 < p.size() && p[ip] == escape ? 1 : 0;
+    if (!escapado && ip < p.size() && p[ip] == '%') {
       voltaP = ++ip;
       voltaV = iv;
-    } else if (ip < p.size() && p[ip] == '_') {
+    } else if (!escapado && ip < p.size() && p[ip] == '_') {
       ++ip;
       iv += TamanhoCaractere(v, iv);
-    } else if (ip < p.size() && p[ip] == v[iv]) {
-      ++ip;
+    } else if (ip + escapado < p.size() && p[ip + escapado] == v[iv]) {
+      ip += 1 + escapado;
       ++iv;
     } else if (voltaP != std::string_view::npos) {
       ip = voltaP;
