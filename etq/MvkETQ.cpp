@@ -1,10 +1,5 @@
 #include "MvkETQ.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -15,9 +10,27 @@
 
 #include "CodePage.h"
 #include "MvkETQPpla.h"
+#include "platform/Arquivos.h"
 #include "platform/HoraLocal.h"
 
 namespace etq {
+
+namespace {
+
+// Never through a link: one planted in the log's folder would have the records appended to
+// whatever it names. Only a regular file is a log; a FIFO or a device is left alone.
+platform::Arquivo AbrirLog(const std::filesystem::path& caminho) {
+  std::error_code erro;
+  platform::Arquivo log = platform::AbrirParaAcrescentar(caminho, 0600, erro);
+  if (!log.Aberto()) return log;
+  const auto estado = platform::Estado(log);
+  if (!estado || estado->tipo != platform::TipoArquivo::Comum) return {};
+  // It holds customers' names and addresses: a log of ours that others can read is narrowed.
+  platform::TornarPrivado(log, *estado);
+  return log;
+}
+
+}  // namespace
 
 namespace {
 
@@ -432,63 +445,37 @@ void TMvkETQ::GravarLog(const std::string& aString, bool Traduz) {
   const std::string registro = "-- " + Agora("%d/%m %H:%M:%S") + " " + texto + "\r\n";
   const std::string bytes = Utf8ParaCp1252(registro);
   // The log never stops a print: any failure below only loses the record.
-  int fd = AbrirLog();
-  if (fd < 0) return;
-  struct stat st {}, nome {};
+  const std::filesystem::path caminho = platform::CaminhoUtf8(fsArqLOG);
+  platform::Arquivo log = AbrirLog(caminho);
+  if (!log.Aberto()) return;
   // Another program may have moved the file while we waited for the lock: follow the name.
-  if (TravarLog(fd) && ::fstat(fd, &st) == 0 &&
-      st.st_size + static_cast<off_t>(bytes.size()) > kLimiteLog && st.st_size > 0 &&
-      ::lstat(fsArqLOG.c_str(), &nome) == 0 && nome.st_ino == st.st_ino &&
-      nome.st_dev == st.st_dev) {
-    if (::rename(fsArqLOG.c_str(), (fsArqLOG + ".1").c_str()) == 0) {
-      ::close(fd);
-      fd = AbrirLog();
-      if (fd < 0) return;
-      TravarLog(fd);
+  if (TravarLog(log)) {
+    const auto aberto = platform::Estado(log);
+    const auto nome = platform::EstadoDoNome(caminho);
+    if (aberto && aberto->tamanho + bytes.size() > static_cast<std::uint64_t>(kLimiteLog) &&
+        aberto->tamanho > 0 && nome && nome->MesmoArquivo(*aberto)) {
+      std::filesystem::path antigo = caminho;
+      antigo += ".1";
+      if (!platform::Renomear(caminho, antigo)) {
+        log = AbrirLog(caminho);
+        if (!log.Aberto()) return;
+        TravarLog(log);
+      }
     }
   }
-  std::size_t feito = 0;
-  while (feito < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + feito, bytes.size() - feito);
-    if (n <= 0) break;
-    feito += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
+  [[maybe_unused]] const auto erro = platform::Escrever(log, bytes);
 }
 
-int TMvkETQ::AbrirLog() const {
-  // Never through a link: one planted in the log's folder would have the records appended to
-  // whatever it names. Only a regular file is a log; a FIFO or a device is left alone.
-  const int fd = ::open(fsArqLOG.c_str(),
-                        O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK,
-                        0600);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  // It holds customers' names and addresses: a log of ours that others can read is narrowed.
-  if (st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
-  return fd;
-}
-
-bool TMvkETQ::TravarLog(int fd) {
+bool TMvkETQ::TravarLog(const platform::Arquivo& log) {
   // Another program holding the lock (a backup, an editor) never holds the print: the wait has a
   // bound and ends at a stop request. Past it the record goes out without the lock (appends stay
   // whole), and later records do not wait again until the lock is had once more.
-  const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEsperaLogMs);
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK && errno != EINTR) return false;
-    if (fsLogSemTrava || (fsCancelamento != nullptr && fsCancelamento->Pedido()) ||
-        std::chrono::steady_clock::now() >= fim) {
-      fsLogSemTrava = true;
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  fsLogSemTrava = false;
-  return true;
+  const auto trava = platform::TravarArquivo(
+      log, std::chrono::milliseconds(kEsperaLogMs),
+      [this] { return fsLogSemTrava || (fsCancelamento != nullptr && fsCancelamento->Pedido()); });
+  if (trava == platform::Trava::SemSuporte) return false;
+  fsLogSemTrava = trava == platform::Trava::Ocupada;
+  return !fsLogSemTrava;
 }
 
 }  // namespace etq

@@ -12,6 +12,10 @@
 #include "MvkETQClass.h"
 #include "MvkETQTypes.h"
 
+namespace platform {
+class Arquivo;
+}
+
 namespace etq {
 
 // Ordered command list that refuses empty entries. One entry may hold several CR LF lines.
@@ -146,8 +150,7 @@ public:
 
 private:
   void ReiniciarEstadoEtiqueta();
-  int AbrirLog() const;
-  bool TravarLog(int fd);
+  bool TravarLog(const platform::Arquivo& log);
   // Records are only worth building when someone reads them.
   bool Registrando() const { return OnGravarLog || !fsArqLOG.empty(); }
 

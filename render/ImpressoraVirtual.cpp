@@ -1,9 +1,5 @@
 #include "ImpressoraVirtual.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QBuffer>
 #include <cctype>
 #include <cerrno>
@@ -24,7 +20,7 @@ bool EhPortaVirtual(const std::string& nome, fs::path* pasta) {
   for (std::size_t i = 0; i < 4; ++i)
     if (std::toupper(static_cast<unsigned char>(nome[i])) != "VER:"[i]) return false;
   if (nome.size() == 4) return false;  // a folder is required
-  if (pasta) *pasta = fs::path(nome.substr(4));
+  if (pasta) *pasta = platform::CaminhoUtf8(std::string_view(nome).substr(4));
   return true;
 }
 
@@ -36,67 +32,45 @@ void PortaVirtual::Abrir() {
     throw etq::EMvkETQ("Porta " + nome_ + ": não foi possível criar a pasta " + pasta_.string() +
                        (ec ? " (" + ec.message() + ")" : ""));
   // The folder is the port: one job at a time numbers its pictures.
-  const int fd = ::open(pasta_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0)
+  std::error_code erro;
+  const auto trava = platform::TravarPasta(
+      pasta_, trava_, std::chrono::milliseconds(tempoLimite_),
+      [this] { return cancelamento_ && cancelamento_->Pedido(); }, erro);
+  if (erro)
     throw etq::EMvkETQ("Porta " + nome_ + ": não foi possível abrir a pasta " + pasta_.string() +
-                       " (" + std::strerror(errno) + ")");
-  try {
-    etq::TravarPorta(fd, nome_, tempoLimite_, cancelamento_);
-  } catch (...) {
-    ::close(fd);
-    throw;
+                       " (" + erro.message() + ")");
+  if (trava == platform::Trava::Ocupada) {
+    if (cancelamento_ && cancelamento_->Pedido()) throw etq::Cancelado();
+    throw etq::EMvkETQ("Porta " + nome_ + " em uso por outro trabalho de impressão (esperou " +
+                       std::to_string((tempoLimite_ + 999) / 1000) + " s)");
   }
-  trava_ = fd;
 }
 
-void PortaVirtual::Fechar() {
-  if (trava_ >= 0) ::close(trava_);
-  trava_ = -1;
-}
-
-namespace {
-
-// Creates `arquivo` only if no entry of that name exists, a dangling link included; -1 with
-// errno otherwise.
-int CriarNovo(const fs::path& arquivo) {
-  return ::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-}
-
-bool GravarTudo(int fd, const char* dados, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, dados, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    dados += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
-}  // namespace
+void PortaVirtual::Fechar() { trava_.Fechar(); }
 
 fs::path GravarPng(FormularioDesenhado& f, const fs::path& pasta, int& proximo) {
   // Taking the name and creating the file is one step, so two writers never share a number.
   fs::path arquivo;
-  int fd = -1;
+  platform::Arquivo png;
+  std::error_code erro;
   for (;; ++proximo) {
     std::ostringstream nome;
     nome << "etiqueta-" << std::setw(4) << std::setfill('0') << proximo << ".png";
     arquivo = pasta / nome.str();
-    fd = CriarNovo(arquivo);
-    if (fd >= 0 || errno != EEXIST) break;
+    png = platform::CriarNovo(arquivo, 0666, erro);
+    if (png.Aberto() || erro != std::errc::file_exists) break;
   }
-  if (fd < 0)
-    throw std::runtime_error("não foi possível gravar " + arquivo.string() + " (" +
-                             std::strerror(errno) + ")");
+  if (!png.Aberto())
+    throw std::runtime_error("não foi possível gravar " + arquivo.string() + " (" + erro.message() + ")");
   ++proximo;
   f.imagem.setText("Quantidade", QString::number(f.quantidade));
-  QByteArray png;
-  QBuffer buffer(&png);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   const bool ok = f.imagem.save(&buffer, "PNG") &&
-                  GravarTudo(fd, png.constData(), static_cast<std::size_t>(png.size()));
-  if (::close(fd) != 0 || !ok) throw std::runtime_error("não foi possível gravar " + arquivo.string());
+                  !platform::Escrever(png, std::string_view(bytes.constData(),
+                                                            static_cast<std::size_t>(bytes.size())));
+  if (png.Fechar() || !ok) throw std::runtime_error("não foi possível gravar " + arquivo.string());
   return arquivo;
 }
 
@@ -133,10 +107,9 @@ long GravarFluxo(std::string_view fluxo, const OpcoesRender& opcoes, const fs::p
     const std::string texto = log.str();
     if (texto.empty()) return;
     log.str({});
-    const int fd = ::open((pasta / "problemas.txt").c_str(),
-                          O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
-    const bool ok = fd >= 0 && GravarTudo(fd, texto.data(), texto.size());
-    if (fd >= 0) ::close(fd);
+    std::error_code erro;
+    platform::Arquivo problemas = platform::AbrirParaAcrescentar(pasta / "problemas.txt", 0666, erro);
+    const bool ok = problemas.Aberto() && !platform::Escrever(problemas, texto) && !problemas.Fechar();
     if (!ok) throw std::runtime_error("não foi possível gravar " + (pasta / "problemas.txt").string());
   };
   const auto pendentesNoLog = [&] {
@@ -187,31 +160,20 @@ int VerArquivo(const fs::path& arquivo, const fs::path& pasta, const OpcoesRende
     erros << programa << ": " << msg << '\n';
     return 1;
   };
-  // Opened first and judged on the descriptor: a folder or a device is not a stream file.
-  const int fd = ::open(arquivo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0)
-    return falha("não foi possível ler '" + arquivo.string() + "' (" + std::strerror(errno) + ")");
-  std::string bytes;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  // Opened first and judged on the handle: a folder or a device is not a stream file.
+  std::error_code erro;
+  const platform::Arquivo fluxo = platform::AbrirParaLer(arquivo, erro);
+  if (!fluxo.Aberto())
+    return falha("não foi possível ler '" + arquivo.string() + "' (" + erro.message() + ")");
+  const auto estado = platform::Estado(fluxo);
+  if (!estado || estado->tipo != platform::TipoArquivo::Comum)
     return falha("'" + arquivo.string() + "'" +
-                 (S_ISDIR(st.st_mode) ? " é uma pasta" : " não é um arquivo") +
+                 (estado && estado->tipo == platform::TipoArquivo::Pasta ? " é uma pasta"
+                                                                        : " não é um arquivo") +
                  "; informe um arquivo de fluxo");
-  }
-  char bloco[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, bloco, sizeof bloco);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int erro = errno;
-      ::close(fd);
-      return falha("não foi possível ler '" + arquivo.string() + "' (" + std::strerror(erro) + ")");
-    }
-    if (n == 0) break;
-    bytes.append(bloco, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
+  std::string bytes;
+  if (const auto e = platform::LerTudo(fluxo, bytes))
+    return falha("não foi possível ler '" + arquivo.string() + "' (" + e.message() + ")");
   try {
     std::error_code ec;
     fs::create_directories(pasta, ec);

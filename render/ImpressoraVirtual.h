@@ -10,6 +10,7 @@
 
 #include "etq/Cancelamento.h"
 #include "etq/MvkDevice.h"
+#include "platform/Arquivos.h"
 #include "render/Renderizador.h"
 
 namespace render {
@@ -64,7 +65,7 @@ private:
   std::filesystem::path pasta_;
   OpcoesRender opcoes_;
   int proximo_ = 1;
-  int trava_ = -1;
+  platform::Arquivo trava_;
 };
 
 // The folder of a "VER:" port name (any case), or nothing for other names.
