@@ -14,8 +14,6 @@
 #include <sstream>
 #include <thread>
 
-#include <unistd.h>
-
 #include "cli/Demo.h"
 #include "cli/Opcoes.h"
 #include "data/ConexaoFirebird.h"
@@ -26,6 +24,8 @@
 #include "labels/Simulacao.h"
 #include "labels/Textos.h"
 #include "labels/TrabalhoEtiquetas.h"
+#include "platform/Acesso.h"
+#include "platform/Arquivos.h"
 #include "render/Avisos.h"
 #include "render/ImpressoraVirtual.h"
 #include "render/Renderizador.h"
@@ -160,11 +160,11 @@ std::string Resumo(const labels::ResumoTrabalho& r, bool texto) {
 std::string PastaIlegivel(const std::string& pasta) {
   if (pasta.empty()) return "";
   std::error_code ec;
-  const auto estado = fs::status(pasta, ec);
+  const auto estado = fs::status(platform::CaminhoUtf8(pasta), ec);
   if (!fs::exists(estado)) return "a pasta '" + pasta + "' não existe";
   if (!fs::is_directory(estado)) return "'" + pasta + "' não é uma pasta";
-  if (::access(pasta.c_str(), R_OK | X_OK) != 0)
-    return "a pasta '" + pasta + "' não pode ser lida: " + std::strerror(errno);
+  if (const auto erro = platform::ProibidoLerEPercorrer(platform::CaminhoUtf8(pasta)))
+    return "a pasta '" + pasta + "' não pode ser lida: " + erro.message();
   return "";
 }
 
@@ -180,7 +180,9 @@ std::string ArquivoIlegivel(const fs::path& arquivo) {
   } catch (const settings::EArquivo& e) {
     return e.what();
   }
-  return "não foi possível ler '" + arquivo.string() + "': " + std::strerror(errno);
+  std::error_code erro;
+  platform::AbrirParaLer(arquivo, erro);
+  return "não foi possível ler '" + arquivo.string() + "': " + erro.message();
 }
 
 // Knows when the job reached the refresh read at its end: every row had reached the port by then.
@@ -280,7 +282,8 @@ bool AvisarAntes(labels::EntradasTrabalho& entradas, labels::ProvedorFontes& fon
 int Ver(const Opcoes& o, std::ostream& saida, std::ostream& erros) {
   // The same drawing, pictures, problemas.txt and exit status as etq-ver.
   render::AmbienteGrafico ambiente;
-  return render::VerArquivo(o.arquivo, o.saida, render::OpcoesRender{},
+  return render::VerArquivo(platform::CaminhoUtf8(o.arquivo), platform::CaminhoUtf8(o.saida),
+                            render::OpcoesRender{},
                             "morvek-etiquetas-cli: ver", saida, erros, false, &PedidoDeParada());
 }
 
@@ -352,7 +355,7 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
       return 2;
     }
     const fs::path pasta =
-        o.pasta.empty() ? fs::path() : fs::weakly_canonical(fs::absolute(o.pasta));
+        o.pasta.empty() ? fs::path() : fs::weakly_canonical(fs::absolute(platform::CaminhoUtf8(o.pasta)));
     if (o.comando == Comando::Demo) return Demo(pasta, saida, erros);
     // --pasta names the one folder of both files; without it they are looked up.
     const settings::Locais locais = settings::LocaisDoProcesso();

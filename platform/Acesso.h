@@ -3,6 +3,7 @@
 // from the permission bits, which do not tell the whole story on either system).
 
 #include <filesystem>
+#include <system_error>
 
 namespace platform {
 
@@ -12,5 +13,8 @@ bool PodeGravar(const std::filesystem::path& pasta);
 // May write in `pasta` and reach what is inside it (on Windows, where a folder has no "enter"
 // right of its own, the same as PodeGravar).
 bool PodeGravarEPercorrer(const std::filesystem::path& pasta);
+
+// Why this process may not read `pasta` and reach what is inside it; empty when it may.
+std::error_code ProibidoLerEPercorrer(const std::filesystem::path& pasta);
 
 }  // namespace platform

@@ -2,12 +2,19 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace platform {
 
 bool PodeGravar(const std::filesystem::path& pasta) { return ::access(pasta.c_str(), W_OK) == 0; }
 
 bool PodeGravarEPercorrer(const std::filesystem::path& pasta) {
   return ::access(pasta.c_str(), W_OK | X_OK) == 0;
+}
+
+std::error_code ProibidoLerEPercorrer(const std::filesystem::path& pasta) {
+  if (::access(pasta.c_str(), R_OK | X_OK) == 0) return {};
+  return std::error_code(errno, std::generic_category());
 }
 
 }  // namespace platform

@@ -3,46 +3,22 @@
 #include "platform/Acesso.h"
 #include "platform/Ambiente.h"
 #include "platform/Pastas.h"
-#include "settings/Instalacao.h"
+
+#include <map>
 
 namespace settings {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-constexpr const char* kPrograma = "morvek-etiquetas";
-
-fs::path Casa(const std::function<const char*(const char*)>& ambiente) {
-  if (const char* h = ambiente("HOME"); h != nullptr && *h != '\0') return h;
-  if (fs::path p = platform::PastaPessoal(); !p.empty()) return p;
-  return "/";
+Locais LocaisDoProcesso() {
+  // The texts live here while LocaisDoAmbiente reads them; the first read of a name is kept.
+  std::map<std::string, std::string> lidas;
+  return LocaisDoAmbiente(platform::PastaDoExecutavel(), [&lidas](const char* nome) -> const char* {
+    auto valor = platform::LerVariavel(nome);
+    if (!valor) return nullptr;
+    return lidas.try_emplace(nome, std::move(*valor)).first->second.c_str();
+  });
 }
-
-fs::path Xdg(const std::function<const char*(const char*)>& ambiente, const char* variavel,
-             const fs::path& padrao) {
-  const char* v = ambiente(variavel);
-  // The base directory rules ignore a relative value.
-  if (v != nullptr && *v != '\0' && fs::path(v).is_absolute()) return fs::path(v) / kPrograma;
-  return padrao / kPrograma;
-}
-
-}  // namespace
-
-Locais LocaisDoAmbiente(const fs::path& pastaExecutavel,
-                        const std::function<const char*(const char*)>& ambiente) {
-  const fs::path casa = Casa(ambiente);
-  Locais l;
-  l.executavel = pastaExecutavel;
-  l.config = Xdg(ambiente, "XDG_CONFIG_HOME", casa / ".config");
-  l.dados = Xdg(ambiente, "XDG_DATA_HOME", casa / ".local/share");
-  l.estado = Xdg(ambiente, "XDG_STATE_HOME", casa / ".local/state");
-  l.sistema = kPastaSistema;
-  l.instalacao = (pastaExecutavel / kDadosRelativo).lexically_normal();
-  return l;
-}
-
-Locais LocaisDoProcesso() { return LocaisDoAmbiente(platform::PastaDoExecutavel()); }
 
 fs::path ArquivoConfiguracao(const Locais& l, const std::string& nome) {
   const fs::path aoLado = l.executavel / nome;
@@ -63,7 +39,8 @@ fs::path PastaRecursos(const Locais& l) {
 fs::path ArquivoLog(const Locais& l, fs::path atual) {
   std::error_code ec;
   if (atual.empty()) atual = fs::current_path(ec);
-  if (!atual.empty() && atual != atual.root_path() && platform::PodeGravar(atual))
+  if (l.logNaPastaAtual && !atual.empty() && atual != atual.root_path() &&
+      platform::PodeGravar(atual))
     return kArquivoLog;
   fs::create_directories(l.estado, ec);
   return l.estado / kArquivoLog;

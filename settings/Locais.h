@@ -1,7 +1,8 @@
 #pragma once
 // Where the program's files are. Each is looked for beside the executable first, so a portable
 // copy (a folder with the programs and their files) works as it always did; an installed copy
-// keeps them where Linux does: the user's XDG folders, /etc and the install's data folder.
+// keeps them where the system does: on Linux the user's XDG folders, /etc and the install's data
+// folder; on Windows %APPDATA%, %LOCALAPPDATA% and %PROGRAMDATA%.
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,15 +18,20 @@ inline constexpr const char* kArquivoLog = "etq.txt";
 
 struct Locais {
   std::filesystem::path executavel;  // the executable's folder
-  std::filesystem::path config;      // $XDG_CONFIG_HOME/morvek-etiquetas
-  std::filesystem::path dados;       // $XDG_DATA_HOME/morvek-etiquetas
-  std::filesystem::path estado;      // $XDG_STATE_HOME/morvek-etiquetas
-  std::filesystem::path sistema;     // /etc/morvek-etiquetas
+  std::filesystem::path config;      // $XDG_CONFIG_HOME/morvek-etiquetas, %APPDATA%\Morvek Etiquetas
+  std::filesystem::path dados;       // $XDG_DATA_HOME/morvek-etiquetas, %LOCALAPPDATA%\Morvek Etiquetas
+  std::filesystem::path estado;      // $XDG_STATE_HOME/morvek-etiquetas, %LOCALAPPDATA%\Morvek Etiquetas
+  std::filesystem::path sistema;     // /etc/morvek-etiquetas, %PROGRAMDATA%\Morvek Etiquetas
   std::filesystem::path instalacao;  // the install's data folder, found from the executable's
+  // The print log goes to the current folder when it can (Linux); on Windows, where a program
+  // starts in its install folder, it always goes to `estado`.
+  bool logNaPastaAtual = true;
 };
 
-// The variables come through `ambiente` (std::getenv in the programs). An XDG variable that is
-// unset, empty or relative falls back to its default under $HOME.
+// The variables come through `ambiente` (UTF-8; the process's environment in the programs). On
+// Linux an XDG variable that is unset, empty or relative falls back to its default under $HOME;
+// on Windows such an APPDATA, LOCALAPPDATA or PROGRAMDATA falls back to the folder the system
+// names for it.
 Locais LocaisDoAmbiente(const std::filesystem::path& pastaExecutavel,
                         const std::function<const char*(const char*)>& ambiente = std::getenv);
 // The running program's: its folder, the process's environment.
@@ -43,8 +49,8 @@ std::vector<std::filesystem::path> PastasConexao(const Locais& l);
 // The folder that holds Recursos/ with the preview pictures.
 std::filesystem::path PastaRecursos(const Locais& l);
 
-// The print log: "etq.txt" in the current folder, unless that is "/" or not writable; then in
-// the user's state folder, made when missing. `atual` empty: the process's current folder.
+// The print log: "etq.txt" in the current folder, unless that is "/" or not writable (or the
+// system keeps logs elsewhere); then in the user's state folder, made when missing. `atual` empty: the process's current folder.
 std::filesystem::path ArquivoLog(const Locais& l, std::filesystem::path atual = {});
 
 // Firebird's embedded engine keeps its lock files in /tmp/firebird, which the server package
