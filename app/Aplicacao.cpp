@@ -21,7 +21,7 @@ Aplicacao::Aplicacao(Avisos& avisos, const std::filesystem::path& executavel, co
     : Aplicacao(avisos, settings::PastasConexao(locais),
                 Ambiente{settings::PastaRecursos(locais),
                          settings::ArquivoConfiguracao(
-                             locais, settings::CaminhoConfiguracao(executavel).filename()),
+                             locais, settings::CaminhoConfiguracao(executavel).filename().string()),
                          settings::ArquivoLog(locais)}) {}
 
 Aplicacao::Aplicacao(Avisos& avisos, std::vector<std::filesystem::path> pastasConexao, Ambiente ambiente)
