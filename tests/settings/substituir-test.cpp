@@ -1,0 +1,110 @@
+// Saving settings on either system: the new file is renamed over the one there (which Windows'
+// plain rename refuses), under a user folder with accents, never through a link.
+#include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Arquivos.h"
+#include "settings/Arquivos.h"
+#include "settings/IniFile.h"
+
+namespace fs = std::filesystem;
+using settings::IniFile;
+
+namespace {
+
+std::string Ler(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// Wine 8 answers that it made a symbolic link and makes nothing: then there is no link to test.
+bool CriarLink(const fs::path& alvo, const fs::path& link) {
+#ifdef _WIN32
+  if (!::CreateSymbolicLinkW(link.c_str(), alvo.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+    return false;
+#else
+  std::error_code ec;
+  fs::create_symlink(alvo, link, ec);
+  if (ec) return false;
+#endif
+  return Ler(link) == Ler(alvo);
+}
+
+struct Substituir : ::testing::Test {
+  fs::path pasta;
+  Substituir() {
+    // As C:\Users\José\AppData\Roaming\Morvek Etiquetas.
+    pasta = fs::temp_directory_path() /
+            platform::CaminhoUtf8(std::string("etq-Jos\xC3\xA9-") +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name()) /
+            "Morvek Etiquetas";
+    fs::remove_all(pasta.parent_path());
+    fs::create_directories(pasta);
+  }
+  ~Substituir() override {
+    std::error_code ec;
+    fs::remove_all(pasta.parent_path(), ec);
+  }
+  int Entradas() const {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(pasta)) ++n;
+    return n;
+  }
+};
+
+TEST_F(Substituir, GravarDeNovoSubstituiOArquivoExistenteInteiro) {
+  const fs::path ini = pasta / "morvek-etiquetas.ini";
+  IniFile(ini).EscreverString("Configuracao", "Porta", "COM1");
+  IniFile(ini).EscreverString("Configuracao", "Porta", "VER:C:/Jos\xC3\xA9");
+  IniFile(ini).EscreverString("Configuracao", "Avanco", "600");
+  EXPECT_EQ(Ler(ini), "[Configuracao]\nPorta=VER:C:/Jos\xC3\xA9\nAvanco=600\n");
+  EXPECT_EQ(IniFile(ini).LerString("Configuracao", "Porta", ""), "VER:C:/Jos\xC3\xA9");
+  EXPECT_EQ(Entradas(), 1) << "no temporary file is left beside the new file";
+
+  // The connection file's way: bytes replaced as they are, line ends included.
+  settings::SubstituirArquivo(ini, "[MORVEKEMPRESARIAL]\r\nDatabase=x\r\n");
+  EXPECT_EQ(*settings::LerArquivoComum(ini), "[MORVEKEMPRESARIAL]\r\nDatabase=x\r\n");
+  EXPECT_EQ(Entradas(), 1);
+}
+
+TEST_F(Substituir, PastaAusenteEhErroQueNomeiaOArquivoENaoDeixaNada) {
+  const fs::path ini = pasta / "nao" / "morvek-etiquetas.ini";
+  try {
+    settings::SubstituirArquivo(ini, "x");
+    FAIL() << "gravou numa pasta que não existe";
+  } catch (const settings::EArquivo& e) {
+    EXPECT_NE(std::string(e.what()).find(ini.string()), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Entradas(), 0);
+  EXPECT_FALSE(settings::LerArquivoComum(ini));
+  // A folder where a file should be is refused by name.
+  fs::create_directories(pasta / "dbxconnections.ini");
+  try {
+    settings::LerArquivoComum(pasta / "dbxconnections.ini");
+    FAIL() << "leu uma pasta";
+  } catch (const settings::EArquivo& e) {
+    EXPECT_NE(std::string(e.what()).find("é uma pasta"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(Substituir, LinkNoNomeEhSubstituidoNaoSeguido) {
+  const fs::path alheio = pasta.parent_path() / "alheio.ini";
+  const fs::path ini = pasta / "morvek-etiquetas.ini";
+  std::ofstream(alheio) << "[Configuracao]\nPorta=LPT1\n";
+  if (!CriarLink(alheio, ini)) GTEST_SKIP() << "este sistema não cria links aqui";
+  IniFile(ini).EscreverString("Configuracao", "Avanco", "600");
+  EXPECT_EQ(platform::EstadoDoNome(ini)->tipo, platform::TipoArquivo::Comum);
+  EXPECT_EQ(Ler(ini), "[Configuracao]\nPorta=LPT1\nAvanco=600\n");
+  EXPECT_EQ(Ler(alheio), "[Configuracao]\nPorta=LPT1\n");
+}
+
+}  // namespace
