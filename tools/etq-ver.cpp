@@ -2,6 +2,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/Arquivos.h"
 #include "render/ImpressoraVirtual.h"
 #include "render/Renderizador.h"
 #include "settings/Instalacao.h"
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
   if (arquivo.empty() || saida.empty()) return Falha("informe o arquivo e --saida");
   try {
     render::AmbienteGrafico ambiente;
-    return render::VerArquivo(arquivo, saida, opcoes, "etq-ver", std::cout, std::cerr, listar);
+    return render::VerArquivo(platform::CaminhoUtf8(arquivo), platform::CaminhoUtf8(saida), opcoes,
+                              "etq-ver", std::cout, std::cerr, listar);
   } catch (const std::exception& e) {
     std::cerr << "etq-ver: " << e.what() << '\n';
     return 1;
