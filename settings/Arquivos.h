@@ -22,9 +22,10 @@ public:
 std::optional<std::string> LerArquivoComum(const std::filesystem::path& caminho);
 
 // Makes `destino` a new regular file holding `conteudo`: written into a file created exclusively
-// in the same folder, given the permission bits `modo` (empty: the mode and owner of the regular file the name holds
-// now, or the default mode for a new one), synced, then renamed over the name. A link at the
-// name is replaced, never followed; on failure the old file stays whole. Throws EArquivo.
+// in the same folder, given the permission bits `modo` where the system has them (empty: the
+// mode and owner of the regular file the name holds now, or the default mode for a new one),
+// synced, then renamed over the name. A link at the name is replaced, never followed; on failure
+// the old file stays whole. Throws EArquivo.
 void SubstituirArquivo(const std::filesystem::path& destino, std::string_view conteudo,
                        std::optional<unsigned> modo = std::nullopt);
 

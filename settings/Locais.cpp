@@ -1,10 +1,10 @@
 #include "Locais.h"
 
+#include <map>
+
 #include "platform/Acesso.h"
 #include "platform/Ambiente.h"
 #include "platform/Pastas.h"
-
-#include <map>
 
 namespace settings {
 
