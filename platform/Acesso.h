@@ -13,4 +13,7 @@ bool PodeGravar(const std::filesystem::path& pasta);
 // right of its own, the same as PodeGravar).
 bool PodeGravarEPercorrer(const std::filesystem::path& pasta);
 
+// May read the file `arquivo` (a file the system keeps for a group, say).
+bool PodeLer(const std::filesystem::path& arquivo);
+
 }  // namespace platform

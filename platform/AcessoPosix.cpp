@@ -10,4 +10,6 @@ bool PodeGravarEPercorrer(const std::filesystem::path& pasta) {
   return ::access(pasta.c_str(), W_OK | X_OK) == 0;
 }
 
+bool PodeLer(const std::filesystem::path& arquivo) { return ::access(arquivo.c_str(), R_OK) == 0; }
+
 }  // namespace platform
