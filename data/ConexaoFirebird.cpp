@@ -390,7 +390,8 @@ std::vector<ConexaoFirebird::ArquivoLocal> ConexaoFirebird::ArquivosLocais() con
     return arquivos;  // the connect says what is wrong with the file
   }
   // "host:path" and "host/port:path" name a server; only localhost's files are ours to guard.
-  if (const auto dois = banco.find(':'); dois != std::string::npos) {
+  // "C:\path" is a file of this PC.
+  if (const auto dois = banco.find(':'); dois != std::string::npos && dois >= 2) {
     std::string host = banco.substr(0, dois);
     host = host.substr(0, host.find('/'));
     if (host != "localhost" && host != "127.0.0.1") return arquivos;

@@ -10,45 +10,25 @@
 #include <fstream>
 #include <string>
 
-#include "data/ConexaoFirebird.h"
+#include "ClienteWindows.h"
 #include "platform/Pastas.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Erro(data::ConexaoFirebird& c) {
-  try {
-    c.Open();
-  } catch (const data::EBancoDados& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
-std::string Utf8(const fs::path& p) {
-  const auto u = p.u8string();
-  return std::string(u.begin(), u.end());
-}
-
 TEST(ClienteFirebird, WithoutTheClientLibraryTheConnectSaysWhatToInstallAndTriesAgainLater) {
   ASSERT_EQ(::GetModuleHandleW(L"fbclient.dll"), nullptr);
-  // A folder with an accent: the message names paths as the clerk reads them.
-  const fs::path pasta = fs::temp_directory_path() / fs::path(u8"conexão-sem-cliente");
-  fs::remove_all(pasta);
-  fs::create_directories(pasta);
-  std::ofstream(pasta / "dbxconnections.ini", std::ios::binary)
-      << "[MORVEKEMPRESARIAL]\r\nDatabase=C:\\Dados\\MORVEK.FDB\r\nUser_Name=SYSDBA\r\n";
+  const fs::path pasta = teste::PastaComConexao("C:\\Dados\\MORVEK.FDB");
   data::ConexaoFirebird conexao(pasta);
 
   for (int tentativa = 0; tentativa < 2; ++tentativa) {
-    const std::string erro = Erro(conexao);
-    const std::string primeira = erro.substr(0, erro.find('\n'));
-    EXPECT_EQ(primeira,
+    const std::string erro = teste::ErroBanco([&] { conexao.Open(); });
+    EXPECT_EQ(teste::PrimeiraLinha(erro),
               "O cliente do Firebird (fbclient.dll) não foi encontrado, e sem ele o programa não lê o "
               "banco de dados: instale o cliente do Firebird para Windows 64 bits (o instalador do "
               "Firebird, com a opção de cliente), ou copie o fbclient.dll de 64 bits para a pasta do "
-              "programa (" + Utf8(platform::PastaDoExecutavel()) + ").");
+              "programa (" + teste::Utf8(platform::PastaDoExecutavel()) + ").");
     // Below it, the system's own text about the library.
     ASSERT_NE(erro.find('\n'), std::string::npos) << erro;
     EXPECT_NE(erro.find("fbclient.dll: ", erro.find('\n')), std::string::npos) << erro;
@@ -57,7 +37,15 @@ TEST(ClienteFirebird, WithoutTheClientLibraryTheConnectSaysWhatToInstallAndTries
   // A query (the grid's load) connects first and fails the same way.
   EXPECT_THROW(conexao.Executar("select 1 from rdb$database", {}), data::EBancoDados);
   conexao.Close();
-  fs::remove_all(pasta);
+}
+
+// A port must never write over the database: on Windows a path with a drive letter is a file of
+// this PC, not a server called "C".
+TEST(ClienteFirebird, ADatabaseOnADriveIsALocalFile) {
+  const fs::path pasta = teste::PastaComConexao("C:\\Dados\\MORVEK.FDB");
+  const auto locais = data::ConexaoFirebird(pasta).ArquivosLocais();
+  ASSERT_EQ(locais.size(), 2u);
+  EXPECT_EQ(locais[1].caminho, fs::path("C:\\Dados\\MORVEK.FDB"));
 }
 
 }  // namespace
