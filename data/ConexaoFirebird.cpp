@@ -195,7 +195,8 @@ int PortaDoBanco(const std::string& banco) {
 // never hears it, so after a second, and at once on a time-out, the link is cut
 // (fb_cancel_abort shuts the client's socket down). An attach has no handle to cancel yet: the
 // client bounds its first exchange (isc_dpb_connect_timeout) but neither the TCP connect nor
-// the login after it, so the sockets the attach opened to the server are shut down.
+// the login after it, so the sockets the attach opened to the server are broken off from outside
+// (SocketsDoCliente.h).
 class ConexaoFirebird::Vigia {
 public:
   enum class Motivo { Nenhum, Tempo, Cancelado };
