@@ -1,11 +1,16 @@
 // A stand-in for Firebird's client library in the Windows tests, whose machine has no
 // fbclient.dll: it takes the calls the program makes, answers a missing database file as the real
-// client on Windows does (a Windows error code), fails every prepare with a text naming the
-// query, and keeps a log of the calls for the test to read. Built with FALSO_ANTIGO it lacks
+// client on Windows does (a Windows error code), attaches to a server on 127.0.0.1 as the real
+// one waits for a server's answer (a blocking recv(), which only the program can break off),
+// fails every prepare with a text naming the query, and keeps a log of the calls for the test
+// to read. Built with FALSO_ANTIGO it lacks
 // fb_cancel_operation, as the clients before Firebird 2.5 do.
+
+#include <winsock2.h>
 
 #include <ibase.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -40,6 +45,22 @@ extern "C" const char* falso_chamadas() { return gChamadas.c_str(); }
 ISC_STATUS ISC_EXPORT isc_attach_database(ISC_STATUS* st, short, const ISC_SCHAR* nome, isc_db_handle* db,
                                           short, const ISC_SCHAR*) {
   gChamadas += std::string("attach ") + nome + ";";
+  if (std::strncmp(nome, "127.0.0.1/", 10) == 0) {
+    WSADATA d;
+    ::WSAStartup(MAKEWORD(2, 2), &d);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<u_short>(std::atoi(nome + 10)));
+    const SOCKET s = ::socket(AF_INET, SOCK_STREAM, 0);
+    char resposta;
+    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) ::recv(s, &resposta, 1, 0);
+    ::closesocket(s);
+    const ISC_STATUS erro[] = {isc_arg_gds, isc_network_error, isc_arg_string, reinterpret_cast<ISC_STATUS>("127.0.0.1"),
+                               isc_arg_gds, isc_net_read_err, isc_arg_end};
+    std::memcpy(st, erro, sizeof erro);
+    return isc_network_error;
+  }
   if (std::strstr(nome, "EXISTE") != nullptr) {
     *db = kBanco;
     return Ok(st);
