@@ -106,15 +106,35 @@ const char* Resolver(HMODULE m, Funcoes& f) {
   return nullptr;
 }
 
-// Loads the library: beside the program first, then wherever the system looks for libraries,
-// then in the installed Firebird's folder. Its own DLLs are looked for beside each copy.
+// The folders of the PATH variable that hold the library, in order; relative entries (the
+// current folder among them) are skipped.
+std::vector<std::filesystem::path> NoPath() {
+  std::vector<std::filesystem::path> r;
+  const DWORD n = ::GetEnvironmentVariableW(L"PATH", nullptr, 0);
+  if (n == 0) return r;
+  std::wstring path(n, L'\0');
+  path.resize(::GetEnvironmentVariableW(L"PATH", path.data(), n));
+  for (std::size_t inicio = 0; inicio <= path.size();) {
+    auto fim = path.find(L';', inicio);
+    if (fim == std::wstring::npos) fim = path.size();
+    const std::filesystem::path pasta(path.substr(inicio, fim - inicio));
+    inicio = fim + 1;
+    if (pasta.is_absolute() && ExisteArquivo(pasta / kBiblioteca)) r.push_back(pasta / kBiblioteca);
+  }
+  return r;
+}
+
+// Loads the library: beside the program first, then from the system's folders, the installed
+// Firebird's folder and the PATH. The current folder is never searched: a fbclient.dll left
+// wherever the program was started from would run inside it. Its own DLLs are looked for
+// beside each copy.
 void Carregar() {
   const std::filesystem::path programa = platform::PastaDoExecutavel();
   FalhaCliente falha{FalhaCliente::Causa::Ausente, Utf8(std::wstring(kBiblioteca)), Utf8(programa), {}, {}};
   const auto tentar = [&](const std::filesystem::path& arquivo) -> HMODULE {
     HMODULE m = arquivo.has_parent_path()
                     ? ::LoadLibraryExW(arquivo.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)
-                    : ::LoadLibraryW(arquivo.c_str());
+                    : ::LoadLibraryExW(arquivo.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
     if (m != nullptr) return m;
     const DWORD erro = ::GetLastError();
     // A file that is there but would not load says more than "not found" elsewhere.
@@ -133,6 +153,7 @@ void Carregar() {
   lugares.emplace_back(kBiblioteca);
   if (const auto instalado = PastaDoFirebirdInstalado(); !instalado.empty() && ExisteArquivo(instalado / kBiblioteca))
     lugares.push_back(instalado / kBiblioteca);
+  for (auto& arquivo : NoPath()) lugares.push_back(std::move(arquivo));
   for (const auto& arquivo : lugares) {
     HMODULE m = tentar(arquivo);
     if (m == nullptr) continue;
