@@ -1,14 +1,12 @@
 #include "EncerramentoPorSinal.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QWidget>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <mutex>
 
 #include "U_MorvekEtiquetas.h"
 #include "data/Sinais.h"
@@ -17,36 +15,42 @@ namespace app {
 
 namespace {
 
-int gLeitura = -1;
+// The request not yet acted on (its signal number), and the object that acts on it.
+std::atomic<int> gPendente{0};
+std::mutex gM;
+EncerramentoPorSinal* gAtual = nullptr;
 
 const char* Nome(int sinal) { return sinal == SIGINT ? "SIGINT" : "SIGTERM"; }
 
 }  // namespace
 
-void EncerramentoPorSinal::Preparar() {
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-    std::perror("morvek-etiquetas: pipe");
-    data::SinaisDeParada::Instalar(nullptr);
-    return;
-  }
-  gLeitura = fds[0];
-  data::SinaisDeParada::Instalar(nullptr, fds[1]);
+void EncerramentoPorSinal::Preparar() { data::SinaisDeParada::Instalar(nullptr, &EncerramentoPorSinal::Avisar); }
+
+void EncerramentoPorSinal::Avisar(int sinal) {
+  gPendente.store(sinal);
+  // Posted under the lock, so the object cannot go away in between; an event posted to an
+  // object that is then destroyed is dropped with it.
+  std::lock_guard l(gM);
+  if (EncerramentoPorSinal* e = gAtual)
+    QMetaObject::invokeMethod(e, [e] { e->Sinal(); }, Qt::QueuedConnection);
 }
 
 EncerramentoPorSinal::EncerramentoPorSinal(TF_MorvekEtiquetas& janela, std::function<void()> sair)
     : janela_(janela), sair_(sair ? std::move(sair) : [] { QCoreApplication::quit(); }) {
   espera_.setInterval(50);
   connect(&espera_, &QTimer::timeout, this, [this] { SairQuandoLivre(); });
-  if (gLeitura < 0) return;
-  notificador_ = new QSocketNotifier(gLeitura, QSocketNotifier::Read, this);
-  connect(notificador_, &QSocketNotifier::activated, this, [this] { Sinal(); });
+  std::lock_guard l(gM);
+  gAtual = this;
+  if (gPendente.load() != 0) QMetaObject::invokeMethod(this, [this] { Sinal(); }, Qt::QueuedConnection);
+}
+
+EncerramentoPorSinal::~EncerramentoPorSinal() {
+  std::lock_guard l(gM);
+  if (gAtual == this) gAtual = nullptr;
 }
 
 void EncerramentoPorSinal::Sinal() {
-  char sinais[16];
-  int ultimo = 0;
-  for (ssize_t n; (n = ::read(gLeitura, sinais, sizeof sinais)) > 0;) ultimo = sinais[n - 1];
+  const int ultimo = gPendente.exchange(0);
   if (ultimo == 0 || encerrando_) return;
   encerrando_ = true;
   cancelando_ = janela_.Ocupado();
@@ -64,7 +68,7 @@ void EncerramentoPorSinal::Sinal() {
 void EncerramentoPorSinal::SairQuandoLivre() {
   if (janela_.Ocupado()) return;
   espera_.stop();
-  // Where the job stopped, for whoever sent the signal: the window is gone.
+  // Where the job stopped, for whoever sent the request: the window is gone.
   if (cancelando_) std::fprintf(stderr, "morvek-etiquetas: %s\n", janela_.Resumo().c_str());
   sair_();
 }

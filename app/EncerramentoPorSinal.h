@@ -1,14 +1,13 @@
 #pragma once
-// SIGINT and SIGTERM close the window as a clerk would, without questions: a running job stops
-// at its next row boundary (never half a row on the port), then the program ends. The signals
-// are taken by the signal thread of data::SinaisDeParada and reach the event loop through a pipe.
+// A request to stop from outside (SIGTERM or SIGINT on Linux; on Windows the console's Ctrl+C,
+// its closing, a logoff) closes the window as a clerk would, without questions: a running job
+// stops at its next row boundary (never half a row on the port), then the program ends. The
+// requests are taken by data::SinaisDeParada away from the event loop and posted to it.
 
 #include <QObject>
 #include <QTimer>
 
 #include <functional>
-
-class QSocketNotifier;
 
 namespace app {
 
@@ -19,16 +18,19 @@ public:
   // First thing in main, before the application object or any thread exists.
   static void Preparar();
 
-  // From then on a signal closes `janela` and, once no job runs, calls `sair`.
+  // From then on a request closes `janela` and, once no job runs, calls `sair`. A request that
+  // came before is acted on as soon as the event loop runs.
   explicit EncerramentoPorSinal(TF_MorvekEtiquetas& janela, std::function<void()> sair = {});
+  ~EncerramentoPorSinal() override;
 
 private:
+  // On the thread that took the request.
+  static void Avisar(int sinal);
   void Sinal();
   void SairQuandoLivre();
 
   TF_MorvekEtiquetas& janela_;
   std::function<void()> sair_;
-  QSocketNotifier* notificador_ = nullptr;
   QTimer espera_;
   bool encerrando_ = false;
   bool cancelando_ = false;

@@ -1,9 +1,6 @@
 #include "ConexaoFirebird.h"
 
 #include <ibase.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -11,22 +8,21 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
-#include <fstream>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
-#include <sstream>
 #include <thread>
 #include <type_traits>
 
+#include "ClienteFirebird.h"
 #include "MensagensBanco.h"
 #include "MotorEmbutido.h"
+#include "SocketsDoCliente.h"
 #include "etq/Cancelamento.h"
 
 #include "etq/CodePage.h"
 #include "labels/Conversao.h"
+#include "platform/Acesso.h"
 #include "platform/Pastas.h"
 #include "settings/IniFile.h"
 #include "settings/Locais.h"
@@ -67,11 +63,19 @@ EBancoDados ErroDoCliente(const ISC_STATUS* status) {
   return EBancoDados(texto, std::move(codigos));
 }
 
-// The operating system's error the client reported (isc_arg_unix), or 0.
+// The operating system's error the client reported, as an errno: a Windows code (a client or a
+// server on Windows) is taken for the errno of the same cause. 0 when none.
 int ErroDoSistema(const ISC_STATUS* status) {
   for (const ISC_STATUS* p = status; *p != isc_arg_end;) {
     const auto tipo = *p++;
     if (tipo == isc_arg_unix) return static_cast<int>(*p);
+    if (tipo == isc_arg_win32) {
+      switch (*p) {
+        case 2: case 3: return ENOENT;   // ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND
+        case 5: return EACCES;           // ERROR_ACCESS_DENIED
+        default: return 0;
+      }
+    }
     if (tipo == isc_arg_cstring) ++p;
     ++p;
   }
@@ -183,53 +187,6 @@ int PortaDoBanco(const std::string& banco) {
   return 0;
 }
 
-// The process's open sockets: descriptor and inode.
-std::map<int, ino_t> SocketsAbertos() {
-  std::map<int, ino_t> r;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-    struct stat st;
-    if (::stat(e.path().c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
-    try {
-      r[std::stoi(e.path().filename().string())] = st.st_ino;
-    } catch (const std::exception&) {
-    }
-  }
-  return r;
-}
-
-// The inodes of the process's open sockets.
-std::set<ino_t> Sockets() {
-  std::set<ino_t> s;
-  for (const auto& [fd, inode] : SocketsAbertos()) s.insert(inode);
-  return s;
-}
-
-// The remote port of each TCP socket of the process, by inode. /proc is read rather than
-// getpeername() because a socket still connecting has no peer yet.
-std::map<ino_t, int> PortasRemotas() {
-  std::map<ino_t, int> r;
-  for (const char* tabela : {"/proc/self/net/tcp", "/proc/self/net/tcp6"}) {
-    std::ifstream f(tabela);
-    std::string linha;
-    std::getline(f, linha);  // the header
-    while (std::getline(f, linha)) {
-      std::istringstream campos(linha);
-      std::string sl, local, remota, estado, filas, timer, retrans, uid, timeout;
-      unsigned long long inode = 0;
-      if (!(campos >> sl >> local >> remota >> estado >> filas >> timer >> retrans >> uid >> timeout >> inode))
-        continue;
-      const auto dois = remota.rfind(':');
-      if (dois == std::string::npos || inode == 0) continue;
-      try {
-        r[static_cast<ino_t>(inode)] = static_cast<int>(std::stoul(remota.substr(dois + 1), nullptr, 16));
-      } catch (const std::exception&) {
-      }
-    }
-  }
-  return r;
-}
-
 }  // namespace
 
 // Watches the attach or the query running on its connection from a thread of its own. When the
@@ -238,7 +195,8 @@ std::map<ino_t, int> PortasRemotas() {
 // never hears it, so after a second, and at once on a time-out, the link is cut
 // (fb_cancel_abort shuts the client's socket down). An attach has no handle to cancel yet: the
 // client bounds its first exchange (isc_dpb_connect_timeout) but neither the TCP connect nor
-// the login after it, so the sockets the attach opened to the server are shut down.
+// the login after it, so the sockets the attach opened to the server are broken off from outside
+// (SocketsDoCliente.h).
 class ConexaoFirebird::Vigia {
 public:
   enum class Motivo { Nenhum, Tempo, Cancelado };
@@ -260,7 +218,7 @@ public:
   // A call on `db` starts; with no handle, an attach to `porta` (see PortaDoBanco) that may
   // open sockets not in `antes`.
   void Comecar(isc_db_handle db, std::chrono::milliseconds espera, const etq::Cancelamento* pedido,
-               std::set<ino_t> antes = {}, int porta = -1) {
+               RetratoSockets antes = {}, int porta = -1) {
     std::lock_guard l(m_);
     ativo_ = true;
     db_ = db;
@@ -337,15 +295,7 @@ private:
       return;
     }
     if (porta_ < 0) return;  // a local attach has no link to cut
-    const auto remotas = PortasRemotas();
-    for (const auto& [fd, inode] : SocketsAbertos()) {
-      if (antes_.count(inode)) continue;
-      // Connected or still connecting: a shutdown also ends a connect() whose SYN goes
-      // unanswered, which the client leaves to the kernel's two minutes.
-      const auto tcp = remotas.find(inode);
-      if (tcp == remotas.end() || (porta_ > 0 && tcp->second != porta_)) continue;
-      ::shutdown(fd, SHUT_RDWR);
-    }
+    CortarSocketsNovos(antes_, porta_);
   }
 
   std::mutex m_;
@@ -355,7 +305,7 @@ private:
   isc_db_handle db_ = 0;
   std::chrono::milliseconds espera_{};
   const etq::Cancelamento* pedido_ = nullptr;
-  std::set<ino_t> antes_;
+  RetratoSockets antes_;
   int porta_ = -1;
   Resultado resultado_;
   std::atomic<std::uint64_t> avancos_{0};
@@ -399,7 +349,7 @@ void ConexaoFirebird::CarregarParametros(const std::filesystem::path& arquivo) {
   if (!ini.Existe())
     throw EBancoDados("Driver/Connection Registry File '" + arquivo.string() + "' not found");
   // The system's file is for its group only: say so, rather than that it is empty.
-  if (::access(arquivo.c_str(), R_OK) != 0)
+  if (!platform::PodeLer(arquivo))
     throw EBancoDados("Sem permissão para ler o arquivo de conexão '" + arquivo.string() + "'");
   params_ = ini.LerSecao(nomeConexao_);
   parametrosCarregados_ = true;
@@ -441,7 +391,8 @@ std::vector<ConexaoFirebird::ArquivoLocal> ConexaoFirebird::ArquivosLocais() con
     return arquivos;  // the connect says what is wrong with the file
   }
   // "host:path" and "host/port:path" name a server; only localhost's files are ours to guard.
-  if (const auto dois = banco.find(':'); dois != std::string::npos) {
+  // "C:\path" is a file of this PC.
+  if (const auto dois = banco.find(':'); dois != std::string::npos && dois >= 2) {
     std::string host = banco.substr(0, dois);
     host = host.substr(0, host.find('/'));
     if (host != "localhost" && host != "127.0.0.1") return arquivos;
@@ -516,11 +467,12 @@ void ConexaoFirebird::Open() {
     dpb += static_cast<char>(4);
     for (int i = 0; i < 4; ++i) dpb += static_cast<char>((segundos >> (8 * i)) & 0xFF);
 
+    ExigirClienteFirebird();
     PrepararMotorEmbutido(banco);
     auto& vigia = Vigiar();
     const int porta = PortaDoBanco(banco);
     const auto inicio = std::chrono::steady_clock::now();
-    vigia.Comecar(0, espera_, pedido_, porta >= 0 ? Sockets() : std::set<ino_t>{}, porta);
+    vigia.Comecar(0, espera_, pedido_, porta >= 0 ? SocketsAbertos() : RetratoSockets{}, porta);
     ISC_STATUS_ARRAY st;
     isc_db_handle db = 0;
     isc_attach_database(st, 0, banco.c_str(), &db, static_cast<short>(dpb.size()), dpb.data());

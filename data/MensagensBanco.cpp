@@ -47,4 +47,30 @@ std::string ExplicarFalhaConexao(const FalhaConexao& f) {
   return primeira.empty() ? f.texto : primeira + "\n" + f.texto;
 }
 
+std::string ExplicarFalhaCliente(const FalhaCliente& f) {
+  const std::string instalar =
+      "instale o cliente do Firebird para Windows 64 bits (o instalador do Firebird, com a opção "
+      "de cliente), ou copie o " + f.arquivo + " de 64 bits para a pasta do programa (" + f.pasta + ").";
+  std::string primeira;
+  switch (f.causa) {
+    case FalhaCliente::Causa::Ausente:
+      primeira = "O cliente do Firebird (" + f.arquivo + ") não foi encontrado, e sem ele o "
+                 "programa não lê o banco de dados: " + instalar;
+      break;
+    case FalhaCliente::Causa::OutraArquitetura:
+      primeira = "O cliente do Firebird (" + f.arquivo + ") encontrado é de 32 bits, e o programa "
+                 "é de 64 bits: " + instalar;
+      break;
+    case FalhaCliente::Causa::NaoCarregou:
+      primeira = "O cliente do Firebird (" + f.arquivo + ") não pôde ser carregado (falta algum "
+                 "arquivo que ele usa): " + instalar;
+      break;
+    case FalhaCliente::Causa::SemFuncao:
+      primeira = "O cliente do Firebird (" + f.arquivo + ") é antigo demais para o programa (não "
+                 "tem a função " + f.funcao + "): " + instalar;
+      break;
+  }
+  return f.texto.empty() ? primeira : primeira + "\n" + f.texto;
+}
+
 }  // namespace data

@@ -9,7 +9,7 @@ namespace data {
 
 struct FalhaConexao {
   std::vector<long> codigos;  // the client's status codes, in order
-  int erroSistema = 0;        // the operating system's errno the client reported, or 0
+  int erroSistema = 0;        // errno of the client's system error (Windows codes mapped), or 0
   std::string texto;          // the client's own text
   std::string banco;          // the Database parameter
   std::string arquivo;        // the connection file it came from
@@ -17,5 +17,22 @@ struct FalhaConexao {
 
 // The message for a failed attach; the client's text alone for a fault the shop rarely meets.
 std::string ExplicarFalhaConexao(const FalhaConexao& f);
+
+// Why the program could not use Firebird's client library (fbclient.dll on Windows, which the
+// program loads when it first connects).
+struct FalhaCliente {
+  enum class Causa {
+    Ausente,           // found nowhere
+    OutraArquitetura,  // a 32-bit one, where the program is 64-bit
+    NaoCarregou,       // found but it would not load (a library it needs is missing)
+    SemFuncao,         // loaded, but without a function the program calls (too old)
+  } causa = Causa::Ausente;
+  std::string arquivo;  // the library's file name
+  std::string pasta;    // the program's folder, where a copy of the library is looked for first
+  std::string funcao;   // the missing function (SemFuncao)
+  std::string texto;    // the system's own text
+};
+
+std::string ExplicarFalhaCliente(const FalhaCliente& f);
 
 }  // namespace data

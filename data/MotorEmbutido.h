@@ -13,12 +13,16 @@ namespace data {
 // What the preparation chose, for the messages and the tests.
 struct MotorEmbutido {
   bool compartilhado = false;       // shared mode set for this process
-  std::filesystem::path raiz;       // the engine's root folder the program set up (FIREBIRD)
+  std::filesystem::path raiz;       // the engine's root: set up by the program (Linux), fbclient.dll's (Windows)
   std::filesystem::path travas;     // the lock folder in use
 };
 
 // Sets the engine up before the process's first attach (the engine reads its settings once); the
 // later calls return what the first chose. `banco` is the Database parameter of that attach.
+//
+// On Linux the program runs the engine in its shared mode from a root folder of its own (see
+// below); on Windows it leaves the engine installed beside fbclient.dll as it is, and `raiz` is
+// that folder.
 //
 // The shared mode is only sound when every process that opens a file shares one lock folder:
 // Firebird's own (/tmp/firebird) for root and its group, or the user's own when the user is

@@ -17,4 +17,7 @@ bool PodeGravarEPercorrer(const std::filesystem::path& pasta);
 // Why this process may not read `pasta` and reach what is inside it; empty when it may.
 std::error_code ProibidoLerEPercorrer(const std::filesystem::path& pasta);
 
+// May read the file `arquivo` (a file the system keeps for a group, say).
+bool PodeLer(const std::filesystem::path& arquivo);
+
 }  // namespace platform

@@ -17,4 +17,6 @@ std::error_code ProibidoLerEPercorrer(const std::filesystem::path& pasta) {
   return std::error_code(errno, std::generic_category());
 }
 
+bool PodeLer(const std::filesystem::path& arquivo) { return ::access(arquivo.c_str(), R_OK) == 0; }
+
 }  // namespace platform

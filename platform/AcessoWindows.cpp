@@ -20,4 +20,6 @@ std::error_code ProibidoLerEPercorrer(const std::filesystem::path& pasta) {
   return std::error_code(errno, std::generic_category());
 }
 
+bool PodeLer(const std::filesystem::path& arquivo) { return ::_waccess(arquivo.c_str(), kLer) == 0; }
+
 }  // namespace platform

@@ -1,8 +1,6 @@
 #include "MotorEmbutido.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
-#include <ibase.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "ClienteFirebird.h"
 #include "settings/Locais.h"
 
 namespace data {
@@ -24,12 +23,9 @@ constexpr const char* kTravasFirebird = "/tmp/firebird";
 // The engine's installed root (its messages, plugins, character sets): beside the client library
 // that this program loaded, as Debian lays it out.
 fs::path RaizDoSistema() {
-  Dl_info info{};
-  if (::dladdr(reinterpret_cast<void*>(&isc_attach_database), &info) == 0 || info.dli_fname == nullptr)
-    return {};
+  const fs::path biblioteca = ArquivoDoClienteFirebird();
+  if (biblioteca.empty()) return {};
   std::error_code ec;
-  const fs::path biblioteca = fs::canonical(info.dli_fname, ec);
-  if (ec) return {};
   const fs::path raiz = biblioteca.parent_path() / "firebird" / "3.0";
   return fs::exists(raiz / "firebird.msg", ec) ? raiz : fs::path();
 }
