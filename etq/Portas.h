@@ -81,9 +81,6 @@ private:
 // why and what to use instead, or stays empty when the name is simply not a port.
 std::string CaminhoDoDispositivo(TMvkDeviceType tipo, int numero, std::string* motivo = nullptr);
 
-// The serial ports to offer in the list of ports: those this system has, by their port names.
-std::vector<std::string> PortasSeriais();
-
 // Takes the exclusive lock of the open file `fd` for the port `nome`, waiting at most
 // `timeoutMs` for another job to release it. Throws etq::Cancelado when cancelled, EMvkETQ when
 // the wait runs out.

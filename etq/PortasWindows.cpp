@@ -316,6 +316,10 @@ void PortaArquivo::Abrir() {
     if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
       throw EMvkETQ("Porta " + nome_ + ": \"" + caminho_ +
                     "\" é um link simbólico; informe o caminho do próprio arquivo ou dispositivo");
+    // Judged on the handle: an administrator may open a read-only file for writing.
+    if (esvaziar_ && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY))
+      throw EMvkETQ("Porta " + nome_ + ": o arquivo \"" + caminho_ +
+                    "\" é somente leitura e não será apagado");
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
       throw EMvkETQ("Porta " + nome_ + ": \"" + caminho_ +
                     "\" é uma pasta e não pode receber etiquetas");
