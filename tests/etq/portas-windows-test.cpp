@@ -198,7 +198,6 @@ TEST(PortaSerialWindows, PseudoTerminalRecebeOsBytesExatos) {
   const std::size_t antes = Ler(captura).size();
   Enviar(com, Trabalho());
   EXPECT_EQ(Recebido(captura, antes + Trabalho().size()).substr(antes), Trabalho());
-
 }
 
 TEST(PortaSerialWindows, PortaQueNaoExiste) {

@@ -17,6 +17,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import termios
 import threading
 import time
 
@@ -61,6 +62,23 @@ def fila_de_teste(porta):
     ok = subprocess.run(["lpstat", "-v", FILA], stdout=subprocess.DEVNULL,
                         stderr=subprocess.DEVNULL, timeout=30).returncode == 0
     return FILA if ok else None
+
+
+def linha_serial(terminal):
+    """What the serial port left on the line, as "9600 8N1 raw" when it is that; checked here
+    because only the Linux side can read the terminal's settings."""
+    iflag, oflag, cflag, lflag, ispeed, ospeed, _ = termios.tcgetattr(terminal)
+    erros = []
+    if ispeed != termios.B9600 or ospeed != termios.B9600:
+        erros.append("not 9600 baud")
+    if cflag & termios.CSIZE != termios.CS8 or cflag & (termios.PARENB | termios.CSTOPB):
+        erros.append("not 8N1")
+    if cflag & termios.CRTSCTS or iflag & (termios.IXON | termios.IXOFF):
+        erros.append("flow control on")
+    if oflag & termios.OPOST or iflag & (termios.ICRNL | termios.INLCR | termios.ISTRIP) or \
+            lflag & (termios.ICANON | termios.ECHO | termios.ISIG):
+        erros.append("not raw")
+    return erros
 
 
 def windows(caminho):
@@ -114,7 +132,18 @@ def main():
         if fila:
             ambiente["ETQ_TESTE_FILA_WINE"] = fila
         wine = os.environ.get("WINE", "wine")
-        return subprocess.run([wine, exe] + argumentos, env=ambiente, timeout=900).returncode
+        # The server opens the serial line for the test and so gets it as its terminal: when
+        # the line closes here it is hung up and dumps its state. Started here, its output goes
+        # nowhere (when one runs already, this one just leaves).
+        subprocess.run([os.environ.get("WINESERVER", "wineserver")], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=60)
+        resultado = subprocess.run([wine, exe] + argumentos, env=ambiente, timeout=900).returncode
+        if os.path.getsize(com) > 0:
+            erros = linha_serial(terminal)
+            if erros:
+                print("COM9 was left " + ", ".join(erros), file=sys.stderr)
+                return resultado or 1
+        return resultado
     finally:
         parar.set()
         for t in leitores:
