@@ -87,7 +87,8 @@ def windows(caminho):
 
 def main():
     if len(sys.argv) < 2 or "WINEPREFIX" not in os.environ:
-        print("usage: WINEPREFIX=... portas-windows.py <test.exe> [args]", file=sys.stderr)
+        print("usage: WINEPREFIX=<a Wine prefix of the tests> portas-windows.py <test.exe> [args]",
+              file=sys.stderr)
         return 2
     exe, argumentos = sys.argv[1], sys.argv[2:]
     dosdevices = os.path.join(os.environ["WINEPREFIX"], "dosdevices")
