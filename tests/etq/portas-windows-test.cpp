@@ -223,6 +223,40 @@ TEST(PortaParalelaWindows, FifoRecebeOsBytesExatos) {
   EXPECT_EQ(Recebido(captura, antes + Trabalho().size()).substr(antes), Trabalho());
 }
 
+// A printer that stopped taking bytes: the job fails within the port's limit, and a cancel ends
+// the wait at once.
+TEST(PortasParadasWindows, EsperaTemLimiteECedeAoCancelamento) {
+  const std::string paradas = Ambiente("ETQ_TESTE_PARADAS");
+  if (paradas.empty()) GTEST_SKIP() << "no stalled ports mapped (run through portas-windows.py)";
+  std::istringstream nomes(paradas);
+  for (std::string porta; nomes >> porta;) {
+    TMvkDevice d;
+    d.TimeOut = 500;
+    d.DeadLockTimeOut = 0;
+    d.TempoLimitePorta = 500;
+    d.SetPorta(porta);
+    auto inicio = std::chrono::steady_clock::now();
+    const std::string msg = Erro([&] { d.EnviaString(std::string(1 << 20, 'x')); });
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, 20s) << porta;
+    EXPECT_EQ(msg.rfind("EWriteError: Unable to write to " + porta + ". Tempo esgotado", 0), 0u) << msg;
+    d.Desativar();
+
+    Cancelamento cancelar;
+    TMvkDevice c;
+    c.TimeOut = 60000;
+    c.TempoLimitePorta = 60000;
+    c.SetPorta(porta);
+    c.SetCancelamento(&cancelar);
+    auto pedido = std::async(std::launch::async, [&] {
+      std::this_thread::sleep_for(300ms);
+      cancelar.Pedir();
+    });
+    inicio = std::chrono::steady_clock::now();
+    EXPECT_THROW(c.EnviaString(std::string(1 << 20, 'x')), Cancelado) << porta;
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, 10s) << porta;
+  }
+}
+
 TEST(PortaTcpWindows, OuvinteRecebeOsBytesExatos) {
   for (const std::string formato : {"TCP:127.0.0.1:%d", "TCP:localhost:%d"}) {
     Ouvinte ouvinte;

@@ -4,6 +4,7 @@
   COM9  a pseudo-terminal: Wine's dosdevices/com9 names its terminal side, and what reaches the
         other side is appended to com.bin
   LPT9  a FIFO: dosdevices/lpt9 names it, and what is written to it is appended to lpt.bin
+  COM8, LPT8  the same, read by nobody: printers that stopped taking bytes
   a raw CUPS queue (etq-teste-wine on the server in CUPS_SERVER, or the local one) whose device
         is socket://127.0.0.1:ETQ_TESTE_PORTA_FILA_WINE, a port the test listens on
 
@@ -113,6 +114,14 @@ def main():
         lpt = os.path.join(pasta, "lpt.bin")
         leitores.append(threading.Thread(target=ler_para, args=(leitor_fifo, lpt, parar)))
 
+        # Printers that stopped: a line and a FIFO that nobody reads.
+        _, terminal_parado = os.openpty()
+        links.append(ligar(dosdevices, "com8", os.ttyname(terminal_parado)))
+        fifo_parado = os.path.join(pasta, "lpt8")
+        os.mkfifo(fifo_parado, 0o600)
+        os.open(fifo_parado, os.O_RDONLY | os.O_NONBLOCK)
+        links.append(ligar(dosdevices, "lpt8", fifo_parado))
+
         for nome in (com, lpt):
             open(nome, "wb").close()
         for t in leitores:
@@ -123,6 +132,7 @@ def main():
             "ETQ_TESTE_COM": "COM9",
             "ETQ_TESTE_CAPTURA_COM": windows(com),
             "ETQ_TESTE_LPT": "LPT9",
+            "ETQ_TESTE_PARADAS": "COM8 LPT8",
             "ETQ_TESTE_CAPTURA_LPT": windows(lpt),
             "ETQ_TESTE_DADOS": windows(os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                     "..", "data")),
