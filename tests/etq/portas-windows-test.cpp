@@ -8,6 +8,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <windows.h>
+#include <winspool.h>
 
 #include <algorithm>
 #include <atomic>
@@ -323,14 +324,22 @@ TEST(FilaWindows, TrabalhoRawChegaInteiro) {
   const auto filas = FilasDeImpressao();
   EXPECT_NE(std::find(filas.begin(), filas.end(), fila), filas.end());
 
-  Ouvinte ouvinte(std::atoi(Ambiente("ETQ_TESTE_PORTA_FILA_WINE").c_str()), 1);
-  TMvkDevice d;
-  d.SetPorta(fila);
-  ASSERT_EQ(d.Tipo(), T::dtRawPrinter);
-  d.Ativar();
-  d.EnviaString(Trabalho());
-  d.Desativar();
-  EXPECT_EQ(ouvinte.Recebido(), Trabalho());
+  {
+    Ouvinte ouvinte(std::atoi(Ambiente("ETQ_TESTE_PORTA_FILA_WINE").c_str()), 1);
+    TMvkDevice d;
+    d.SetPorta(fila);
+    ASSERT_EQ(d.Tipo(), T::dtRawPrinter);
+    d.Ativar();
+    d.EnviaString(Trabalho());
+    d.Desativar();
+    EXPECT_EQ(ouvinte.Recebido(), Trabalho());
+  }
+
+  // "*" is the default printer of Windows.
+  ASSERT_TRUE(::SetDefaultPrinterW(std::wstring(fila.begin(), fila.end()).c_str()));
+  Ouvinte padrao(std::atoi(Ambiente("ETQ_TESTE_PORTA_FILA_WINE").c_str()), 1);
+  Enviar("*", Trabalho());
+  EXPECT_EQ(padrao.Recebido(), Trabalho());
 
   TMvkDevice outra;
   outra.SetPorta("RAW:fila-que-nao-existe");
@@ -389,6 +398,23 @@ TEST(PortaArquivoWindows, EsvaziaAcrescentaTravaERecusa) {
   EXPECT_NE(Erro([&] { leitura.Ativar(); }).find("é somente leitura e não será apagado"), std::string::npos);
   EXPECT_EQ(Ler(somenteLeitura), "banco");
   ::SetFileAttributesW(somenteLeitura.wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
+
+  // A link is opened as itself and refused, and what it names is left whole (where the system
+  // lets this user make one).
+  const fs::path alvo = pasta / "alvo.prn";
+  { std::ofstream(alvo, std::ios::binary) << "intocado"; }
+  std::error_code semLink;
+  fs::create_symlink(alvo, pasta / "link.prn", semLink);
+  if (!semLink) {
+    TMvkDevice link;
+    link.SetPorta("FILE:" + Utf8(pasta / "link.prn"));
+    const std::string linkMsg = Erro([&] { link.Ativar(); });
+    EXPECT_NE(linkMsg.find("é um link simbólico; informe o caminho do próprio arquivo"), std::string::npos)
+        << linkMsg;
+    EXPECT_EQ(Ler(alvo), "intocado");
+  } else {
+    std::printf("no link made here (%s): the link case was not run\n", semLink.message().c_str());
+  }
 
   TMvkDevice semPasta;
   semPasta.SetPorta("FILE:" + Utf8(pasta / "nao-existe" / "x.prn"));
