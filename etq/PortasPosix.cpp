@@ -295,16 +295,16 @@ void PortaSerial::Fechar() { aberta_.reset(); }
 
 namespace {
 
-int Conectar(const std::string& nome_, const std::string& host_, const std::string& servico_,
-             int timeout_, const Cancelamento* cancelamento_) {
+int Conectar(const std::string& nome, const std::string& host, const std::string& servico,
+             int timeout, const Cancelamento* cancelamento) {
   addrinfo dica{};
   dica.ai_family = AF_UNSPEC;
   dica.ai_socktype = SOCK_STREAM;
   addrinfo* lista = nullptr;
-  if (const int r = ::getaddrinfo(host_.c_str(), servico_.c_str(), &dica, &lista); r != 0)
-    throw EMvkETQ(FalhaImpressoraDeRede(nome_, host_, servico_, r == EAI_SERVICE ? -1 : 0,
-                                        "ESocketError: Cannot resolve " + host_ + ":" + servico_ +
-                                            " (Porta: " + nome_ + "). " + ::gai_strerror(r)));
+  if (const int r = ::getaddrinfo(host.c_str(), servico.c_str(), &dica, &lista); r != 0)
+    throw EMvkETQ(FalhaImpressoraDeRede(nome, host, servico, r == EAI_SERVICE ? -1 : 0,
+                                        "ESocketError: Cannot resolve " + host + ":" + servico +
+                                            " (Porta: " + nome + "). " + ::gai_strerror(r)));
   int ultimoErro = ECONNREFUSED;
   for (addrinfo* a = lista; a != nullptr; a = a->ai_next) {
     Fd fd(::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
@@ -317,10 +317,10 @@ int Conectar(const std::string& nome_, const std::string& host_, const std::stri
         ultimoErro = errno;
         continue;
       }
-      const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_);
+      const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
       int r = 0;
       while (r == 0 && Restante(fim) > 0) {
-        if (cancelamento_ && cancelamento_->Pedido()) {
+        if (cancelamento && cancelamento->Pedido()) {
           ::freeaddrinfo(lista);
           throw Cancelado();
         }
@@ -345,10 +345,10 @@ int Conectar(const std::string& nome_, const std::string& host_, const std::stri
   }
   ::freeaddrinfo(lista);
   // A host that is down is one that does not answer (a name Windows does not have).
-  throw EMvkETQ(FalhaImpressoraDeRede(nome_, host_, servico_,
+  throw EMvkETQ(FalhaImpressoraDeRede(nome, host, servico,
                                       ultimoErro == EHOSTDOWN ? EHOSTUNREACH : ultimoErro,
-                                      "ESocketError: Cannot connect to " + host_ + ":" + servico_ +
-                                          " (Porta: " + nome_ + "). " + std::strerror(ultimoErro)));
+                                      "ESocketError: Cannot connect to " + host + ":" + servico +
+                                          " (Porta: " + nome + "). " + std::strerror(ultimoErro)));
 }
 
 }  // namespace
@@ -442,29 +442,29 @@ private:
 };
 
 // Why a CUPS step failed, in the clerk's words when the server is the cause.
-std::string Falha(const ConexaoCups& c, int tempoLimite_) {
+std::string Falha(const ConexaoCups& c, int tempoLimite) {
   if (c.Cancelada()) throw Cancelado();
   if (c.get() == nullptr || c.Esgotada())
     return "O servidor de impressão (" + std::string(::cupsServer()) + ") não respondeu em " +
-           std::to_string((tempoLimite_ + 999) / 1000) + " s";
+           std::to_string((tempoLimite + 999) / 1000) + " s";
   return ::cupsLastErrorString();
 }
 
 // One IPP request on our own connection: the library's lookups fall back on connections of their
 // own, with waits of their own.
-std::string Resolver(ConexaoCups& c, const std::string& nome_, const std::string& fila_,
-                     int tempoLimite_) {
+std::string Resolver(ConexaoCups& c, const std::string& porta, const std::string& fila,
+                     int tempoLimite) {
   c.Prazo();
-  std::string nome;
+  std::string achada;
   if (c.get() != nullptr) {
     ipp_t* pedido;
-    if (fila_.empty()) {
+    if (fila.empty()) {
       pedido = ::ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
     } else {
       pedido = ::ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
       char uri[HTTP_MAX_URI];
       ::httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
-                         "/printers/%s", fila_.c_str());
+                         "/printers/%s", fila.c_str());
       ::ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     }
     ::ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
@@ -472,19 +472,19 @@ std::string Resolver(ConexaoCups& c, const std::string& nome_, const std::string
     if (ipp_t* resposta = ::cupsDoRequest(c.get(), pedido, "/")) {
       if (::ippGetStatusCode(resposta) <= IPP_STATUS_OK_CONFLICTING)
         if (ipp_attribute_t* a = ::ippFindAttribute(resposta, "printer-name", IPP_TAG_NAME))
-          nome = ::ippGetString(a, 0, nullptr);
+          achada = ::ippGetString(a, 0, nullptr);
       ::ippDelete(resposta);
     }
   }
-  if (!nome.empty()) return nome;
+  if (!achada.empty()) return achada;
   if (c.get() == nullptr || c.Esgotada() || c.Cancelada())
-    throw EMvkETQ("ECupsError: " + Falha(c, tempoLimite_) + " (Porta: " + nome_ + ")");
+    throw EMvkETQ("ECupsError: " + Falha(c, tempoLimite) + " (Porta: " + porta + ")");
   throw EMvkETQ(FalhaFilaDesconhecida(
-      nome_, fila_,
+      porta, fila,
       "ECupsError: " +
-          (fila_.empty() ? std::string("No default print queue")
-                         : "Print queue \"" + fila_ + "\" not found") +
-          " (Porta: " + nome_ + "). " + ::cupsLastErrorString()));
+          (fila.empty() ? std::string("No default print queue")
+                        : "Print queue \"" + fila + "\" not found") +
+          " (Porta: " + porta + "). " + ::cupsLastErrorString()));
 }
 
 }  // namespace
