@@ -142,6 +142,9 @@ def main():
         fila = fila_de_teste(porta)
         if fila:
             ambiente["ETQ_TESTE_FILA_WINE"] = fila
+        else:
+            print(f"note: no CUPS queue {FILA} (is cupsd running? CUPS_SERVER?): the spooler "
+                  "test is skipped", file=sys.stderr)
         wine = os.environ.get("WINE", "wine")
         # The server opens the serial line for the test and so gets it as its terminal: when
         # the line closes here it is hung up and dumps its state. Started here, its output goes
