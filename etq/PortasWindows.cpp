@@ -330,20 +330,23 @@ void PortaArquivo::Abrir() {
         throw EMvkETQ("Porta " + nome_ + ": \"" + caminho_ + "\" é " + p.descricao +
                       " do programa e não pode receber etiquetas");
     }
-    Travar(h.get(), nome_, tempoLimite_, cancelamento_);
-    // Emptied through the handle: only ever the file that was opened and judged.
-    if (esvaziar_ && !Truncar(h.get(), 0))
-      throw EMvkETQ("EFCreateError: Cannot create file " + Quem(nome_, caminho_) + ". " +
-                    TextoDoSistema(::GetLastError()));
   }
+  // A device that cannot be locked has nothing to wait for.
+  Travar(h.get(), nome_, tempoLimite_, cancelamento_);
+  // Emptied through the handle: only ever the file that was opened and judged.
+  if (esvaziar_ && arquivo && !Truncar(h.get(), 0))
+    throw EMvkETQ("EFCreateError: Cannot create file " + Quem(nome_, caminho_) + ". " +
+                  TextoDoSistema(::GetLastError()));
   aberta_.reset(new Aberta{std::move(h), arquivo});
 }
 
 void PortaArquivo::Escrever(const std::string& bytes) {
   if (!aberta_) Abrir();
   const HANDLE h = aberta_->h.get();
+  const bool arquivo = aberta_->arquivo;
+  // A file is written at its end, which only this job moves while it holds the lock.
   LARGE_INTEGER tamanho{};
-  const bool arquivo = aberta_->arquivo && ::GetFileSizeEx(h, &tamanho);
+  if (arquivo && !::GetFileSizeEx(h, &tamanho)) ErroEscrever(nome_, TextoDoSistema(::GetLastError()));
   const std::uint64_t fim = arquivo ? static_cast<std::uint64_t>(tamanho.QuadPart) : 0;
   std::size_t escritos = 0;
   const DWORD erro =
