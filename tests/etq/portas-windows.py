@@ -149,8 +149,10 @@ def main():
         # The server opens the serial line for the test and so gets it as its terminal: when
         # the line closes here it is hung up and dumps its state. Started here, its output goes
         # nowhere (when one runs already, this one just leaves).
-        subprocess.run([os.environ.get("WINESERVER", "wineserver")], stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=60)
+        servidor = shutil.which(os.environ.get("WINESERVER", "wineserver"))
+        if servidor:
+            subprocess.run([servidor], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           timeout=60)
         resultado = subprocess.run([wine, exe] + argumentos, env=ambiente, timeout=900).returncode
         if os.path.getsize(com) > 0:
             erros = linha_serial(terminal)
