@@ -121,7 +121,8 @@ void AbaConfiguracao::ListarPortas(const std::filesystem::path& pastaUsb) {
   const QString texto = cbPorta->currentText();
   const QSignalBlocker bloqueio(cbPorta);
   cbPorta->clear();
-  for (const char* p : {"LPT1", "LPT2", "COM1", "COM2", "COM3"}) cbPorta->addItem(p);
+  for (const char* p : {"LPT1", "LPT2"}) cbPorta->addItem(p);
+  for (const auto& com : etq::PortasSeriais()) cbPorta->addItem(QString::fromStdString(com));
   // The USB printers plugged in now, then the print queues of this machine, by name.
   for (const auto& u : PortasUsb(pastaUsb)) cbPorta->addItem(QString::fromStdString(u));
   for (const auto& fila : etq::FilasDeImpressao()) cbPorta->addItem(QString::fromStdString(fila));

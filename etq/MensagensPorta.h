@@ -7,9 +7,12 @@
 
 namespace etq {
 
+// The causes come as errno values on both systems (the Windows ports translate theirs).
+//
 // The port `nome` (as typed) could not open `caminho` with errno `err`. A missing device asks
 // whether the printer is on and plugged in (a file port whose folder is missing says so); a
-// device the user may not open names the group the user needs, read from the device itself.
+// device the user may not open says whom to ask (on Linux the group the user needs, read from
+// the device itself); a port another program holds (EBUSY) says to close that program.
 std::string FalhaAbrirPorta(const std::string& nome, const std::string& caminho, int err,
                             const std::string& original);
 

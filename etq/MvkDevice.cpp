@@ -65,6 +65,7 @@ void TMvkDevice::SetPorta(const std::string& nome) {
 void TMvkDevice::Deduzir() {
   const std::string up = Maiusculas(fPorta);
   fDestino.clear();
+  fMotivo.clear();
   fExtra = false;
   auto tipo = [this](TMvkDeviceType t, std::string destino) {
     fTipo = t;
@@ -80,18 +81,21 @@ void TMvkDevice::Deduzir() {
   if (TerminaCom(up, ".TXT")) return tipo(TMvkDeviceType::dtFile, fPorta);
   if (ComecaCom(up, "LPT")) {
     const int n = NumeroDoDispositivo(up, 3);
-    return tipo(TMvkDeviceType::dtParallel, n < 0 ? "" : "/dev/lp" + std::to_string(n));
+    return tipo(TMvkDeviceType::dtParallel,
+                n < 0 ? "" : CaminhoDoDispositivo(TMvkDeviceType::dtParallel, n, &fMotivo));
   }
   if (ComecaCom(up, "COM") || ComecaCom(up, "\\\\.\\")) {
     const std::string resto = ComecaCom(up, "COM") ? up : up.substr(4);
     const int n = ComecaCom(resto, "COM") ? NumeroDoDispositivo(resto, 3) : -1;
-    return tipo(TMvkDeviceType::dtSerial, n < 0 ? "" : "/dev/ttyS" + std::to_string(n));
+    return tipo(TMvkDeviceType::dtSerial,
+                n < 0 ? "" : CaminhoDoDispositivo(TMvkDeviceType::dtSerial, n, &fMotivo));
   }
   if (ComecaCom(fPorta, "/dev/tty")) return tipo(TMvkDeviceType::dtSerial, fPorta);
   if (ComecaCom(up, "DLL")) return tipo(TMvkDeviceType::dtHook, "");
   if (ComecaCom(up, "USB") || ComecaCom(up, "\\\\?\\USB")) {
     const int n = ComecaCom(up, "USB") ? NumeroDoDispositivo(up, 3) : 0;
-    return tipo(TMvkDeviceType::dtUSB, n < 0 ? "" : "/dev/usb/lp" + std::to_string(n));
+    return tipo(TMvkDeviceType::dtUSB,
+                n < 0 ? "" : CaminhoDoDispositivo(TMvkDeviceType::dtUSB, n, &fMotivo));
   }
   if (fFabricaExtra && fFabricaExtra(fPorta)) {
     fExtra = true;
@@ -123,10 +127,12 @@ std::unique_ptr<etq::Porta> TMvkDevice::CriarPorta() const {
       return std::make_unique<PortaArquivo>(fPorta, fDestino, true, ArquivosProtegidos);
     case T::dtParallel:
     case T::dtUSB:
+      if (fDestino.empty() && !fMotivo.empty()) throw EMvkETQ(fMotivo);
       if (fDestino.empty()) break;
       return std::make_unique<PortaArquivo>(fPorta, fDestino, false);
     case T::dtSerial:
     case T::dtBlueTooth:
+      if (fDestino.empty() && !fMotivo.empty()) throw EMvkETQ(fMotivo);
       if (fDestino.empty()) break;
       return std::make_unique<PortaSerial>(fPorta, fDestino, DeadLockTimeOut + TimeOut);
     case T::dtTCP: {
@@ -139,7 +145,7 @@ std::unique_ptr<etq::Porta> TMvkDevice::CriarPorta() const {
       if (host.empty()) break;
       return std::make_unique<PortaTcp>(fPorta, host, servico, TimeOut);
     }
-    case T::dtRawPrinter: return std::make_unique<PortaCups>(fPorta, fDestino);
+    case T::dtRawPrinter: return std::make_unique<PortaFila>(fPorta, fDestino);
     case T::dtHook:
       throw EMvkETQ("Porta " + fPorta + ": portas do tipo DLL não existem neste sistema");
     case T::dtNenhum: return nullptr;

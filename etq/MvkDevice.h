@@ -58,7 +58,7 @@ public:
   TMvkDeviceType Tipo() const { return fTipo; }
   bool Ativo() const { return fAtivo; }
 
-  // What the port names: a file or device path, "host:port", a CUPS queue ("" = default).
+  // What the port names: a file or device path, "host:port", a print queue ("" = default).
   const std::string& Destino() const { return fDestino; }
 
   int TimeOut = 3000;            // ms: connect, write and acknowledgement waits
@@ -86,6 +86,7 @@ private:
 
   std::string fPorta;
   std::string fDestino;
+  std::string fMotivo;  // why a device name has no device on this system
   TMvkDeviceType fTipo = TMvkDeviceType::dtNenhum;
   bool fExtra = false;
   bool fAtivo = false;
@@ -94,7 +95,12 @@ private:
   const Cancelamento* fCancelamento = nullptr;
 };
 
-// Names of the print queues installed on this machine (empty when CUPS does not answer).
+// Names of the print queues installed on this machine (CUPS's, or the Windows printers; empty
+// when the print server does not answer).
 std::vector<std::string> FilasDeImpressao();
+
+// The serial ports to offer in the list of ports, by their port names ("COM1"): on Windows those
+// the PC has, on Linux the usual three.
+std::vector<std::string> PortasSeriais();
 
 }  // namespace etq

@@ -1,9 +1,11 @@
 #pragma once
-// The kinds of port, one class each, behind the Porta interface of the port component.
+// The kinds of port, one class each, behind the Porta interface of the port component. What the
+// system keeps of an opened port lives in the system's own source (PortasPosix.cpp,
+// PortasWindows.cpp), so this header is the same on both.
 
-#include <sys/stat.h>
-
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "MvkDevice.h"
 
@@ -16,37 +18,34 @@ namespace etq {
 class PortaArquivo : public Porta {
 public:
   PortaArquivo(std::string nome, std::string caminho, bool esvaziarAoAbrir,
-               std::vector<ArquivoProtegido> protegidos = {})
-      : nome_(std::move(nome)), caminho_(std::move(caminho)), esvaziar_(esvaziarAoAbrir),
-        protegidos_(std::move(protegidos)) {}
-  ~PortaArquivo() override { Fechar(); }
+               std::vector<ArquivoProtegido> protegidos = {});
+  ~PortaArquivo() override;
   void Abrir() override;
   void Escrever(const std::string& bytes) override;
   void Fechar() override;
 
 private:
-  int AbrirSemSeguirLink() const;
-  void Recusar(const struct stat& st) const;
+  struct Aberta;
   std::string nome_, caminho_;
   bool esvaziar_;
   std::vector<ArquivoProtegido> protegidos_;
-  int fd_ = -1;
+  std::unique_ptr<Aberta> aberta_;
 };
 
 // A serial line at 9600 baud, 8 data bits, no parity, 1 stop bit, no flow control, raw.
 class PortaSerial : public Porta {
 public:
-  PortaSerial(std::string nome, std::string caminho, int timeoutMs)
-      : nome_(std::move(nome)), caminho_(std::move(caminho)), timeout_(timeoutMs) {}
-  ~PortaSerial() override { Fechar(); }
+  PortaSerial(std::string nome, std::string caminho, int timeoutMs);
+  ~PortaSerial() override;
   void Abrir() override;
   void Escrever(const std::string& bytes) override;
   void Fechar() override;
 
 private:
+  struct Aberta;
   std::string nome_, caminho_;
   int timeout_;
-  int fd_ = -1;
+  std::unique_ptr<Aberta> aberta_;
 };
 
 // A raw TCP printer port: one connection per stream, written whole, then closed by both ends.
@@ -60,37 +59,31 @@ public:
   void Fechar() override {}
 
 private:
-  int Conectar() const;
   std::string nome_, host_, servico_;
   int timeout_;
 };
 
-class ConexaoCups;
-
-// A CUPS queue, sent as a raw job; an empty queue name means the default destination. Every
-// exchange with the server is bounded by the port's time-out and stops at a cancel; a job that
-// does not complete is cancelled on the server.
-class PortaCups : public Porta {
+// A print queue of this system (CUPS, or the Windows spooler), sent as a raw job; an empty
+// queue name means the default one. A job that does not complete is dropped from the queue.
+class PortaFila : public Porta {
 public:
-  PortaCups(std::string nome, std::string fila) : nome_(std::move(nome)), fila_(std::move(fila)) {}
+  PortaFila(std::string nome, std::string fila) : nome_(std::move(nome)), fila_(std::move(fila)) {}
   void Abrir() override;
   void Escrever(const std::string& bytes) override;
   void Fechar() override {}
 
 private:
-  std::string Resolver(ConexaoCups& c) const;
-  std::string Falha(const ConexaoCups& c) const;
   std::string nome_, fila_;
 };
 
-// Writes all of `bytes` to a file descriptor, waiting at most `timeoutMs` for it to take more
-// and checking `cancelamento` at least every 100 ms. Returns 0 or the errno of the failure
-// (ETIMEDOUT, ECANCELED when cancelled); `escritos` tells how far it got.
-int EscreverTudo(int fd, const std::string& bytes, int timeoutMs, bool socket,
-                 const Cancelamento* cancelamento = nullptr, std::size_t* escritos = nullptr);
+// The device a numbered port name stands for on this system (`numero` counts from 0: "LPT1" is
+// parallel port 0). Empty when this system has no such device; `motivo` then tells the clerk
+// why and what to use instead, or stays empty when the name is simply not a port.
+std::string CaminhoDoDispositivo(TMvkDeviceType tipo, int numero, std::string* motivo = nullptr);
 
-// Takes the exclusive lock of `fd` for the port `nome`, waiting at most `timeoutMs` for another
-// job to release it. Throws etq::Cancelado when cancelled, EMvkETQ when the wait runs out.
+// Takes the exclusive lock of the open file `fd` for the port `nome`, waiting at most
+// `timeoutMs` for another job to release it. Throws etq::Cancelado when cancelled, EMvkETQ when
+// the wait runs out.
 void TravarPorta(int fd, const std::string& nome, int timeoutMs, const Cancelamento* cancelamento);
 
 }  // namespace etq

@@ -22,6 +22,9 @@ packages=(
   qt6-base-dev-tools
   firebird-dev
   fonts-dejavu-core
+  # The far ends of the Windows port test: a pseudo-terminal and FIFOs held from the Linux side
+  # (tests/etq/portas-windows.py), and a raw CUPS queue for Wine's spooler.
+  python3 cups cups-client
 )
 
 missing=()

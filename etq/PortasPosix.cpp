@@ -85,10 +85,11 @@ int Restante(std::chrono::steady_clock::time_point fim) {
   return ms > 0 ? static_cast<int>(ms) : 0;
 }
 
-}  // namespace
-
+// Writes all of `bytes` to a file descriptor, waiting at most `timeoutMs` for it to take more
+// and checking `cancelamento` at least every 100 ms. Returns 0 or the errno of the failure
+// (ETIMEDOUT, ECANCELED when cancelled); `escritos` tells how far it got.
 int EscreverTudo(int fd, const std::string& bytes, int timeoutMs, bool socket,
-                 const Cancelamento* cancelamento, std::size_t* escritos) {
+                 const Cancelamento* cancelamento = nullptr, std::size_t* escritos = nullptr) {
   // A reader that went away must give an error here, not a SIGPIPE that ends the program.
   sigset_t pipe, antes;
   ::sigemptyset(&pipe);
@@ -134,6 +135,8 @@ int EscreverTudo(int fd, const std::string& bytes, int timeoutMs, bool socket,
   return erro;
 }
 
+}  // namespace
+
 void TravarPorta(int fd, const std::string& nome, int timeoutMs, const Cancelamento* cancelamento) {
   const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -149,46 +152,63 @@ void TravarPorta(int fd, const std::string& nome, int timeoutMs, const Cancelame
 
 // ---- files and devices written like files ----
 
-void PortaArquivo::Recusar(const struct stat& st) const {
+struct PortaArquivo::Aberta {
+  Fd fd;
+};
+
+PortaArquivo::PortaArquivo(std::string nome, std::string caminho, bool esvaziarAoAbrir,
+                           std::vector<ArquivoProtegido> protegidos)
+    : nome_(std::move(nome)), caminho_(std::move(caminho)), esvaziar_(esvaziarAoAbrir),
+      protegidos_(std::move(protegidos)) {}
+
+PortaArquivo::~PortaArquivo() { Fechar(); }
+
+namespace {
+
+void Recusar(const struct stat& st, const std::string& nome, const std::string& caminho,
+             bool esvaziar, const std::vector<ArquivoProtegido>& protegidos) {
   // By identity, not by name: another name (a hard link, "dir/../file") of the same file counts.
-  for (const auto& p : protegidos_) {
+  for (const auto& p : protegidos) {
     struct stat outro {};
     if (!p.caminho.empty() && ::stat(p.caminho.c_str(), &outro) == 0 &&
         outro.st_dev == st.st_dev && outro.st_ino == st.st_ino)
-      throw EMvkETQ("Porta " + nome_ + ": \"" + caminho_ + "\" é " + p.descricao +
+      throw EMvkETQ("Porta " + nome + ": \"" + caminho + "\" é " + p.descricao +
                     " do programa e não pode receber etiquetas");
   }
-  if (esvaziar_ && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-    throw EMvkETQ("Porta " + nome_ + ": o arquivo \"" + caminho_ +
+  if (esvaziar && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    throw EMvkETQ("Porta " + nome + ": o arquivo \"" + caminho +
                   "\" é somente leitura e não será apagado");
 }
 
-int PortaArquivo::AbrirSemSeguirLink() const {
+int AbrirSemSeguirLink(const std::string& nome, const std::string& caminho, bool esvaziar,
+                       int tempoLimite, const Cancelamento* cancelamento) {
   // Opened first and judged on the descriptor, so nothing can be swapped in between. Never
   // through a link: one planted in a shared folder would have another user's file emptied.
   const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW |
-                    (esvaziar_ ? O_CREAT : 0);
-  const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(tempoLimite_);
-  Fd fd(::open(caminho_.c_str(), flags, 0666));
+                    (esvaziar ? O_CREAT : 0);
+  const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(tempoLimite);
+  Fd fd(::open(caminho.c_str(), flags, 0666));
   // A FIFO refuses a writer while nobody reads it: wait for a reader, within the limit.
   while (fd.get() < 0 && errno == ENXIO && Restante(fim) > 0) {
-    if (cancelamento_ && cancelamento_->Pedido()) throw Cancelado();
+    if (cancelamento && cancelamento->Pedido()) throw Cancelado();
     std::this_thread::sleep_for(std::chrono::milliseconds(std::min(Restante(fim), 50)));
-    fd = Fd(::open(caminho_.c_str(), flags, 0666));
+    fd = Fd(::open(caminho.c_str(), flags, 0666));
   }
   if (fd.get() >= 0) return fd.release();
   if (errno == ENXIO)
-    throw EMvkETQ("EFOpenError: Cannot open file " + Quem(nome_, caminho_) +
+    throw EMvkETQ("EFOpenError: Cannot open file " + Quem(nome, caminho) +
                   ". Tempo esgotado: nenhum programa lê a porta");
   if (errno == ELOOP)
-    throw EMvkETQ("Porta " + nome_ + ": \"" + caminho_ +
+    throw EMvkETQ("Porta " + nome + ": \"" + caminho +
                   "\" é um link simbólico; informe o caminho do próprio arquivo ou dispositivo");
-  ErroAbrir(nome_, caminho_, errno);
+  ErroAbrir(nome, caminho, errno);
 }
+
+}  // namespace
 
 void PortaArquivo::Abrir() {
   Fechar();
-  Fd fd(AbrirSemSeguirLink());
+  Fd fd(AbrirSemSeguirLink(nome_, caminho_, esvaziar_, tempoLimite_, cancelamento_));
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) ErroAbrir(nome_, caminho_, errno);
   const bool arquivo = S_ISREG(st.st_mode);
@@ -196,24 +216,25 @@ void PortaArquivo::Abrir() {
   if (!arquivo && !S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode))
     throw EMvkETQ("Porta " + nome_ + ": \"" + caminho_ +
                   "\" não é um arquivo, um dispositivo nem um FIFO e não pode receber etiquetas");
-  if (arquivo) Recusar(st);
+  if (arquivo) Recusar(st, nome_, caminho_, esvaziar_, protegidos_);
   TravarPorta(fd.get(), nome_, tempoLimite_, cancelamento_);
   // Emptied through the descriptor: only ever the file that was opened and judged.
   if (esvaziar_ && arquivo && ::ftruncate(fd.get(), 0) != 0)
     throw EMvkETQ("EFCreateError: Cannot create file " + Quem(nome_, caminho_) + ". " +
                   std::strerror(errno));
-  fd_ = fd.release();
+  aberta_.reset(new Aberta{std::move(fd)});
 }
 
 void PortaArquivo::Escrever(const std::string& bytes) {
-  if (fd_ < 0) Abrir();
+  if (!aberta_) Abrir();
+  const int fd = aberta_->fd.get();
   struct stat st {};
-  const bool arquivo = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+  const bool arquivo = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   std::size_t escritos = 0;
-  const int err = EscreverTudo(fd_, bytes, tempoLimite_, false, cancelamento_, &escritos);
+  const int err = EscreverTudo(fd, bytes, tempoLimite_, false, cancelamento_, &escritos);
   if (err == 0) return;
   // A half row in a file would print as garbage at the head of the next job: take it back.
-  if (arquivo && escritos > 0) [[maybe_unused]] const int r = ::ftruncate(fd_, st.st_size);
+  if (arquivo && escritos > 0) [[maybe_unused]] const int r = ::ftruncate(fd, st.st_size);
   if (err == ECANCELED) throw Cancelado();
   if (err == ETIMEDOUT)
     ErroEscrever(nome_, "Tempo esgotado: a porta não recebeu os dados em " +
@@ -221,12 +242,18 @@ void PortaArquivo::Escrever(const std::string& bytes) {
   ErroEscrever(nome_, std::strerror(err));
 }
 
-void PortaArquivo::Fechar() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
+void PortaArquivo::Fechar() { aberta_.reset(); }
 
 // ---- serial lines ----
+
+struct PortaSerial::Aberta {
+  Fd fd;
+};
+
+PortaSerial::PortaSerial(std::string nome, std::string caminho, int timeoutMs)
+    : nome_(std::move(nome)), caminho_(std::move(caminho)), timeout_(timeoutMs) {}
+
+PortaSerial::~PortaSerial() { Fechar(); }
 
 void PortaSerial::Abrir() {
   Fechar();
@@ -246,37 +273,38 @@ void PortaSerial::Abrir() {
     throw EMvkETQ("ESerialError: " + Quem(nome_, caminho_) + " is not a serial port. " +
                   std::strerror(errno));
   TravarPorta(fd.get(), nome_, tempoLimite_, cancelamento_);
-  fd_ = fd.release();
+  aberta_.reset(new Aberta{std::move(fd)});
 }
 
 void PortaSerial::Escrever(const std::string& bytes) {
-  if (fd_ < 0) Abrir();
-  if (const int err = EscreverTudo(fd_, bytes, timeout_, false, cancelamento_)) {
+  if (!aberta_) Abrir();
+  const int fd = aberta_->fd.get();
+  if (const int err = EscreverTudo(fd, bytes, timeout_, false, cancelamento_)) {
     // What the line has not sent yet is dropped, so the printer never gets the rest of the row.
-    ::tcflush(fd_, TCOFLUSH);
+    ::tcflush(fd, TCOFLUSH);
     if (err == ECANCELED) throw Cancelado();
     ErroEscrever(nome_, err == ETIMEDOUT ? "Tempo esgotado: a porta não recebeu os dados"
                                          : std::strerror(err));
   }
-  ::tcdrain(fd_);
+  ::tcdrain(fd);
 }
 
-void PortaSerial::Fechar() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
+void PortaSerial::Fechar() { aberta_.reset(); }
 
 // ---- raw TCP ----
 
-int PortaTcp::Conectar() const {
+namespace {
+
+int Conectar(const std::string& nome, const std::string& host, const std::string& servico,
+             int timeout, const Cancelamento* cancelamento) {
   addrinfo dica{};
   dica.ai_family = AF_UNSPEC;
   dica.ai_socktype = SOCK_STREAM;
   addrinfo* lista = nullptr;
-  if (const int r = ::getaddrinfo(host_.c_str(), servico_.c_str(), &dica, &lista); r != 0)
-    throw EMvkETQ(FalhaImpressoraDeRede(nome_, host_, servico_, r == EAI_SERVICE ? -1 : 0,
-                                        "ESocketError: Cannot resolve " + host_ + ":" + servico_ +
-                                            " (Porta: " + nome_ + "). " + ::gai_strerror(r)));
+  if (const int r = ::getaddrinfo(host.c_str(), servico.c_str(), &dica, &lista); r != 0)
+    throw EMvkETQ(FalhaImpressoraDeRede(nome, host, servico, r == EAI_SERVICE ? -1 : 0,
+                                        "ESocketError: Cannot resolve " + host + ":" + servico +
+                                            " (Porta: " + nome + "). " + ::gai_strerror(r)));
   int ultimoErro = ECONNREFUSED;
   for (addrinfo* a = lista; a != nullptr; a = a->ai_next) {
     Fd fd(::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
@@ -289,10 +317,10 @@ int PortaTcp::Conectar() const {
         ultimoErro = errno;
         continue;
       }
-      const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_);
+      const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
       int r = 0;
       while (r == 0 && Restante(fim) > 0) {
-        if (cancelamento_ && cancelamento_->Pedido()) {
+        if (cancelamento && cancelamento->Pedido()) {
           ::freeaddrinfo(lista);
           throw Cancelado();
         }
@@ -316,15 +344,19 @@ int PortaTcp::Conectar() const {
     return fd.release();
   }
   ::freeaddrinfo(lista);
-  throw EMvkETQ(FalhaImpressoraDeRede(nome_, host_, servico_, ultimoErro,
-                                      "ESocketError: Cannot connect to " + host_ + ":" + servico_ +
-                                          " (Porta: " + nome_ + "). " + std::strerror(ultimoErro)));
+  // A host that is down is one that does not answer (a name Windows does not have).
+  throw EMvkETQ(FalhaImpressoraDeRede(nome, host, servico,
+                                      ultimoErro == EHOSTDOWN ? EHOSTUNREACH : ultimoErro,
+                                      "ESocketError: Cannot connect to " + host + ":" + servico +
+                                          " (Porta: " + nome + "). " + std::strerror(ultimoErro)));
 }
 
-void PortaTcp::Abrir() { Fd fd(Conectar()); }
+}  // namespace
+
+void PortaTcp::Abrir() { Fd fd(Conectar(nome_, host_, servico_, timeout_, cancelamento_)); }
 
 void PortaTcp::Escrever(const std::string& bytes) {
-  Fd fd(Conectar());
+  Fd fd(Conectar(nome_, host_, servico_, timeout_, cancelamento_));
   if (const int err = EscreverTudo(fd.get(), bytes, timeout_, true, cancelamento_)) {
     if (err == ECANCELED) {
       Reiniciar(fd.get());
@@ -369,6 +401,8 @@ void PortaTcp::Escrever(const std::string& bytes) {
 
 // ---- CUPS ----
 
+namespace {
+
 // A connection of our own to the print server, so every wait on it has a bound and sees the
 // cancel: the library asks ContinuarEsperando every 100 ms a reply is late.
 class ConexaoCups {
@@ -408,28 +442,29 @@ private:
 };
 
 // Why a CUPS step failed, in the clerk's words when the server is the cause.
-std::string PortaCups::Falha(const ConexaoCups& c) const {
+std::string Falha(const ConexaoCups& c, int tempoLimite) {
   if (c.Cancelada()) throw Cancelado();
   if (c.get() == nullptr || c.Esgotada())
     return "O servidor de impressão (" + std::string(::cupsServer()) + ") não respondeu em " +
-           std::to_string((tempoLimite_ + 999) / 1000) + " s";
+           std::to_string((tempoLimite + 999) / 1000) + " s";
   return ::cupsLastErrorString();
 }
 
 // One IPP request on our own connection: the library's lookups fall back on connections of their
 // own, with waits of their own.
-std::string PortaCups::Resolver(ConexaoCups& c) const {
+std::string Resolver(ConexaoCups& c, const std::string& porta, const std::string& fila,
+                     int tempoLimite) {
   c.Prazo();
-  std::string nome;
+  std::string achada;
   if (c.get() != nullptr) {
     ipp_t* pedido;
-    if (fila_.empty()) {
+    if (fila.empty()) {
       pedido = ::ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
     } else {
       pedido = ::ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
       char uri[HTTP_MAX_URI];
       ::httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
-                         "/printers/%s", fila_.c_str());
+                         "/printers/%s", fila.c_str());
       ::ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     }
     ::ippAddString(pedido, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
@@ -437,35 +472,37 @@ std::string PortaCups::Resolver(ConexaoCups& c) const {
     if (ipp_t* resposta = ::cupsDoRequest(c.get(), pedido, "/")) {
       if (::ippGetStatusCode(resposta) <= IPP_STATUS_OK_CONFLICTING)
         if (ipp_attribute_t* a = ::ippFindAttribute(resposta, "printer-name", IPP_TAG_NAME))
-          nome = ::ippGetString(a, 0, nullptr);
+          achada = ::ippGetString(a, 0, nullptr);
       ::ippDelete(resposta);
     }
   }
-  if (!nome.empty()) return nome;
+  if (!achada.empty()) return achada;
   if (c.get() == nullptr || c.Esgotada() || c.Cancelada())
-    throw EMvkETQ("ECupsError: " + Falha(c) + " (Porta: " + nome_ + ")");
+    throw EMvkETQ("ECupsError: " + Falha(c, tempoLimite) + " (Porta: " + porta + ")");
   throw EMvkETQ(FalhaFilaDesconhecida(
-      nome_, fila_,
+      porta, fila,
       "ECupsError: " +
-          (fila_.empty() ? std::string("No default print queue")
-                         : "Print queue \"" + fila_ + "\" not found") +
-          " (Porta: " + nome_ + "). " + ::cupsLastErrorString()));
+          (fila.empty() ? std::string("No default print queue")
+                        : "Print queue \"" + fila + "\" not found") +
+          " (Porta: " + porta + "). " + ::cupsLastErrorString()));
 }
 
-void PortaCups::Abrir() {
+}  // namespace
+
+void PortaFila::Abrir() {
   ConexaoCups c(tempoLimite_, cancelamento_);
-  Resolver(c);
+  Resolver(c, nome_, fila_, tempoLimite_);
 }
 
-void PortaCups::Escrever(const std::string& bytes) {
+void PortaFila::Escrever(const std::string& bytes) {
   ConexaoCups c(tempoLimite_, cancelamento_);
-  const std::string fila = Resolver(c);
+  const std::string fila = Resolver(c, nome_, fila_, tempoLimite_);
   c.Prazo();
   const int job = ::cupsCreateJob(c.get(), fila.c_str(), "Morvek Etiquetas", 0, nullptr);
-  if (job == 0) ErroEscrever(nome_, Falha(c));
+  if (job == 0) ErroEscrever(nome_, Falha(c, tempoLimite_));
   // Whatever stops the job from here, the server drops it: a half row never prints.
   const auto desistir = [&] {
-    const std::string erro = Falha(c);
+    const std::string erro = Falha(c, tempoLimite_);
     ConexaoCups outra(tempoLimite_, nullptr);
     if (outra.get() != nullptr) ::cupsCancelJob2(outra.get(), fila.c_str(), job, 0);
     ErroEscrever(nome_, erro);
@@ -503,5 +540,19 @@ std::vector<std::string> FilasDeImpressao() {
   ::ippDelete(resposta);
   return nomes;
 }
+
+// ---- port names ----
+
+std::string CaminhoDoDispositivo(TMvkDeviceType tipo, int numero, std::string* /*motivo*/) {
+  switch (tipo) {
+    case TMvkDeviceType::dtParallel: return "/dev/lp" + std::to_string(numero);
+    case TMvkDeviceType::dtSerial: return "/dev/ttyS" + std::to_string(numero);
+    case TMvkDeviceType::dtUSB: return "/dev/usb/lp" + std::to_string(numero);
+    default: return {};
+  }
+}
+
+// The usual names: a serial adapter shows up as another /dev/tty name, typed in full.
+std::vector<std::string> PortasSeriais() { return {"COM1", "COM2", "COM3"}; }
 
 }  // namespace etq
