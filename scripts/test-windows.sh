@@ -16,6 +16,10 @@ inicio=$SECONDS
 
 deps="${ETQ_WINDOWS_DEPS:-$raiz/build-win/deps}"
 bash scripts/install-windows-deps.sh "$deps"
+# The port test's printer queue needs CUPS running (already started when CI sourced this).
+if [ -z "${ETQ_TESTE_FILA_CUPS:-}" ]; then
+  source scripts/services.sh || echo "note: scripts/services.sh did not start every service"
+fi
 
 b="$raiz/build-win/b"
 lancador=()
@@ -32,6 +36,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1
   wineserver -w
 fi
+# Programs built outside bin/ (tests that need a folder of their own) take the DLLs from there.
+export WINEPATH="Z:$b/bin"
 # Qt's variables reach the Windows programs as WINEQT_*. The tests draw offscreen, with the
 # fonts the installer ships (bin/fonts).
 export WINEQT_QPA_PLATFORM=offscreen
