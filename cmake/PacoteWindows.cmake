@@ -17,6 +17,20 @@ foreach(p ${ETQ_PLUGINS_WINDOWS})
   get_filename_component(pasta ${p} DIRECTORY)
   install(FILES ${ETQ_QT_WINDOWS}/plugins/${p} DESTINATION ${ETQ_DESTINO_WINDOWS}/${pasta})
 endforeach()
+# The DLLs come with their symbols: the installer carries them stripped, as it does the programs.
+set(_etq_dlls_instaladas)
+foreach(d ${ETQ_DLLS_WINDOWS})
+  get_filename_component(n ${d} NAME)
+  list(APPEND _etq_dlls_instaladas ${n})
+endforeach()
+list(APPEND _etq_dlls_instaladas ${ETQ_PLUGINS_WINDOWS})
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(d ${_etq_dlls_instaladas})
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${d}\" COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 foreach(f ${ETQ_FONTES_WINDOWS})
   install(FILES ${ETQ_FONTES_SISTEMA}/${f} DESTINATION ${ETQ_DESTINO_WINDOWS}/fonts)
 endforeach()
@@ -36,10 +50,8 @@ string(REGEX REPLACE "Role=[^\r\n]*" "Role=" ETQ_CONEXOES_WINDOWS "${ETQ_CONEXOE
 string(REGEX REPLACE "(VendorLib|LibraryName)=[^\r\n]*" "\\1=fbclient.dll" ETQ_CONEXOES_WINDOWS
        "${ETQ_CONEXOES_WINDOWS}")
 file(READ ${PROJECT_SOURCE_DIR}/pacote/windows/dbxconnections-cabecalho.ini ETQ_CABECALHO_WINDOWS)
-string(REPLACE "\r\n" "\n" ETQ_CONEXOES_WINDOWS "${ETQ_CABECALHO_WINDOWS}${ETQ_CONEXOES_WINDOWS}")
-string(REPLACE "\n" "\r\n" ETQ_CONEXOES_WINDOWS "${ETQ_CONEXOES_WINDOWS}")
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/pacote/dbxconnections-exemplo.ini
-     CONTENT "${ETQ_CONEXOES_WINDOWS}")
+     CONTENT "${ETQ_CABECALHO_WINDOWS}${ETQ_CONEXOES_WINDOWS}" NEWLINE_STYLE CRLF)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${PROJECT_SOURCE_DIR}/pacote/windows/dbxconnections-cabecalho.ini)
 install(FILES ${CMAKE_BINARY_DIR}/pacote/dbxconnections-exemplo.ini DESTINATION ${ETQ_DESTINO_WINDOWS})
