@@ -33,7 +33,8 @@ fi
 export WINEPREFIX="$raiz/build-win/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "== Wine prefix $WINEPREFIX"
-  wineboot -i >/dev/null 2>&1
+  mkdir -p "$WINEPREFIX"
+  wineboot -i >/dev/null 2>&1 || { echo "error: wineboot could not make $WINEPREFIX" >&2; exit 1; }
   wineserver -w
 fi
 # Programs built outside bin/ (tests that need a folder of their own) take the DLLs from there.
