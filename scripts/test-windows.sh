@@ -50,6 +50,8 @@ cmake -S . -B "$b" -G Ninja --toolchain cmake/mingw-w64.cmake -DETQ_WINDOWS_DEPS
 cmake --build "$b"
 
 echo "== Windows tests under Wine"
+# One Wine server for the whole run, rather than one started for each test program.
+wineserver -p 30
 t0=$SECONDS
 ctest --test-dir "$b" --output-on-failure -j2 | tee "$b/ctest.log"
 testes="$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$b/ctest.log" | tail -1)"

@@ -74,6 +74,7 @@ struct Saida {
 // A folder with the settings file the shop's technician leaves beside the program.
 struct Pasta {
   fs::path caminho;
+  mutable int execucoes = 0;
 
   Pasta() {
     std::random_device acaso;
@@ -92,10 +93,13 @@ struct Pasta {
   // Runs the program with `args` (UTF-8, already quoted) in this folder; bounded to a minute.
   Saida Rodar(const std::string& args) const {
     SECURITY_ATTRIBUTES herdavel{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    const fs::path out = caminho / "out.txt", err = caminho / "err.txt";
-    HANDLE hOut = ::CreateFileW(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &herdavel, CREATE_ALWAYS,
+    // Files of each run's own: the last run's child may still hold its handles for a moment.
+    const std::string n = std::to_string(++execucoes);
+    const fs::path out = caminho / ("out-" + n + ".txt"), err = caminho / ("err-" + n + ".txt");
+    const DWORD partilha = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE hOut = ::CreateFileW(out.c_str(), GENERIC_WRITE, partilha, &herdavel, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    HANDLE hErr = ::CreateFileW(err.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &herdavel, CREATE_ALWAYS,
+    HANDLE hErr = ::CreateFileW(err.c_str(), GENERIC_WRITE, partilha, &herdavel, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     EXPECT_NE(hOut, INVALID_HANDLE_VALUE);
     EXPECT_NE(hErr, INVALID_HANDLE_VALUE);
