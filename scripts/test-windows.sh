@@ -50,12 +50,16 @@ cmake -S . -B "$b" -G Ninja --toolchain cmake/mingw-w64.cmake -DETQ_WINDOWS_DEPS
 cmake --build "$b"
 
 echo "== Windows tests under Wine"
-# One Wine server for the whole run, rather than one started for each test program.
-wineserver -p 30
+# One Wine server for the whole run, rather than one started for each test program; Wine's own
+# services started now, so they do not hold a test's output open. Stopped when the script ends.
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wine cmd /c exit </dev/null >/dev/null 2>&1
 t0=$SECONDS
 ctest --test-dir "$b" --output-on-failure -j2 | tee "$b/ctest.log"
 testes="$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$b/ctest.log" | tail -1)"
 tempo_testes=$((SECONDS - t0))
+wineserver -k 2>/dev/null || true
 
 echo "== Windows installer"
 (cd "$b" && cpack -G NSIS >/dev/null)
