@@ -10,6 +10,7 @@
 #include "app/EncerramentoPorSinal.h"
 #include "app/Marca.h"
 #include "app/U_MorvekEtiquetas.h"
+#include "render/FontesDoPrograma.h"
 #include "settings/Instalacao.h"
 #include "settings/Locais.h"
 
@@ -22,7 +23,9 @@ int main(int argc, char** argv) {
   // Before the toolkit or the database client starts a thread.
   app::EncerramentoPorSinal::Preparar();
   app::AvisosCaixa avisos;
+  render::PrepararFontesDoPrograma();
   app::AplicacaoQt aplicacao(argc, argv, avisos);
+  render::CarregarFontesDoPrograma();
   QGuiApplication::setDesktopFileName("morvek-etiquetas");
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(app::Icone(64))));
   const std::filesystem::path exe = QCoreApplication::applicationFilePath().toStdString();

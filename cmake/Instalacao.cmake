@@ -4,8 +4,13 @@ include(GNUInstallDirs)
 
 set(ETQ_PROGRAMA morvek-etiquetas)
 # The data folder relative to the executables, so a copy installed under another prefix finds it.
-file(RELATIVE_PATH ETQ_DADOS_RELATIVO ${CMAKE_INSTALL_FULL_BINDIR}
-     ${CMAKE_INSTALL_FULL_DATADIR}/${ETQ_PROGRAMA})
+# The Windows installer keeps everything in the program's own folder.
+if(WIN32)
+  set(ETQ_DADOS_RELATIVO .)
+else()
+  file(RELATIVE_PATH ETQ_DADOS_RELATIVO ${CMAKE_INSTALL_FULL_BINDIR}
+       ${CMAKE_INSTALL_FULL_DATADIR}/${ETQ_PROGRAMA})
+endif()
 # The connection file for the shop's database is the system's, whatever the prefix.
 set(ETQ_PASTA_SISTEMA /etc/${ETQ_PROGRAMA})
 

@@ -1,6 +1,12 @@
 # Install rules and the Debian package (cpack -G DEB): the programs in bin, the pictures, the demo
 # database and the icons under share, the connection file for the real database in /etc.
 
+if(WIN32)
+  # The Windows installer instead.
+  include(${CMAKE_CURRENT_LIST_DIR}/PacoteWindows.cmake)
+  return()
+endif()
+
 set(ETQ_DADOS ${CMAKE_INSTALL_DATADIR}/${ETQ_PROGRAMA})
 
 install(TARGETS morvek-etiquetas-cli etq-ver RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

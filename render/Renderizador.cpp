@@ -18,6 +18,7 @@
 
 #include "platform/PastaDeExecucao.h"
 #include "render/Barras.h"
+#include "render/FontesDoPrograma.h"
 #include "render/FontesPpla.h"
 
 namespace render {
@@ -506,7 +507,9 @@ AmbienteGrafico::AmbienteGrafico() {
     if (const auto pasta = platform::PastaDeExecucaoPropria(); !pasta.empty())
       qputenv("XDG_RUNTIME_DIR", pasta.string().c_str());
   }
+  PrepararFontesDoPrograma();
   app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+  CarregarFontesDoPrograma();
 }
 
 AmbienteGrafico::~AmbienteGrafico() = default;

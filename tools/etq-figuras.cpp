@@ -22,6 +22,7 @@
 #include "labels/Simulacao.h"
 #include "labels/TrabalhoEtiquetas.h"
 #include "render/Avisos.h"
+#include "render/FontesDoPrograma.h"
 #include "render/Renderizador.h"
 #include "settings/Configuracao.h"
 
@@ -193,7 +194,9 @@ QImage Desenhar(const Figura& f, int soPerfil = -1) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  render::PrepararFontesDoPrograma();
   QGuiApplication aplicacao(argc, argv);
+  render::CarregarFontesDoPrograma();
   if (argc < 2) {
     std::fprintf(stderr, "usage: etq-figuras <folder>\n");
     return 2;

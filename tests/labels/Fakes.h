@@ -5,6 +5,7 @@
 #include <array>
 #include <clocale>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -118,8 +119,16 @@ private:
 // Sets LC_NUMERIC for one test and puts the previous one back.
 class LocaleNumerico {
 public:
-  explicit LocaleNumerico(const char* nome) : anterior(std::setlocale(LC_NUMERIC, nullptr)) {
-    if (std::setlocale(LC_NUMERIC, nome) == nullptr) ok = false;
+  explicit LocaleNumerico(const char* nome) : LocaleNumerico({nome}) {}
+  // The first of `nomes` the system has (one locale goes by other names on Windows).
+  LocaleNumerico(std::initializer_list<const char*> nomes)
+      : anterior(std::setlocale(LC_NUMERIC, nullptr)) {
+    ok = false;
+    for (const char* nome : nomes)
+      if (std::setlocale(LC_NUMERIC, nome) != nullptr) {
+        ok = true;
+        break;
+      }
   }
   ~LocaleNumerico() { std::setlocale(LC_NUMERIC, anterior.c_str()); }
   bool ok = true;
@@ -259,7 +268,7 @@ inline std::vector<std::string> Imprimir(const Pedido& p) {
 class LayoutBr : public ::testing::Test {
 protected:
   void SetUp() override { ASSERT_TRUE(br.ok) << "pt_BR.UTF-8 missing: run scripts/install-deps.sh"; }
-  LocaleNumerico br{"pt_BR.UTF-8"};
+  LocaleNumerico br{"pt_BR.UTF-8", "pt-BR", "Portuguese_Brazil.1252"};
 };
 
 }  // namespace labels::teste

@@ -58,7 +58,7 @@ TEST(Textos, Precos) {
       /*10*/ {-12345000, "-1.234,50"},
       /*11*/ {INT64_MIN, "-922.337.203.685.477,58"},
   };
-  for (const char* locale : {"C", "C.UTF-8", "pt_BR.UTF-8", "en_US.UTF-8"}) {
+  for (const char* locale : {"C", "C.UTF-8", "pt_BR.UTF-8", "en_US.UTF-8", "pt-BR", "en-US"}) {
     LocaleNumerico l(locale);
     if (!l.ok) continue;  // only C is sure to exist; the command line tests pt_BR for real
     for (const auto& c : casos) {

@@ -379,8 +379,10 @@ TEST(Trabalho, FailedJobLeavesThePrinterInactive) {
     b.trabalho.bEtqCarreirasClick();
     ADD_FAILURE() << "no error";
   } catch (const etq::EMvkETQ& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "EWriteError: Unable to write to /dev/full. No space left on device");
+    // Then the system's own text: "No space left on device" on Linux, "Disk full." under Wine.
+    const std::string prefixo = "EWriteError: Unable to write to /dev/full. ";
+    EXPECT_EQ(std::string(e.what()).substr(0, prefixo.size()), prefixo) << e.what();
+    EXPECT_GT(std::string(e.what()).size(), prefixo.size() + 4) << e.what();
   }
   EXPECT_FALSE(b.etq.Ativo());
   EXPECT_EQ(Chamadas(b, "- Imprimir.").size(), 1u);  // the second record was not processed

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#if ETQ_LEITOR_CODIGOS
 // Text as UTF-8 std::string (this zxing-cpp release still defaults to std::wstring).
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
+#endif
 
 #include <QImage>
 
@@ -31,8 +33,19 @@ private:
 
 inline const auto* const kAmbiente = ::testing::AddGlobalTestEnvironment(new AmbienteQt);
 
-// The text of the one bar code of `formato` in the picture, or "" when none reads.
-inline std::string LerCodigo(const QImage& imagem, ZXing::BarcodeFormat formato) {
+#if ETQ_LEITOR_CODIGOS
+using Simbologia = ZXing::BarcodeFormat;
+#else
+// The Windows build has no bar code reader (there is no zxing-cpp for MinGW): its pictures are
+// held against the golden ones instead, which the Linux build reads back.
+enum class Simbologia { Codabar, Code39, Code93, Code128, EAN8, EAN13, ITF, QRCode, UPCA, UPCE };
+#endif
+
+// Whether the one bar code of `formato` in the picture reads as `texto` (always true where
+// the build has no reader).
+inline ::testing::AssertionResult LeCodigo(const QImage& imagem, Simbologia formato,
+                                           const std::string& texto) {
+#if ETQ_LEITOR_CODIGOS
   const QImage cinza = imagem.convertToFormat(QImage::Format_Grayscale8);
   const ZXing::ImageView vista(cinza.constBits(), cinza.width(), cinza.height(),
                                ZXing::ImageFormat::Lum, static_cast<int>(cinza.bytesPerLine()));
@@ -41,7 +54,13 @@ inline std::string LerCodigo(const QImage& imagem, ZXing::BarcodeFormat formato)
   dicas.setTryHarder(true);
   dicas.setTryRotate(true);
   const auto r = ZXing::ReadBarcode(vista, dicas);
-  return r.isValid() ? r.text() : "";
+  const std::string lido = r.isValid() ? r.text() : "";
+  if (lido == texto) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "read \"" << lido << "\", expected \"" << texto << '"';
+#else
+  (void)imagem, (void)formato, (void)texto;
+  return ::testing::AssertionSuccess();
+#endif
 }
 
 }  // namespace apoio

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@
 
 namespace fs = std::filesystem;
 using namespace render;
-using ZXing::BarcodeFormat;
+using BarcodeFormat = apoio::Simbologia;
 
 namespace {
 
@@ -47,8 +48,11 @@ struct Caso {
 class PastaTemporaria {
 public:
   PastaTemporaria() {
-    char modelo[] = "/tmp/etq-fluxos-XXXXXX";
-    caminho_ = ::mkdtemp(modelo);
+    // A fresh name: create_directory says false for one that is already there.
+    std::random_device acaso;
+    do {
+      caminho_ = fs::temp_directory_path() / ("etq-fluxos-" + std::to_string(acaso()));
+    } while (!fs::create_directory(caminho_));
   }
   ~PastaTemporaria() { fs::remove_all(caminho_); }
   const fs::path& operator()() const { return caminho_; }
@@ -93,8 +97,8 @@ TEST(Fluxos, CadaFluxoDesenhaComoAImpressoraImprime) {
         << erros.str();
     // The list names the pictures by the folder they went to: only their names are kept.
     std::string texto = lista.str();
-    for (std::size_t i; (i = texto.find(pasta().string() + "/")) != std::string::npos;)
-      texto.erase(i, pasta().string().size() + 1);
+    for (std::size_t i; (i = texto.find(pasta().string())) != std::string::npos;)
+      texto.erase(i, pasta().string().size() + 1);  // and the separator after it
     const std::string problemas = Ler(pasta() / "problemas.txt");
     texto += "-- problemas.txt\n" + problemas;
 
@@ -109,7 +113,7 @@ TEST(Fluxos, CadaFluxoDesenhaComoAImpressoraImprime) {
     }
     for (const auto& l : c.leituras) {
       ASSERT_LT(l.formulario, static_cast<int>(imagens.size()));
-      EXPECT_EQ(apoio::LerCodigo(imagens[l.formulario], l.formato), l.texto) << l.texto;
+      EXPECT_TRUE(apoio::LeCodigo(imagens[l.formulario], l.formato, l.texto));
     }
 
     if (gravar) {

@@ -71,7 +71,7 @@ TEST(ImpressoraVirtual, CadaImprimirGravaPngsNumeradosSemSobrescrever) {
     ASSERT_TRUE(img.load(QString::fromStdString((pasta / arquivo).string()), "PNG"));
     EXPECT_EQ(img.size(), QSize(855, 200));
     EXPECT_EQ(img.text("Quantidade"), "1");
-    EXPECT_EQ(apoio::LerCodigo(img, ZXing::BarcodeFormat::EAN13), "7891234567895");
+    EXPECT_TRUE(apoio::LeCodigo(img, apoio::Simbologia::EAN13, "7891234567895"));
   }
   std::ifstream antigo(pasta / "etiqueta-0002.png");
   std::string conteudo((std::istreambuf_iterator<char>(antigo)), {});

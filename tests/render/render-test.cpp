@@ -14,7 +14,7 @@
 #include "render/Renderizador.h"
 
 using namespace render;
-using ZXing::BarcodeFormat;
+using BarcodeFormat = apoio::Simbologia;
 
 namespace {
 
@@ -74,7 +74,7 @@ TEST(Renderizador, ExemploDoMotorMostraArrozEUmEan13Legivel) {
   EXPECT_EQ(barras.tipo, TipoElemento::Barras);
   EXPECT_EQ(barras.linha, 8);
   EXPECT_TRUE(barras.dentro);
-  EXPECT_EQ(apoio::LerCodigo(f.imagem, BarcodeFormat::EAN13), "7891234567895");
+  EXPECT_TRUE(apoio::LeCodigo(f.imagem, BarcodeFormat::EAN13, "7891234567895"));
 }
 
 TEST(Renderizador, CadaSimbologiaELidaDeVoltaComAsLargurasDoRegistro) {
@@ -111,7 +111,7 @@ TEST(Renderizador, CadaSimbologiaELidaDeVoltaComAsLargurasDoRegistro) {
     ASSERT_EQ(r.formularios.size(), 1u);
     ASSERT_EQ(r.formularios[0].elementos.size(), 1u);
     EXPECT_EQ(r.formularios[0].elementos[0].tipo, TipoElemento::Barras);
-    EXPECT_EQ(apoio::LerCodigo(r.formularios[0].imagem, casos[i].formato), casos[i].lido);
+    EXPECT_TRUE(apoio::LeCodigo(r.formularios[0].imagem, casos[i].formato, casos[i].lido));
   }
 }
 

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The Windows build, tested under Wine: cross-builds into build-win/b with the cached MinGW
+# libraries, runs every test that can run under Wine, builds the installer
+# (build-win/b/morvek-etiquetas-<version>-win64.exe), installs it silently into a Wine prefix of
+# its own, prints with the installed command line and draws with the installed etq-ver, holds
+# both against the Linux programs (build/bin, when built), uninstalls and checks nothing is left.
+#
+#   bash scripts/test-windows.sh
+#
+# ETQ_WINDOWS_DEPS names an unpacked copy of the dependencies to use instead of build-win/deps.
+# Installs nothing itself but through scripts/install-windows-deps.sh.
+set -euo pipefail
+raiz="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$raiz"
+inicio=$SECONDS
+
+deps="${ETQ_WINDOWS_DEPS:-$raiz/build-win/deps}"
+bash scripts/install-windows-deps.sh "$deps"
+# The port test's printer queue needs CUPS running (already started when CI sourced this).
+if [ -z "${ETQ_TESTE_FILA_CUPS:-}" ]; then
+  source scripts/services.sh || echo "note: scripts/services.sh did not start every service"
+fi
+
+b="$raiz/build-win/b"
+lancador=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$raiz")}" CCACHE_NOHASHDIR=1
+  lancador=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
+# A Wine prefix of the build's own: the tests, the pictures drawn at build time and the
+# installer run there, never in the user's ~/.wine.
+export WINEPREFIX="$raiz/build-win/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "== Wine prefix $WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  wineboot -i >/dev/null 2>&1 || { echo "error: wineboot could not make $WINEPREFIX" >&2; exit 1; }
+  wineserver -w
+fi
+# Programs built outside bin/ (tests that need a folder of their own) take the DLLs from there.
+export WINEPATH="Z:$b/bin"
+# Qt's variables reach the Windows programs as WINEQT_*. The tests draw offscreen, with the
+# fonts the installer ships (bin/fonts).
+export WINEQT_QPA_PLATFORM=offscreen
+export WINEQT_QPA_FONTDIR="Z:${b//\//\\}\\bin\\fonts"
+
+echo "== Windows cross build"
+cmake -S . -B "$b" -G Ninja --toolchain cmake/mingw-w64.cmake -DETQ_WINDOWS_DEPS="$deps" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DETQ_BENCH=OFF "${lancador[@]}" >/dev/null
+cmake --build "$b"
+
+echo "== Windows tests under Wine"
+# One Wine server for the whole run, rather than one started for each test program; Wine's own
+# services started now, so they do not hold a test's output open. Stopped when the script ends.
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wine cmd /c exit </dev/null >/dev/null 2>&1
+t0=$SECONDS
+ctest --test-dir "$b" --output-on-failure -j2 | tee "$b/ctest.log"
+testes="$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$b/ctest.log" | tail -1)"
+tempo_testes=$((SECONDS - t0))
+wineserver -k 2>/dev/null || true
+
+echo "== Windows installer"
+(cd "$b" && cpack -G NSIS >/dev/null)
+instalador="$(ls "$b"/morvek-etiquetas-*-win64.exe)"
+echo "$instalador"
+
+echo "== installed under Wine, run, uninstalled"
+pasta="$WINEPREFIX/drive_c/Program Files/Morvek Etiquetas"
+rm -rf "$pasta"
+wine "$instalador" /S
+wineserver -w
+for f in morvek-etiquetas.exe morvek-etiquetas-cli.exe etq-ver.exe Qt6Core.dll libstdc++-6.dll \
+         platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll \
+         fonts/DejaVuSansMono-Bold.ttf "Recursos/Etiquetas 01.jpg" demo/MORVEK.FDB; do
+  [ -f "$pasta/$f" ] || { echo "error: the installer left out $f" >&2; exit 1; }
+done
+[ -f "$WINEPREFIX/drive_c/ProgramData/Morvek Etiquetas/dbxconnections.ini" ] ||
+  { echo "error: no sample connection file in ProgramData" >&2; exit 1; }
+[ -n "$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Morvek Etiquetas.lnk')" ] ||
+  { echo "error: no Start-menu shortcut" >&2; exit 1; }
+wine "$pasta/morvek-etiquetas-cli.exe" --version
+
+# The same free-text job and the same stream drawn, by the installed programs and by Linux's.
+saida="$raiz/build-win/instalado"
+rm -rf "$saida" && mkdir -p "$saida/win" "$saida/linux"
+trabalho=(imprimir --tela texto --formato 1 --linha "AÇÚCAR CRISTAL 5 kg" --linha "R\$ 1.234,50"
+          --copias 2 --impressora argox --pausa 0)
+(cd "$saida/win" && wine "$pasta/morvek-etiquetas-cli.exe" "${trabalho[@]}" --pasta . \
+   --porta "FILE:saida.prn")
+wine "$pasta/etq-ver.exe" tests/render/fluxos/padroes.prn --saida "$saida/win/ver" >/dev/null
+[ -s "$saida/win/saida.prn" ] || { echo "error: the installed command line printed nothing" >&2; exit 1; }
+if [ -x build/bin/morvek-etiquetas-cli ] && [ -x build/bin/etq-ver ]; then
+  (cd "$saida/linux" && "$raiz/build/bin/morvek-etiquetas-cli" "${trabalho[@]}" --pasta . \
+     --porta "FILE:saida.prn")
+  build/bin/etq-ver tests/render/fluxos/padroes.prn --saida "$saida/linux/ver" >/dev/null
+  cmp "$saida/win/saida.prn" "$saida/linux/saida.prn"
+  for png in "$saida"/linux/ver/*.png; do
+    cmp "$png" "$saida/win/ver/$(basename "$png")"
+  done
+  echo "the installed programs printed and drew the same bytes as Linux's"
+else
+  echo "note: no Linux build in build/: the stream and pictures were not held against Linux's"
+fi
+
+desinstalador="$pasta/Desinstalar.exe"
+wine "$desinstalador" /S
+wineserver -w
+# The uninstaller runs from a copy of itself: wait for it to be done with the folder.
+for _ in $(seq 1 60); do
+  [ -e "$pasta" ] || break
+  sleep 1
+done
+if [ -e "$pasta" ]; then
+  echo "error: the uninstaller left $pasta:" >&2
+  find "$pasta" >&2
+  exit 1
+fi
+[ -z "$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Morvek Etiquetas.lnk')" ] ||
+  { echo "error: the Start-menu shortcut is still there" >&2; exit 1; }
+
+echo "== Windows: ${testes:-?} tests under Wine in ${tempo_testes}s; installer $(basename "$instalador");" \
+     "all in $((SECONDS - inicio))s"
