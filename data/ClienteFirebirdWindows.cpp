@@ -14,6 +14,7 @@
 #include "ConexaoFirebird.h"
 #include "MensagensBanco.h"
 #include "platform/Pastas.h"
+#include "platform/TextoWindows.h"
 
 namespace data {
 
@@ -46,26 +47,13 @@ std::atomic<bool> gCarregado{false};
 HMODULE gModulo = nullptr;
 Funcoes gF;
 
-std::string Utf8(const std::wstring& w) {
-  if (w.empty()) return {};
-  const int n = ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string s(static_cast<std::size_t>(n), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-  return s;
-}
+using platform::Utf8;
 
 std::string Utf8(const std::filesystem::path& p) { return Utf8(p.wstring()); }
 
 // The system's text for an error code, in the system's language.
 std::string TextoDoSistema(DWORD erro) {
-  wchar_t* texto = nullptr;
-  const DWORD n = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      erro, 0, reinterpret_cast<wchar_t*>(&texto), 0, nullptr);
-  std::wstring w = n ? std::wstring(texto, n) : L"";
-  ::LocalFree(texto);
-  while (!w.empty() && (w.back() == L'\n' || w.back() == L'\r' || w.back() == L' ')) w.pop_back();
-  return Utf8(w) + " (" + std::to_string(erro) + ")";
+  return platform::TextoDoSistema(erro) + " (" + std::to_string(erro) + ")";
 }
 
 // The folder of the Firebird installed on this PC, as its installer records it; empty when none.
