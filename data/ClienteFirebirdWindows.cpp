@@ -47,9 +47,7 @@ std::atomic<bool> gCarregado{false};
 HMODULE gModulo = nullptr;
 Funcoes gF;
 
-using platform::Utf8;
-
-std::string Utf8(const std::filesystem::path& p) { return Utf8(p.wstring()); }
+std::string Utf8(const std::filesystem::path& p) { return platform::Utf8(p.wstring()); }
 
 // The system's text for an error code, in the system's language.
 std::string TextoDoSistema(DWORD erro) {
@@ -118,7 +116,7 @@ std::vector<std::filesystem::path> NoPath() {
 // beside each copy.
 void Carregar() {
   const std::filesystem::path programa = platform::PastaDoExecutavel();
-  FalhaCliente falha{FalhaCliente::Causa::Ausente, Utf8(std::wstring(kBiblioteca)), Utf8(programa), {}, {}};
+  FalhaCliente falha{FalhaCliente::Causa::Ausente, platform::Utf8(kBiblioteca), Utf8(programa), {}, {}};
   const auto tentar = [&](const std::filesystem::path& arquivo) -> HMODULE {
     HMODULE m = arquivo.has_parent_path()
                     ? ::LoadLibraryExW(arquivo.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)
@@ -151,7 +149,7 @@ void Carregar() {
       falha.funcao = falta;
       wchar_t nome[MAX_PATH * 2];
       const DWORD n = ::GetModuleFileNameW(m, nome, MAX_PATH * 2);
-      falha.texto = Utf8(std::wstring(nome, n));
+      falha.texto = platform::Utf8(std::wstring_view(nome, n));
       ::FreeLibrary(m);
       continue;
     }
