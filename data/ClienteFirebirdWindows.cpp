@@ -14,6 +14,7 @@
 #include "ConexaoFirebird.h"
 #include "MensagensBanco.h"
 #include "platform/Pastas.h"
+#include "platform/TextoWindows.h"
 
 namespace data {
 
@@ -46,26 +47,11 @@ std::atomic<bool> gCarregado{false};
 HMODULE gModulo = nullptr;
 Funcoes gF;
 
-std::string Utf8(const std::wstring& w) {
-  if (w.empty()) return {};
-  const int n = ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string s(static_cast<std::size_t>(n), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-  return s;
-}
-
-std::string Utf8(const std::filesystem::path& p) { return Utf8(p.wstring()); }
+std::string Utf8(const std::filesystem::path& p) { return platform::Utf8(p.wstring()); }
 
 // The system's text for an error code, in the system's language.
 std::string TextoDoSistema(DWORD erro) {
-  wchar_t* texto = nullptr;
-  const DWORD n = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      erro, 0, reinterpret_cast<wchar_t*>(&texto), 0, nullptr);
-  std::wstring w = n ? std::wstring(texto, n) : L"";
-  ::LocalFree(texto);
-  while (!w.empty() && (w.back() == L'\n' || w.back() == L'\r' || w.back() == L' ')) w.pop_back();
-  return Utf8(w) + " (" + std::to_string(erro) + ")";
+  return platform::TextoDoSistema(erro) + " (" + std::to_string(erro) + ")";
 }
 
 // The folder of the Firebird installed on this PC, as its installer records it; empty when none.
@@ -130,7 +116,7 @@ std::vector<std::filesystem::path> NoPath() {
 // beside each copy.
 void Carregar() {
   const std::filesystem::path programa = platform::PastaDoExecutavel();
-  FalhaCliente falha{FalhaCliente::Causa::Ausente, Utf8(std::wstring(kBiblioteca)), Utf8(programa), {}, {}};
+  FalhaCliente falha{FalhaCliente::Causa::Ausente, platform::Utf8(kBiblioteca), Utf8(programa), {}, {}};
   const auto tentar = [&](const std::filesystem::path& arquivo) -> HMODULE {
     HMODULE m = arquivo.has_parent_path()
                     ? ::LoadLibraryExW(arquivo.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)
@@ -163,7 +149,7 @@ void Carregar() {
       falha.funcao = falta;
       wchar_t nome[MAX_PATH * 2];
       const DWORD n = ::GetModuleFileNameW(m, nome, MAX_PATH * 2);
-      falha.texto = Utf8(std::wstring(nome, n));
+      falha.texto = platform::Utf8(std::wstring_view(nome, n));
       ::FreeLibrary(m);
       continue;
     }

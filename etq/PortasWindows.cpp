@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "MensagensPorta.h"
+#include "platform/TextoWindows.h"
 
 namespace etq {
 
@@ -37,33 +38,11 @@ Relogio::time_point Daqui(int ms) { return Relogio::now() + std::chrono::millise
 
 bool Cancelou(const Cancelamento* c) { return c != nullptr && c->Pedido(); }
 
-std::wstring Largo(const std::string& s) {
-  if (s.empty()) return {};
-  const int n = ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
-}
-
-std::string Estreito(const wchar_t* w, int tamanho = -1) {
-  if (w == nullptr) return {};
-  const int n = ::WideCharToMultiByte(CP_UTF8, 0, w, tamanho, nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return {};
-  std::string s(static_cast<std::size_t>(n), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, w, tamanho, s.data(), n, nullptr, nullptr);
-  if (tamanho < 0) s.pop_back();  // the terminator was counted
-  return s;
-}
+using platform::Largo;
 
 // The system's own words for a failure, on one line.
 std::string TextoDoSistema(DWORD erro) {
-  wchar_t* texto = nullptr;
-  const DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, erro, 0, reinterpret_cast<LPWSTR>(&texto), 0, nullptr);
-  std::string s = n > 0 ? Estreito(texto, static_cast<int>(n)) : std::string();
-  ::LocalFree(texto);
-  while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+  std::string s = platform::TextoDoSistema(erro);
   return s.empty() ? "Erro " + std::to_string(erro) : s;
 }
 
@@ -660,10 +639,10 @@ void AbrirImpressora(Impressora& impressora, const std::string& nome, const std:
   }
   if (::OpenPrinterW(qual.data(), &impressora, nullptr)) return;
   const DWORD erro = ::GetLastError();
-  const std::string original = "ESpoolerError: Printer \"" + Estreito(qual.c_str()) +
+  const std::string original = "ESpoolerError: Printer \"" + platform::Utf8(qual.c_str()) +
                                "\" not found (Porta: " + nome + "). " + TextoDoSistema(erro);
   if (erro == ERROR_INVALID_PRINTER_NAME || erro == ERROR_FILE_NOT_FOUND)
-    throw EMvkETQ(FalhaFilaDesconhecida(nome, Estreito(qual.c_str()), original));
+    throw EMvkETQ(FalhaFilaDesconhecida(nome, platform::Utf8(qual.c_str()), original));
   throw EMvkETQ(original);
 }
 
@@ -714,7 +693,7 @@ std::vector<std::string> FilasDeImpressao() {
   std::vector<BYTE> dados(precisa);
   if (!::EnumPrintersW(onde, nullptr, 4, dados.data(), precisa, &precisa, &quantas)) return nomes;
   const auto* info = reinterpret_cast<const PRINTER_INFO_4W*>(dados.data());
-  for (DWORD i = 0; i < quantas; ++i) nomes.push_back(Estreito(info[i].pPrinterName));
+  for (DWORD i = 0; i < quantas; ++i) nomes.push_back(platform::Utf8(info[i].pPrinterName));
   return nomes;
 }
 
@@ -753,7 +732,7 @@ std::vector<std::string> PortasSeriais() {
                                         reinterpret_cast<LPBYTE>(dado), &tamDado);
       if (r == ERROR_NO_MORE_ITEMS) break;
       if (r != ERROR_SUCCESS || tipo != REG_SZ) continue;
-      const std::string porta = Estreito(dado);
+      const std::string porta = platform::Utf8(dado);
       if (porta.size() > 3 && porta.size() <= 6 && (porta.rfind("COM", 0) == 0) &&
           std::all_of(porta.begin() + 3, porta.end(),
                       [](unsigned char c) { return c >= '0' && c <= '9'; }))

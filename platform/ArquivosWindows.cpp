@@ -5,6 +5,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/TextoWindows.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -22,16 +24,10 @@ class CategoriaWindows : public std::error_category {
 public:
   const char* name() const noexcept override { return "windows"; }
   std::string message(int codigo) const override {
-    wchar_t* texto = nullptr;
-    const DWORD n = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, static_cast<DWORD>(codigo), 0, reinterpret_cast<wchar_t*>(&texto), 0, nullptr);
-    std::wstring w(texto != nullptr ? texto : L"", n);
-    ::LocalFree(texto);
-    while (!w.empty() && (w.back() == L'\r' || w.back() == L'\n' || w.back() == L' ' || w.back() == L'.'))
-      w.pop_back();
-    if (w.empty()) return "erro " + std::to_string(codigo) + " do Windows";
-    return fs::path(w).string();
+    // Without the closing period, as it is quoted inside the program's own sentences.
+    std::string texto = TextoDoSistema(static_cast<DWORD>(codigo), "\r\n .");
+    if (texto.empty()) return "erro " + std::to_string(codigo) + " do Windows";
+    return texto;
   }
   std::error_condition default_error_condition(int codigo) const noexcept override {
     switch (codigo) {

@@ -4,17 +4,11 @@
 
 #include <string>
 
+#include "platform/TextoWindows.h"
+
 namespace platform {
 
 namespace {
-
-std::wstring Largo(const std::string& s) {
-  if (s.empty()) return {};
-  const int n = ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
-}
 
 bool EhDispositivo(const std::string& caminho) { return caminho.rfind("\\\\.\\", 0) == 0; }
 

@@ -3,14 +3,10 @@
 // written through a link, and never held up by another program's lock.
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "../ArquivosTeste.h"
 #include "etq/MvkETQ.h"
 #include "platform/Arquivos.h"
 
@@ -19,35 +15,14 @@ using etq::TMvkETQ;
 
 namespace {
 
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-// Wine 8 answers that it made a symbolic link and makes nothing: then there is no link to test.
-bool CriarLink(const fs::path& alvo, const fs::path& link) {
-#ifdef _WIN32
-  if (!::CreateSymbolicLinkW(link.c_str(), alvo.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
-    return false;
-#else
-  std::error_code ec;
-  fs::create_symlink(alvo, link, ec);
-  if (ec) return false;
-#endif
-  return Ler(link) == Ler(alvo);
-}
+using teste::CriarLink;
+using teste::Ler;
 
 struct Log : ::testing::Test {
   fs::path pasta, log;
   TMvkETQ etq;
   Log() {
-    pasta = fs::temp_directory_path() /
-            platform::CaminhoUtf8(std::string("etq-log-Jos\xC3\xA9-") +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(pasta);
-    fs::create_directories(pasta);
+    pasta = teste::PastaDoJose("etq-log-");
     log = pasta / "etq.txt";
     // As the programs hand it over: the path's UTF-8 text.
     etq.SetArqLOG(log.string());

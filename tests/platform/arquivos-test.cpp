@@ -5,49 +5,24 @@
 
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include <atomic>
 #include <fstream>
-#include <sstream>
+
+#include "../ArquivosTeste.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
 
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-// A link at `link` naming `alvo`; false when this system or its user cannot make one (Wine 8
-// answers that it made a symbolic link and makes nothing).
-bool CriarLink(const fs::path& alvo, const fs::path& link) {
-#ifdef _WIN32
-  if (!::CreateSymbolicLinkW(link.c_str(), alvo.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
-    return false;
-#else
-  std::error_code ec;
-  fs::create_symlink(alvo, link, ec);
-  if (ec) return false;
-#endif
-  return Ler(link) == Ler(alvo);
-}
+using teste::CriarLink;
+using teste::Ler;
 
 // A folder of its own per test, named with accents as a Brazilian user's folder is.
 struct Arquivos : ::testing::Test {
   fs::path pasta;
   Arquivos() {
-    pasta = fs::temp_directory_path() /
-            platform::CaminhoUtf8(std::string("etq-arquivos-Jos\xC3\xA9-") +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(pasta);
-    fs::create_directories(pasta);
+    pasta = teste::PastaDoJose("etq-arquivos-");
   }
   ~Arquivos() override {
     std::error_code ec;

@@ -2,14 +2,10 @@
 // plain rename refuses), under a user folder with accents, never through a link.
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "../ArquivosTeste.h"
 #include "platform/Arquivos.h"
 #include "settings/Arquivos.h"
 #include "settings/IniFile.h"
@@ -19,35 +15,14 @@ using settings::IniFile;
 
 namespace {
 
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-// Wine 8 answers that it made a symbolic link and makes nothing: then there is no link to test.
-bool CriarLink(const fs::path& alvo, const fs::path& link) {
-#ifdef _WIN32
-  if (!::CreateSymbolicLinkW(link.c_str(), alvo.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
-    return false;
-#else
-  std::error_code ec;
-  fs::create_symlink(alvo, link, ec);
-  if (ec) return false;
-#endif
-  return Ler(link) == Ler(alvo);
-}
+using teste::CriarLink;
+using teste::Ler;
 
 struct Substituir : ::testing::Test {
   fs::path pasta;
   Substituir() {
     // As C:\Users\José\AppData\Roaming\Morvek Etiquetas.
-    pasta = fs::temp_directory_path() /
-            platform::CaminhoUtf8(std::string("etq-Jos\xC3\xA9-") +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name()) /
-            "Morvek Etiquetas";
-    fs::remove_all(pasta.parent_path());
+    pasta = teste::PastaDoJose("etq-") / "Morvek Etiquetas";
     fs::create_directories(pasta);
   }
   ~Substituir() override {
