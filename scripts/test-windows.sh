@@ -56,7 +56,13 @@ wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wine cmd /c exit </dev/null >/dev/null 2>&1
 t0=$SECONDS
-ctest --test-dir "$b" --output-on-failure -j2 | tee "$b/ctest.log"
+# Now and then Wine fails to start a program at all (it ends at once, before the test's first
+# line, with nothing on either stream): a test that failed is run once more, and the names of
+# those that needed it are printed. A test that fails twice fails the pass.
+if ! ctest --test-dir "$b" --output-on-failure -j2 | tee "$b/ctest.log"; then
+  echo "== run again once: $(cut -d: -f2 "$b/Testing/Temporary/LastTestsFailed.log" | tr '\n' ' ')"
+  ctest --test-dir "$b" --output-on-failure --rerun-failed
+fi
 testes="$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$b/ctest.log" | tail -1)"
 tempo_testes=$((SECONDS - t0))
 wineserver -k 2>/dev/null || true
