@@ -66,4 +66,9 @@ std::string FalhaFilaDesconhecida(const std::string& nome, const std::string& fi
   return primeira + "\n" + original;
 }
 
+std::string PortaEmUso(const std::string& nome, int timeoutMs) {
+  return "Porta " + nome + " em uso por outro trabalho de impressão (esperou " +
+         std::to_string((timeoutMs + 999) / 1000) + " s)";
+}
+
 }  // namespace etq

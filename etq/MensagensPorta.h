@@ -25,4 +25,8 @@ std::string FalhaImpressoraDeRede(const std::string& nome, const std::string& ho
 std::string FalhaFilaDesconhecida(const std::string& nome, const std::string& fila,
                                   const std::string& original);
 
+// A port another job of this program (or another program's job) still held when the wait of
+// `timeoutMs` for it ran out.
+std::string PortaEmUso(const std::string& nome, int timeoutMs);
+
 }  // namespace etq

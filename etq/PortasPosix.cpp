@@ -144,8 +144,7 @@ void TravarPorta(int fd, const std::string& nome, int timeoutMs, const Cancelame
     if (cancelamento && cancelamento->Pedido()) throw Cancelado();
     const int resta = Restante(fim);
     if (resta == 0)
-      throw EMvkETQ("Porta " + nome + " em uso por outro trabalho de impressão (esperou " +
-                    std::to_string((timeoutMs + 999) / 1000) + " s)");
+      throw EMvkETQ(PortaEmUso(nome, timeoutMs));
     std::this_thread::sleep_for(std::chrono::milliseconds(std::min(resta, 50)));
   }
 }

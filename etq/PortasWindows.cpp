@@ -214,8 +214,7 @@ void Travar(HANDLE h, const std::string& nome, int timeoutMs, const Cancelamento
     if (Cancelou(cancelamento)) throw Cancelado();
     const int resta = Restante(fim);
     if (resta == 0)
-      throw EMvkETQ("Porta " + nome + " em uso por outro trabalho de impressão (esperou " +
-                    Segundos(timeoutMs) + ")");
+      throw EMvkETQ(PortaEmUso(nome, timeoutMs));
     ::Sleep(static_cast<DWORD>(std::min(resta, 50)));
   }
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "etq/MensagensPorta.h"
 #include "etq/MvkETQTypes.h"
 #include "etq/Portas.h"
 
@@ -41,8 +42,7 @@ void PortaVirtual::Abrir() {
                        " (" + erro.message() + ")");
   if (trava == platform::Trava::Ocupada) {
     if (cancelamento_ && cancelamento_->Pedido()) throw etq::Cancelado();
-    throw etq::EMvkETQ("Porta " + nome_ + " em uso por outro trabalho de impressão (esperou " +
-                       std::to_string((tempoLimite_ + 999) / 1000) + " s)");
+    throw etq::EMvkETQ(etq::PortaEmUso(nome_, tempoLimite_));
   }
 }
 
