@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
+#include <linux/sockios.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -72,10 +73,11 @@ void Reiniciar(int fd) {
   ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &agora, sizeof agora);
 }
 
-// Bytes sent on a TCP socket that the other end has not acknowledged yet.
+// Bytes written to a TCP socket that the other end has not acknowledged yet, those still
+// waiting to be sent included; -1 when the system cannot tell.
 int NaoConfirmados(int fd) {
   int n = 0;
-  return ::ioctl(fd, TIOCOUTQ, &n) == 0 ? n : 0;
+  return ::ioctl(fd, SIOCOUTQ, &n) == 0 ? n : -1;
 }
 
 int Restante(std::chrono::steady_clock::time_point fim) {
@@ -354,47 +356,99 @@ int Conectar(const std::string& nome, const std::string& host, const std::string
 
 void PortaTcp::Abrir() { Fd fd(Conectar(nome_, host_, servico_, timeout_, cancelamento_)); }
 
+namespace {
+
+// The pending error of a socket (a reset from the printer, say), 0 when there is none.
+int ErroDoSocket(int fd) {
+  int erro = 0;
+  socklen_t len = sizeof erro;
+  return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &erro, &len) == 0 ? erro : errno;
+}
+
+// Reads and drops what the printer said back, without waiting. Returns the errno of a failure
+// (a reset), or 0; `fechou` tells whether the printer closed its side.
+int Descartar(int fd, bool& fechou) {
+  char lixo[512];
+  while (true) {
+    const ssize_t n = ::recv(fd, lixo, sizeof lixo, MSG_DONTWAIT);
+    if (n > 0) continue;
+    if (n == 0) {
+      fechou = true;
+      return 0;
+    }
+    if (errno == EINTR) continue;
+    return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : errno;
+  }
+}
+
+// How long a printer that has taken the row is given to close its side before ours closes: a
+// close that found its reply unread would reset the line, and some printers drop what they
+// hold on a reset.
+constexpr int kEsperaFechamentoMs = 250;
+
+}  // namespace
+
+// A row counts once the printer has acknowledged every byte of it: then it is in the printer's
+// memory, whether or not the printer ever closes the line (many raw printers keep it until the
+// client closes). A row not taken within the time-out, the printer making no progress, is
+// abandoned with a reset, so a printer that wakes later never prints it, and it does not count.
+// The printer closing its side says nothing about what it took; a reset says it dropped the rest.
 void PortaTcp::Escrever(const std::string& bytes) {
   Fd fd(Conectar(nome_, host_, servico_, timeout_, cancelamento_));
+  const auto falhar = [&](const std::string& detalhe) {
+    Reiniciar(fd.get());
+    ErroEscrever(nome_, detalhe);
+  };
+  const auto tempoEsgotado = [&] {
+    falhar("Tempo esgotado: a impressora não recebeu os dados em " +
+           std::to_string((timeout_ + 999) / 1000) + " s");
+  };
   if (const int err = EscreverTudo(fd.get(), bytes, timeout_, true, cancelamento_)) {
     if (err == ECANCELED) {
       Reiniciar(fd.get());
       throw Cancelado();
     }
-    ErroEscrever(nome_, std::strerror(err));
+    if (err == ETIMEDOUT) tempoEsgotado();
+    falhar(std::strerror(err));
   }
-  // Close our side and wait for the printer's: it closes once it has read the whole row, and only
-  // then does the row count. A reset means it dropped what we sent; a printer that takes nothing
-  // for the time-out (it accepted the line and never reads) fails the row, which it never had.
-  ::shutdown(fd.get(), SHUT_WR);
   auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_);
   int pendentes = NaoConfirmados(fd.get());
-  char lixo[256];
-  while (true) {
+  if (pendentes < 0) falhar(std::strerror(errno));
+  bool fechou = false;
+  while (pendentes > 0) {
     if (cancelamento_ && cancelamento_->Pedido()) {
       Reiniciar(fd.get());
       throw Cancelado();
     }
-    pollfd p{fd.get(), POLLIN, 0};
-    const int r = ::poll(&p, 1, std::min(std::max(Restante(fim), 1), kFatiaMs));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      ErroEscrever(nome_, std::strerror(errno));
+    // Woken by what the printer says back or by its reset; otherwise the count is looked at again.
+    pollfd p{fd.get(), static_cast<short>(fechou ? 0 : POLLIN), 0};
+    if (::poll(&p, 1, std::min(std::max(Restante(fim), 1), kFatiaMs)) < 0 && errno != EINTR)
+      falhar(std::strerror(errno));
+    if (p.revents & (POLLERR | POLLHUP)) {
+      const int err = ErroDoSocket(fd.get());
+      falhar(std::strerror(err != 0 ? err : EPIPE));
     }
-    if (r > 0) {
-      const ssize_t n = ::recv(fd.get(), lixo, sizeof lixo, 0);
-      if (n == 0) return;
-      if (n < 0 && errno != EINTR && errno != EAGAIN) ErroEscrever(nome_, std::strerror(errno));
-      continue;  // what a printer says back is of no use here
-    }
+    if (const int err = Descartar(fd.get(), fechou)) falhar(std::strerror(err));
+    const int agora = NaoConfirmados(fd.get());
+    if (agora < 0) falhar(std::strerror(errno));
     // A slow printer that still takes bytes is given the whole limit again.
-    if (const int agora = NaoConfirmados(fd.get()); agora < pendentes) {
+    if (agora < pendentes) {
       pendentes = agora;
       fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_);
+    } else if (Restante(fim) == 0) {
+      tempoEsgotado();
     }
-    if (Restante(fim) == 0)
-      ErroEscrever(nome_, "Tempo esgotado: a impressora não recebeu os dados em " +
-                              std::to_string((timeout_ + 999) / 1000) + " s");
+  }
+  // Taken. Our side closes in order, and the printer's close, or a reset that says it threw the
+  // row away after all, is waited for a moment.
+  ::shutdown(fd.get(), SHUT_WR);
+  const auto ate = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEsperaFechamentoMs);
+  while (!fechou) {
+    pollfd p{fd.get(), POLLIN, 0};
+    const int r = ::poll(&p, 1, Restante(ate));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    if (const int err = Descartar(fd.get(), fechou)) falhar(std::strerror(err));
   }
 }
 

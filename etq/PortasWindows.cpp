@@ -475,16 +475,23 @@ void Reiniciar(SOCKET s) {
   ::setsockopt(s, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&agora), sizeof agora);
 }
 
-// Bytes the printer has acknowledged so far, where the system tells (Windows 10 1703 and later).
-bool Confirmados(SOCKET s, std::uint64_t& n) {
+// What the printer acknowledged of the `enviados` bytes written to a new connection, where the
+// system tells (Windows 10 1703 and later): `tudo` once every byte was sent and none is still
+// unacknowledged.
+struct Confirmacao {
+  bool sabe = false;
+  std::uint64_t confirmados = 0;
+  bool tudo = false;
+};
+
+Confirmacao Confirmar(SOCKET s, std::uint64_t enviados) {
   DWORD versao = 0;
   TCP_INFO_v0 info{};
   DWORD tamanho = 0;
   if (::WSAIoctl(s, SIO_TCP_INFO, &versao, sizeof versao, &info, sizeof info, &tamanho, nullptr,
                  nullptr) != 0)
-    return false;
-  n = info.BytesOut - info.BytesInFlight;
-  return true;
+    return {};
+  return {true, info.BytesOut - info.BytesInFlight, info.BytesInFlight == 0 && info.BytesOut >= enviados};
 }
 
 SOCKET Conectar(const std::string& nome, const std::string& host, const std::string& servico,
@@ -549,11 +556,34 @@ SOCKET Conectar(const std::string& nome, const std::string& host, const std::str
 
 void PortaTcp::Abrir() { Soquete s(Conectar(nome_, host_, servico_, timeout_, cancelamento_)); }
 
+namespace {
+
+// How long a printer that has taken the row is given to close its side before ours closes: a
+// close that found its reply unread would reset the line, and some printers drop what they
+// hold on a reset.
+constexpr int kEsperaFechamentoMs = 250;
+
+}  // namespace
+
+// A row counts once the printer has acknowledged every byte of it: then it is in the printer's
+// memory, whether or not the printer ever closes the line (many raw printers keep it until the
+// client closes). A row not taken within the time-out, the printer making no progress, is
+// abandoned with a reset, so a printer that wakes later never prints it, and it does not count.
+// Where the system does not tell what was acknowledged, the row counts when the printer closes
+// its side after ours.
 void PortaTcp::Escrever(const std::string& bytes) {
   Soquete s(Conectar(nome_, host_, servico_, timeout_, cancelamento_));
   const auto cancelar = [&] {
     Reiniciar(s.get());
     throw Cancelado();
+  };
+  const auto falhar = [&](const std::string& detalhe) {
+    Reiniciar(s.get());
+    ErroEscrever(nome_, detalhe);
+  };
+  const auto falhaDoSistema = [&] { falhar(TextoDoSistema(static_cast<DWORD>(::WSAGetLastError()))); };
+  const auto tempoEsgotado = [&] {
+    falhar("Tempo esgotado: a impressora não recebeu os dados em " + Segundos(timeout_));
   };
   auto fim = Daqui(timeout_);
   std::size_t feito = 0;
@@ -566,40 +596,49 @@ void PortaTcp::Escrever(const std::string& bytes) {
       fim = Daqui(timeout_);
       continue;
     }
-    const int e = ::WSAGetLastError();
-    if (e != WSAEWOULDBLOCK) ErroEscrever(nome_, TextoDoSistema(static_cast<DWORD>(e)));
-    if (Restante(fim) == 0) ErroEscrever(nome_, TextoDoSistema(WSAETIMEDOUT));
-    if (Pronto(s.get(), true, std::min(Restante(fim), kFatiaMs)) == SOCKET_ERROR)
-      ErroEscrever(nome_, TextoDoSistema(static_cast<DWORD>(::WSAGetLastError())));
+    if (::WSAGetLastError() != WSAEWOULDBLOCK) falhaDoSistema();
+    if (Restante(fim) == 0) tempoEsgotado();
+    if (Pronto(s.get(), true, std::min(Restante(fim), kFatiaMs)) == SOCKET_ERROR) falhaDoSistema();
   }
-  // Close our side and wait for the printer's: it closes once it has read the whole row, and only
-  // then does the row count. A reset means it dropped what we sent; a printer that takes nothing
-  // for the time-out (it accepted the line and never reads) fails the row, which it never had.
-  ::shutdown(s.get(), SD_SEND);
+  Confirmacao c = Confirmar(s.get(), feito);
+  if (!c.sabe) ::shutdown(s.get(), SD_SEND);
   fim = Daqui(timeout_);
-  std::uint64_t confirmados = 0;
-  const bool sabe = Confirmados(s.get(), confirmados);
-  char lixo[256];
-  while (true) {
+  std::uint64_t confirmados = c.confirmados;
+  bool fechou = false;
+  char lixo[512];
+  while (c.sabe ? !c.tudo : !fechou) {
     if (Cancelou(cancelamento_)) cancelar();
-    const int r = Pronto(s.get(), false, std::min(std::max(Restante(fim), 1), kFatiaMs));
-    if (r == SOCKET_ERROR)
-      ErroEscrever(nome_, TextoDoSistema(static_cast<DWORD>(::WSAGetLastError())));
-    if (r > 0) {
-      const int n = ::recv(s.get(), lixo, sizeof lixo, 0);
-      if (n == 0) return;
-      if (n < 0 && ::WSAGetLastError() != WSAEWOULDBLOCK)
-        ErroEscrever(nome_, TextoDoSistema(static_cast<DWORD>(::WSAGetLastError())));
-      continue;  // what a printer says back is of no use here
+    // A printer that closed its side reads as ready at once: the count is then looked at again
+    // after a pause, its reset still seen by the read.
+    if (fechou) {
+      ::Sleep(static_cast<DWORD>(std::min(std::max(Restante(fim), 1), kFatiaMs)));
+    } else if (Pronto(s.get(), false, std::min(std::max(Restante(fim), 1), kFatiaMs)) == SOCKET_ERROR) {
+      falhaDoSistema();
     }
+    const int n = ::recv(s.get(), lixo, sizeof lixo, 0);  // what a printer says back is of no use
+    if (n == 0) fechou = true;
+    if (n < 0 && ::WSAGetLastError() != WSAEWOULDBLOCK) falhaDoSistema();
+    c = Confirmar(s.get(), feito);
     // A slow printer that still takes bytes is given the whole limit again.
-    if (std::uint64_t agora = 0; sabe && Confirmados(s.get(), agora) && agora > confirmados) {
-      confirmados = agora;
+    if (c.sabe && c.confirmados > confirmados) {
+      confirmados = c.confirmados;
       fim = Daqui(timeout_);
+    } else if (Restante(fim) == 0 && !(c.sabe ? c.tudo : fechou)) {
+      tempoEsgotado();
     }
-    if (Restante(fim) == 0)
-      ErroEscrever(nome_, "Tempo esgotado: a impressora não recebeu os dados em " +
-                              Segundos(timeout_));
+  }
+  if (!c.sabe) return;
+  // Taken. Our side closes in order, and the printer's close, or a reset that says it threw the
+  // row away after all, is waited for a moment.
+  ::shutdown(s.get(), SD_SEND);
+  const auto ate = Daqui(kEsperaFechamentoMs);
+  while (!fechou && Restante(ate) > 0) {
+    const int r = Pronto(s.get(), false, Restante(ate));
+    if (r == SOCKET_ERROR) falhaDoSistema();
+    if (r == 0) break;
+    const int n = ::recv(s.get(), lixo, sizeof lixo, 0);
+    if (n == 0) fechou = true;
+    if (n < 0 && ::WSAGetLastError() != WSAEWOULDBLOCK) falhaDoSistema();
   }
 }
 

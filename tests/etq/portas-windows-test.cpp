@@ -282,15 +282,15 @@ TEST(PortaTcpWindows, FalhasDentroDoLimite) {
       << msg;
   EXPECT_NE(msg.find("\nESocketError: Cannot connect to 127.0.0.1:"), std::string::npos) << msg;
 
-  // A printer that takes the connection and never reads fails the row within the time-out, and
-  // a cancel stops the wait at once.
+  // A printer that takes the connection and never reads fails the row within the time-out (a
+  // row larger than what its system takes for it unread), and a cancel stops the wait at once.
   {
     Ouvinte mudo(0, 1, false);
     TMvkDevice d;
     d.TimeOut = 1000;
     d.SetPorta("TCP:127.0.0.1:" + std::to_string(mudo.Porta()));
     const auto inicio = std::chrono::steady_clock::now();
-    const std::string tempo = Erro([&] { d.EnviaString("linha sem fim\r"); });
+    const std::string tempo = Erro([&] { d.EnviaString(std::string(8 << 20, 'x')); });
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, 10s);
     EXPECT_NE(tempo.find("Tempo esgotado: a impressora não recebeu os dados em 1 s"), std::string::npos)
         << tempo;

@@ -567,36 +567,188 @@ TEST(FilePort, RefusesLinksAndWhatIsNoPrinter) {
   fs::remove_all(pasta);
 }
 
-// A TCP printer that accepts the line and never reads: its kernel takes the row, the printer
-// never does. The row must not count; the port fails within its time-out, naming itself.
-TEST(TcpPort, PeerThatNeverReadsFailsTheRow) {
-  const int escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(escuta, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  ASSERT_EQ(::listen(escuta, 8), 0);
-  socklen_t len = sizeof a;
-  ::getsockname(escuta, reinterpret_cast<sockaddr*>(&a), &len);
-  std::vector<int> aceitas;
-  std::atomic<bool> fim{false};
-  auto aceita = std::async(std::launch::async, [&] {
-    while (!fim) {
-      pollfd p{escuta, POLLIN, 0};
-      if (::poll(&p, 1, 50) > 0) aceitas.push_back(::accept(escuta, nullptr, nullptr));
-    }
-  });
+// A network printer on loopback with a small receive buffer, as a printer's is: what it has not
+// read it cannot take, so a row larger than the buffer is taken only as fast as it reads. Each
+// connection gets one way of behaving; the printer keeps what every connection brought.
+class ImpressoraDeRede {
+public:
+  enum class Modo {
+    Normal,             // reads to the end and closes
+    NuncaLe,            // accepts and never reads
+    LeENaoFecha,        // reads everything and keeps the line open
+    Lenta,              // reads 1 KB every 100 ms
+    LeMetadeEFecha,     // reads half a row and closes, the rest unread
+    Reinicia,           // reads 1 KB and resets the line
+    FechaSemLer,        // closes its sending side at once and never reads
+    Ocupada,            // reads a row, then prints it for 4 s before taking the next line
+  };
 
-  const std::string nome = "TCP:127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+  ImpressoraDeRede(Modo modo, std::size_t linha) : modo_(modo), linha_(linha) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int buffer = 4096;  // set before listen, so the accepted lines inherit it
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 8) != 0)
+      throw std::runtime_error("printer: cannot listen");
+    socklen_t len = sizeof a;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    porta_ = ntohs(a.sin_port);
+    servico_ = std::async(std::launch::async, [this] { Servir(); });
+  }
+  ~ImpressoraDeRede() { Parar(); }
+
+  std::string Porta() const { return "TCP:127.0.0.1:" + std::to_string(porta_); }
+
+  // What each line brought, once the printer has been stopped.
+  std::vector<std::string> Parar() {
+    fim_ = true;
+    if (servico_.valid()) servico_.get();
+    for (const int c : abertas_) ::close(c);
+    abertas_.clear();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    return recebido_;
+  }
+
+private:
+  // Reads up to `quanto` bytes, at most `porVez` at a time with `pausa` between reads, until the
+  // end, an error or the stop.
+  std::string Ler(int c, std::size_t quanto, std::size_t porVez = 4096,
+                  std::chrono::milliseconds pausa = 0ms) {
+    std::string lido;
+    char buf[4096];
+    while (!fim_ && lido.size() < quanto) {
+      pollfd p{c, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      const ssize_t n = ::recv(c, buf, std::min({sizeof buf, porVez, quanto - lido.size()}), 0);
+      if (n <= 0) break;
+      lido.append(buf, static_cast<std::size_t>(n));
+      std::this_thread::sleep_for(pausa);
+    }
+    return lido;
+  }
+
+  void Servir() {
+    while (!fim_) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      const int c = ::accept(fd_, nullptr, nullptr);
+      if (c < 0) continue;
+      std::string lido;
+      switch (modo_) {
+        case Modo::Normal:
+          lido = Ler(c, SIZE_MAX);
+          ::close(c);
+          break;
+        case Modo::NuncaLe:
+          abertas_.push_back(c);
+          break;
+        case Modo::LeENaoFecha:
+          lido = Ler(c, SIZE_MAX);
+          abertas_.push_back(c);
+          break;
+        case Modo::Lenta:
+          lido = Ler(c, SIZE_MAX, 1024, 100ms);
+          ::close(c);
+          break;
+        case Modo::LeMetadeEFecha:
+          lido = Ler(c, linha_ / 2);
+          ::close(c);
+          break;
+        case Modo::Reinicia: {
+          lido = Ler(c, 1024);
+          const linger agora{1, 0};
+          ::setsockopt(c, SOL_SOCKET, SO_LINGER, &agora, sizeof agora);
+          ::close(c);
+          break;
+        }
+        case Modo::FechaSemLer:
+          ::shutdown(c, SHUT_WR);
+          abertas_.push_back(c);
+          break;
+        case Modo::Ocupada:
+          lido = Ler(c, SIZE_MAX);
+          ::close(c);
+          if (!lido.empty())
+            for (int i = 0; i < 40 && !fim_; ++i) std::this_thread::sleep_for(100ms);
+          break;
+      }
+      if (!lido.empty()) recebido_.push_back(lido);
+    }
+  }
+
+  Modo modo_;
+  std::size_t linha_;
+  int fd_ = -1;
+  int porta_ = 0;
+  std::atomic<bool> fim_{false};
+  std::vector<int> abertas_;
+  std::vector<std::string> recebido_;
+  std::future<void> servico_;
+};
+
+// A row counts exactly when the printer took all of it, whether it then closes or not; a row it
+// did not take within the time-out is abandoned with a reset, so it never arrives later, and a
+// printer that stops reading fails the row, never passes it. Each printer gets two rows larger
+// than its buffer; the rows the port counted are the rows the printer got whole, no more, no
+// fewer.
+TEST(TcpPort, ARowCountsWhenThePrinterTookAllOfIt) {
+  using Modo = ImpressoraDeRede::Modo;
+  struct Caso {
+    Modo modo;
+    const char* nome;
+    int contadas;
+  };
+  const Caso casos[] = {
+      {Modo::Normal, "normal", 2},
+      {Modo::LeENaoFecha, "lê e não fecha", 2},
+      {Modo::Lenta, "lenta", 2},
+      {Modo::NuncaLe, "nunca lê", 0},
+      {Modo::LeMetadeEFecha, "lê metade e fecha", 0},
+      {Modo::Reinicia, "reinicia", 0},
+      {Modo::FechaSemLer, "fecha sem ler", 0},
+      {Modo::Ocupada, "ocupada 4 s por carreira", 1},
+  };
+  const std::size_t tamanho = 16 * 1024;
+  const std::string linhas[] = {std::string(tamanho, 'a'), std::string(tamanho, 'b')};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ImpressoraDeRede impressora(c.modo, tamanho);
+    TMvkDevice d;
+    d.SetPorta(impressora.Porta());
+    d.TimeOut = 1000;
+    d.Ativar();
+    std::string contadas;  // each row by its letter
+    for (const auto& l : linhas) {
+      const std::string erro = Erro([&] { d.EnviaString(l); });
+      if (erro.empty()) {
+        contadas += l[0];
+        continue;
+      }
+      EXPECT_EQ(erro.rfind("EWriteError: Unable to write to " + impressora.Porta() + ". ", 0), 0u)
+          << erro;
+      break;  // a job stops at its first failed row
+    }
+    EXPECT_EQ(contadas.size(), static_cast<std::size_t>(c.contadas)) << contadas;
+    // A busy printer takes its waiting lines after its 4 s; a reset one must bring no whole row.
+    if (c.modo == Modo::Ocupada) std::this_thread::sleep_for(4500ms);
+    std::string inteiras;
+    for (const auto& r : impressora.Parar())
+      if (r == linhas[0] || r == linhas[1]) inteiras += r[0];
+    EXPECT_EQ(inteiras, contadas);
+  }
+}
+
+// A printer that stops taking bytes fails the row within the port's time-out, naming the port.
+TEST(TcpPort, PeerThatStopsReadingFailsNamingThePort) {
+  ImpressoraDeRede impressora(ImpressoraDeRede::Modo::NuncaLe, 0);
   TMvkDevice d;
-  d.SetPorta(nome);
+  d.SetPorta(impressora.Porta());
   d.TimeOut = 300;
   d.Ativar();
-  EXPECT_EQ(Erro([&] { d.EnviaString(kEtiqueta); }),
-            "EWriteError: Unable to write to " + nome +
+  EXPECT_EQ(Erro([&] { d.EnviaString(std::string(64 * 1024, 'x')); }),
+            "EWriteError: Unable to write to " + impressora.Porta() +
                 ". Tempo esgotado: a impressora não recebeu os dados em 1 s");
-  fim = true;
-  aceita.get();
-  for (const int c : aceitas) ::close(c);
-  ::close(escuta);
 }
