@@ -4,24 +4,39 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstdio>
+
+#include "data/Sinais.h"
+
 namespace app {
 
 namespace {
 // The window's caption, not the program file's name.
 QString Titulo() { return QStringLiteral("Morvek - Etiquetas"); }
 QString Texto(const std::string& s) { return QString::fromStdString(s); }
+
+// Once a request to stop came (SIGTERM, SIGINT, a logout), no box waits for an answer that will
+// not come: its text goes to stderr, and a question is answered no.
+bool Parando(const std::string& texto) {
+  if (data::SinaisDeParada::Ultimo() == 0) return false;
+  std::fprintf(stderr, "morvek-etiquetas: %s\n", texto.c_str());
+  return true;
+}
 }  // namespace
 
 // "OK" is the one standard button these boxes show, and it reads the same in Portuguese.
 void AvisosCaixa::Erro(const std::string& texto) {
+  if (Parando(texto)) return;
   QMessageBox::critical(QApplication::activeWindow(), Titulo(), Texto(texto));
 }
 
 void AvisosCaixa::Mensagem(const std::string& texto) {
+  if (Parando(texto)) return;
   QMessageBox::information(QApplication::activeWindow(), Titulo(), Texto(texto), QMessageBox::Ok);
 }
 
 bool AvisosCaixa::Confirmar(const std::string& texto) {
+  if (Parando(texto)) return false;
   // The buttons are named here: Qt's own texts are English unless a translation is installed.
   QMessageBox caixa(QMessageBox::Question, Titulo(), Texto(texto), QMessageBox::NoButton,
                     QApplication::activeWindow());

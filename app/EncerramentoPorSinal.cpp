@@ -1,6 +1,7 @@
 #include "EncerramentoPorSinal.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QWidget>
 
 #include <atomic>
@@ -19,6 +20,7 @@ namespace {
 std::atomic<int> gPendente{0};
 std::mutex gM;
 EncerramentoPorSinal* gAtual = nullptr;
+InicioInterrompivel* gInicio = nullptr;
 
 const char* Nome(int sinal) { return sinal == SIGINT ? "SIGINT" : "SIGTERM"; }
 
@@ -33,6 +35,8 @@ void EncerramentoPorSinal::Avisar(int sinal) {
   std::lock_guard l(gM);
   if (EncerramentoPorSinal* e = gAtual)
     QMetaObject::invokeMethod(e, [e] { e->Sinal(); }, Qt::QueuedConnection);
+  else if (InicioInterrompivel* i = gInicio)
+    QMetaObject::invokeMethod(i, [i] { i->FecharCaixas(); }, Qt::QueuedConnection);
 }
 
 EncerramentoPorSinal::EncerramentoPorSinal(TF_MorvekEtiquetas& janela, std::function<void()> sair)
@@ -71,6 +75,39 @@ void EncerramentoPorSinal::SairQuandoLivre() {
   // Where the job stopped, for whoever sent the request: the window is gone.
   if (cancelando_) std::fprintf(stderr, "morvek-etiquetas: %s\n", janela_.Resumo().c_str());
   sair_();
+}
+
+InicioInterrompivel::InicioInterrompivel() {
+  // Until the start returns: a box shown just after a request still closes.
+  fechar_.setInterval(50);
+  connect(&fechar_, &QTimer::timeout, this, [this] { FecharCaixas(); });
+  std::lock_guard l(gM);
+  gInicio = this;
+  if (Interrompido()) QMetaObject::invokeMethod(this, [this] { FecharCaixas(); }, Qt::QueuedConnection);
+}
+
+InicioInterrompivel::~InicioInterrompivel() {
+  std::lock_guard l(gM);
+  if (gInicio == this) gInicio = nullptr;
+}
+
+bool InicioInterrompivel::Interrompido() { return data::SinaisDeParada::Ultimo() != 0; }
+
+void InicioInterrompivel::FecharCaixas() {
+  if (!avisado_) {
+    avisado_ = true;
+    std::fprintf(stderr, "morvek-etiquetas: %s recebido; encerrando sem abrir a janela.\n",
+                 Nome(data::SinaisDeParada::Ultimo()));
+    fechar_.start();
+  }
+  if (QWidget* lista = QApplication::activePopupWidget()) lista->close();
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() || !w->isModal()) continue;
+    // What the box said is not lost with it: no one will read it on the screen now.
+    if (const auto* caixa = qobject_cast<QMessageBox*>(w))
+      std::fprintf(stderr, "morvek-etiquetas: %s\n", caixa->text().toStdString().c_str());
+    w->close();
+  }
 }
 
 }  // namespace app

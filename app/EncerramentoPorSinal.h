@@ -36,4 +36,22 @@ private:
   bool cancelando_ = false;
 };
 
+// From the application object until the window is shown, the start may stop on a box (no
+// connection file, a database that is not there, a settings file that cannot be read). A request
+// then closes the box open, unanswered, and every later box of the start is skipped (its text goes
+// to stderr, see AvisosCaixa), so the start ends at once; main asks Interrompido() and leaves
+// without showing the window.
+class InicioInterrompivel final : public QObject {
+public:
+  InicioInterrompivel();
+  ~InicioInterrompivel() override;
+  static bool Interrompido();
+
+private:
+  friend class EncerramentoPorSinal;  // its request handler posts FecharCaixas here
+  void FecharCaixas();
+  QTimer fechar_;
+  bool avisado_ = false;
+};
+
 }  // namespace app

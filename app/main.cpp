@@ -31,8 +31,10 @@ int main(int argc, char** argv) {
   const std::filesystem::path exe = QCoreApplication::applicationFilePath().toStdString();
   const settings::Locais locais = settings::LocaisDoAmbiente(exe.parent_path());
   settings::PrepararTravasFirebird(locais);
+  app::InicioInterrompivel inicio;
   app::Aplicacao programa(avisos, exe, locais);
   programa.Iniciar();
+  if (app::InicioInterrompivel::Interrompido()) return 0;
   programa.Janela().show();
   app::EncerramentoPorSinal encerramento(programa.Janela());
   return aplicacao.exec();
