@@ -1,4 +1,5 @@
 #include "cli/Principal.h"
+#include "cli/SaidaSegura.h"
 
 #include <chrono>
 #include <csignal>
@@ -326,7 +327,9 @@ int ImprimirTrabalho(Entradas& entradas, data::TDm_Etiquetas& dm, etq::TMvkETQ& 
 
 }  // namespace
 
-int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ostream& erros) {
+namespace {
+
+int ExecutarComando(const std::vector<std::string>& args, std::ostream& saida, std::ostream& erros) {
   // A Ctrl+C or kill asks the work to stop where it can (between rows) instead of ending the
   // program; installed before any thread starts.
   etq::Cancelamento& pedido = PedidoDeParada();
@@ -455,6 +458,17 @@ int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ost
     erros << e.what() << '\n';
     return 1;
   }
+}
+
+}  // namespace
+
+int Executar(const std::vector<std::string>& args, std::ostream& saida, std::ostream& erros) {
+  SaidaSegura filtroSaida(saida), filtroErros(erros);
+  std::ostream seguraSaida(&filtroSaida), seguraErros(&filtroErros);
+  const int status = ExecutarComando(args, seguraSaida, seguraErros);
+  seguraSaida.flush();
+  seguraErros.flush();
+  return status;
 }
 
 }  // namespace cli

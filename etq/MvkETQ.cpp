@@ -213,8 +213,9 @@ void TMvkETQ::Ativar() {
   if (fsAtivo) return;
   const std::string tracos(80, '-');
   GravarLog("\r\n" + tracos + "\r\nATIVAR - " + Agora("%d/%m/%y %H:%M:%S") +
-            " - Modelo: " + ModeloStr() + " - Porta: " + Porta() +
-            " - Device: " + fsDevice.DeviceToString(false) + "\r\n" + tracos + "\r\n");
+            " - Modelo: " + ModeloStr() + " - Porta: " + TraduzirSoControles(Porta()) +
+            " - Device: " + TraduzirSoControles(fsDevice.DeviceToString(false)) + "\r\n" + tracos +
+            "\r\n");
   // The log is full of customers' names: no port may write over it.
   auto& protegidos = fsDevice.ArquivosProtegidos;
   for (const std::string& log : {fsArqLOG, fsArqLOG + ".1"})

@@ -472,6 +472,23 @@ void TrabalhoEtiquetas::Colocar(Etiqueta etiqueta, int coluna, int inicio, const
   }
 }
 
+namespace {
+
+// A text from the data as a warning quotes it: a control byte as "?", so a terminal or a log that
+// shows the warning takes none of them as a command or a line break. `controle` tells whether
+// there was any.
+std::string Visivel(const std::string& texto, bool* controle = nullptr) {
+  std::string r = texto;
+  for (char& c : r)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) {
+      c = '?';
+      if (controle != nullptr) *controle = true;
+    }
+  return r;
+}
+
+}  // namespace
+
 bool TrabalhoEtiquetas::DadoAceito(const Elemento& e, const std::string& texto,
                                    const FonteRegistros* r, IdFonte id) {
   if (e.tipo == TipoElemento::Texto) {
@@ -479,7 +496,7 @@ bool TrabalhoEtiquetas::DadoAceito(const Elemento& e, const std::string& texto,
     if (texto.size() <= kMaximoTexto / 3 || fEtq.PrepararTexto(texto).size() <= kMaximoTexto)
       return true;
     const std::string aviso =
-        NomeDoRegistro(fPosicao, r, id) + ": texto \"" + Copy(texto, 1, 30) + "…\" tem " +
+        NomeDoRegistro(fPosicao, r, id) + ": texto \"" + Visivel(Copy(texto, 1, 30)) + "…\" tem " +
         std::to_string(Comprimento(texto)) + " caracteres; a impressora aceita até " +
         std::to_string(kMaximoTexto) + "\nTamanho máximo para o texto 255 caracteres";
     if (fAcompanhamento != nullptr && fAcompanhamento->AvisoDosDados(aviso, true)) return false;
@@ -487,10 +504,8 @@ bool TrabalhoEtiquetas::DadoAceito(const Elemento& e, const std::string& texto,
   }
   // Control bytes print as blanks (the component sees to it); the check before printing says so.
   if (fAcompanhamento == nullptr) return true;
-  std::string visivel = texto;
   bool controle = false;
-  for (char& c : visivel)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?', controle = true;
+  const std::string visivel = Visivel(texto, &controle);
   if (controle)
     fAcompanhamento->AvisoDosDados(NomeDoRegistro(fPosicao, r, id) + ": código de barras \"" +
                                        visivel + "\" tem caracteres de controle (\"?\"), "

@@ -429,14 +429,18 @@ void Sql(const Instalacao& i, const std::string& sql) {
 }  // namespace
 
 // Tabs and line breaks stored in a field would split a listed row: they are escaped, and so is
-// the escape character.
+// the escape character. A terminal command stored in a field (ESC ] retitles the window, BEL
+// ends it) reaches the terminal as text.
 TEST(Cli, ListingEscapesTabsLineBreaksAndBackslashes) {
   Instalacao i;
   Sql(i, "UPDATE ent SET ent_nome = 'A' || ASCII_CHAR(9) || 'B' || ASCII_CHAR(13) || "
-         "ASCII_CHAR(10) || 'C\\D' WHERE ent_id = 101;\nCOMMIT;\n");
+         "ASCII_CHAR(10) || 'C\\D' || ASCII_CHAR(27) || ']0;PWNED' || ASCII_CHAR(7) "
+         "WHERE ent_id = 101;\nCOMMIT;\n");
   const Saida s = i.Rodar("listar --tela clientes --filtro codigo --valor 101");
   EXPECT_EQ(s.status, 0) << s.err;
-  EXPECT_NE(s.out.find("\n101\tA\\tB\\r\\nC\\\\D\tRUA DAS FLORES\t"), std::string::npos) << s.out;
+  EXPECT_NE(s.out.find("\n101\tA\\tB\\r\\nC\\\\D\\x1b]0;PWNED\\x07\tRUA DAS FLORES\t"),
+            std::string::npos)
+      << s.out;
   EXPECT_EQ(std::count(s.out.begin(), s.out.end(), '\n'), 2);
 }
 
@@ -446,10 +450,11 @@ TEST(Cli, ListingEscapesTabsLineBreaksAndBackslashes) {
 TEST(Cli, DataThePrinterCannotTakeIsNamedBeforePrinting) {
   Instalacao i;
   Sql(i, "ALTER TABLE ent ALTER COLUMN ent_nome TYPE VARCHAR(400);\nCOMMIT;\n"
-         "UPDATE ent SET ent_nome = LPAD('', 300, 'A') WHERE ent_id = 101;\n"
+         "UPDATE ent SET ent_nome = ASCII_CHAR(27) || ']0;PWNED' || ASCII_CHAR(7) || LPAD('', 290, 'A') "
+         "WHERE ent_id = 101;\n"
          "UPDATE emp_produto_fornecedor SET fpd_codbarra = '789' || ASCII_CHAR(2) || 'Q9999' || "
          "ASCII_CHAR(27) || 'E12' WHERE fpd_fkprd_id = 1;\nCOMMIT;\n");
-  const std::string longo = "Cliente 101: texto \"" + std::string(30, 'A') +
+  const std::string longo = "Cliente 101: texto \"?]0;PWNED?" + std::string(20, 'A') +
                             "…\" tem 300 caracteres; a impressora aceita até 255\n";
   const std::string clientes = "imprimir --tela clientes --filtro codigo --valor 101 --formato 1 ";
 
@@ -457,6 +462,7 @@ TEST(Cli, DataThePrinterCannotTakeIsNamedBeforePrinting) {
   EXPECT_EQ(s.status, 1);
   EXPECT_NE(s.err.find("aviso: " + longo), std::string::npos) << s.err;
   EXPECT_NE(s.err.find("--estrito: há avisos, nada foi impresso"), std::string::npos) << s.err;
+  EXPECT_EQ(s.err.find_first_of("\x1B\x07"), std::string::npos) << s.err;
   EXPECT_EQ(i.Fluxo(), "");
 
   s = i.Rodar(clientes + kPorta);

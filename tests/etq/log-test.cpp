@@ -80,3 +80,22 @@ TEST_F(Log, LinkNoNomeNaoRecebeRegistros) {
 }
 
 }  // namespace
+
+namespace {
+
+// A port name is typed by the user or read from the settings file: a line break or a terminal
+// command in it is written by name, so it can never forge a line of the log.
+TEST_F(Log, NomeDaPortaNaoForjaLinhas) {
+  etq.SetPorta("FILE:" + (pasta / "saida.prn").string() + "\r\n-- 01/01 00:00:00 FORJADO\x1B]0;X\x07");
+  try {
+    etq.Ativar();
+  } catch (const std::exception&) {
+    // the port itself need not open: the record comes first
+  }
+  const std::string texto = Ler(log);
+  EXPECT_EQ(texto.find("\n-- 01/01 00:00:00 FORJADO"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("[CR][LF]-- 01/01 00:00:00 FORJADO[ESC]]0;X[7]"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find('\x1B'), std::string::npos);
+}
+
+}  // namespace
