@@ -468,9 +468,13 @@ void ConexaoFirebird::Open() {
     for (int i = 0; i < 4; ++i) dpb += static_cast<char>((segundos >> (8 * i)) & 0xFF);
 
     ExigirClienteFirebird();
-    PrepararMotorEmbutido(banco);
-    auto& vigia = Vigiar();
+    const MotorEmbutido& motor = PrepararMotorEmbutido(banco);
     const int porta = PortaDoBanco(banco);
+    if (porta < 0) {
+      auto marca = marca_.Tomar(banco, motor.travas);
+      if (marca.recusado) throw EBancoDados(ExplicarFalhaTravas({banco, arquivo, std::move(marca.usuario)}));
+    }
+    auto& vigia = Vigiar();
     const auto inicio = std::chrono::steady_clock::now();
     vigia.Comecar(0, espera_, pedido_, porta >= 0 ? SocketsAbertos() : RetratoSockets{}, porta);
     ISC_STATUS_ARRAY st;
@@ -509,6 +513,7 @@ void ConexaoFirebird::Descartar() {
     vigia.Terminar();
   }
   db_ = 0;
+  marca_.Soltar();  // once the engine has let go of the file
   params_.clear();
   parametrosCarregados_ = false;
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/MotorEmbutido.h"
 #include "data/Tabela.h"
 
 namespace etq {
@@ -111,6 +112,8 @@ private:
   std::vector<std::pair<std::string, std::string>> params_;
   bool parametrosCarregados_ = false;
   std::uint32_t db_ = 0;
+  // Held from before the attach to a local file until the detach.
+  MarcaDoBanco marca_;
   int dialeto_ = 3;
   std::string tpb_;
   std::chrono::milliseconds espera_ = kEsperaPadrao;

@@ -47,6 +47,18 @@ std::string ExplicarFalhaConexao(const FalhaConexao& f) {
   return primeira.empty() ? f.texto : primeira + "\n" + f.texto;
 }
 
+std::string ExplicarFalhaTravas(const FalhaTravas& f) {
+  const std::string grupo =
+      f.usuario.empty()
+          ? "ponha no grupo firebird o usuário de fora dele (sudo adduser USUÁRIO firebird"
+          : "ponha o usuário " + f.usuario + " no grupo firebird (sudo adduser " + f.usuario + " firebird";
+  return "O banco de dados '" + f.banco + "' está aberto por um programa de outro usuário que não "
+         "compartilha com este as travas do Firebird (um dos dois usuários está fora do grupo "
+         "firebird), e os dois juntos estragariam o banco: feche esse programa, leia o banco pelo "
+         "servidor (Database=localhost:" + f.banco + " em " + f.arquivo + ") ou " + grupo +
+         "; depois saia da sessão e entre de novo).";
+}
+
 std::string ExplicarFalhaCliente(const FalhaCliente& f) {
   const std::string instalar =
       "instale o cliente do Firebird para Windows 64 bits (o instalador do Firebird, com a opção "

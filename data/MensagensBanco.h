@@ -18,6 +18,16 @@ struct FalhaConexao {
 // The message for a failed attach; the client's text alone for a fault the shop rarely meets.
 std::string ExplicarFalhaConexao(const FalhaConexao& f);
 
+// A local database file held by a program of another user whose engine coordinates through
+// another lock folder (see MarcaDoBanco): the two cannot read it together.
+struct FalhaTravas {
+  std::string banco;    // the Database parameter
+  std::string arquivo;  // the connection file it came from
+  std::string usuario;  // the user to add to Firebird's group ("" unknown)
+};
+
+std::string ExplicarFalhaTravas(const FalhaTravas& f);
+
 // Why the program could not use Firebird's client library (fbclient.dll on Windows, which the
 // program loads when it first connects).
 struct FalhaCliente {

@@ -1,9 +1,11 @@
 #include "MotorEmbutido.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -19,6 +21,18 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kTravasFirebird = "/tmp/firebird";
+
+// The lock folder the engine will use: FIREBIRD_LOCK when set, else its own.
+fs::path TravasDoMotor() {
+  const char* travas = std::getenv("FIREBIRD_LOCK");
+  return travas != nullptr && *travas != '\0' ? fs::path(travas) : fs::path(kTravasFirebird);
+}
+
+bool TravasDoFirebird(const fs::path& travas) {
+  std::error_code ec;
+  return fs::equivalent(travas, kTravasFirebird, ec) ||
+         travas.lexically_normal() == fs::path(kTravasFirebird);
+}
 
 // The engine's installed root (its messages, plugins, character sets): beside the client library
 // that this program loaded, as Debian lays it out.
@@ -109,15 +123,14 @@ fs::path PrepararRaiz(const fs::path& sistema, const fs::path& raiz) {
 
 MotorEmbutido Preparar(const std::string& banco) {
   MotorEmbutido m;
-  if (const char* v = std::getenv("FIREBIRD"); v != nullptr && *v != '\0') return m;
+  if (const char* v = std::getenv("FIREBIRD"); v != nullptr && *v != '\0') {
+    m.travas = TravasDoMotor();
+    return m;
+  }
   const settings::Locais locais = settings::LocaisDoProcesso();
   settings::PrepararTravasFirebird(locais);
-  const char* travas = std::getenv("FIREBIRD_LOCK");
-  m.travas = travas != nullptr && *travas != '\0' ? fs::path(travas) : fs::path(kTravasFirebird);
-  std::error_code ec;
-  const bool travasDoFirebird = fs::equivalent(m.travas, kTravasFirebird, ec) ||
-                                m.travas.lexically_normal() == fs::path(kTravasFirebird);
-  if (!travasDoFirebird && !SoDoUsuario(banco)) return m;
+  m.travas = TravasDoMotor();
+  if (!TravasDoFirebird(m.travas) && !SoDoUsuario(banco)) return m;
   const fs::path sistema = RaizDoSistema();
   if (sistema.empty()) return m;
   try {
@@ -130,7 +143,86 @@ MotorEmbutido Preparar(const std::string& banco) {
   return m;
 }
 
+// The marks lie past 1 TiB, where no database of a shop reaches, one byte for each lock folder
+// among 2^30: two folders meet on one byte about once in a billion.
+constexpr off_t kInicioDasMarcas = off_t{1} << 40;
+constexpr off_t kMarcas = off_t{1} << 30;
+static_assert(sizeof(off_t) >= 8, "the marks need 64-bit file offsets");
+
+// The byte of a lock folder: every spelling of one folder (a trailing slash, a link) names the
+// same files, so the folder's real path is hashed (FNV-1a, the same in every build).
+off_t ByteDasTravas(const fs::path& travas) {
+  std::error_code ec;
+  fs::path real = fs::absolute(travas, ec);
+  if (!ec) real = fs::weakly_canonical(real, ec);
+  if (ec) real = travas.lexically_normal();
+  if (!real.has_filename() && real.has_parent_path()) real = real.parent_path();
+  std::uint64_t h = 14695981039346656037ull;
+  for (const unsigned char c : real.native()) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return kInicioDasMarcas + static_cast<off_t>(h % static_cast<std::uint64_t>(kMarcas));
+}
+
+// A mark on bytes [inicio, fim) held by another open of the file; false when the kernel cannot say.
+bool OutraMarca(int arquivo, off_t inicio, off_t fim) {
+  if (fim <= inicio) return false;
+  struct flock l {};
+  l.l_type = F_WRLCK;  // meets every mark, and our own open's is not counted
+  l.l_whence = SEEK_SET;
+  l.l_start = inicio;
+  l.l_len = fim - inicio;
+  return ::fcntl(arquivo, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+}
+
+std::string NomeDoUsuario(uid_t uid) {
+  struct passwd pw {};
+  struct passwd* achado = nullptr;
+  char buf[4096];
+  if (::getpwuid_r(uid, &pw, buf, sizeof buf, &achado) != 0 || achado == nullptr) return {};
+  return achado->pw_name;
+}
+
 }  // namespace
+
+MarcaDoBanco::~MarcaDoBanco() { Soltar(); }
+
+void MarcaDoBanco::Soltar() {
+  if (arquivo_ >= 0) ::close(arquivo_);  // the mark goes with the open
+  arquivo_ = -1;
+}
+
+MarcaDoBanco::Resultado MarcaDoBanco::Tomar(const std::string& banco, const fs::path& travas) {
+  Soltar();
+  const int arquivo = ::open(banco.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (arquivo < 0) return {};
+  const off_t meu = ByteDasTravas(travas);
+  struct flock l {};
+  l.l_type = F_RDLCK;
+  l.l_whence = SEEK_SET;
+  l.l_start = meu;
+  l.l_len = 1;
+  // A file system that keeps no such locks holds no one's marks: there is nothing to compare.
+  if (::fcntl(arquivo, F_OFD_SETLK, &l) != 0) {
+    ::close(arquivo);
+    return {};
+  }
+  if (!OutraMarca(arquivo, kInicioDasMarcas, meu) &&
+      !OutraMarca(arquivo, meu + 1, kInicioDasMarcas + kMarcas)) {
+    arquivo_ = arquivo;
+    return {};
+  }
+  // Of the two folders, Firebird's own is used by its group: the other program is then a user
+  // outside it, who can share only a file of their own. Otherwise we are the one outside.
+  Resultado r;
+  r.recusado = true;
+  struct stat st {};
+  if (!TravasDoFirebird(travas)) r.usuario = NomeDoUsuario(::geteuid());
+  else if (::fstat(arquivo, &st) == 0 && st.st_uid != ::geteuid()) r.usuario = NomeDoUsuario(st.st_uid);
+  ::close(arquivo);
+  return r;
+}
 
 const MotorEmbutido& PrepararMotorEmbutido(const std::string& banco) {
   static std::once_flag uma;

@@ -18,4 +18,9 @@ const MotorEmbutido& PrepararMotorEmbutido(const std::string&) {
   return motor;
 }
 
+// One lock folder for every user: no two to tell apart.
+MarcaDoBanco::~MarcaDoBanco() = default;
+MarcaDoBanco::Resultado MarcaDoBanco::Tomar(const std::string&, const std::filesystem::path&) { return {}; }
+void MarcaDoBanco::Soltar() {}
+
 }  // namespace data

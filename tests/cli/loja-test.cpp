@@ -267,3 +267,55 @@ TEST(Loja, OutroUsuarioSoCompartilhaOProprioArquivo) {
     EXPECT_EQ(trabalho.Esperar(std::chrono::seconds(15)).status, 130);
   }
 }
+
+// Root reads through Firebird's lock folder and a clerk outside its group through their own: two
+// engines that do not see each other would hand out the same transaction numbers and break the
+// file. Whichever program comes second is refused with what to do, and the first carries on.
+TEST(Loja, DuasPastasDeTravasNuncaNoMesmoArquivo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  const std::string comoNobody =
+      "HOME=$PWD XDG_STATE_HOME=$PWD/estado setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+  // The header's count of attachments: fbstat reads it without attaching.
+  const auto conexoes = [](const Instalacao& i) {
+    const std::string cmd = "cd " + Aspas(i.pasta.string()) + " && env -u FIREBIRD fbstat -h MORVEK.FDB "
+                            "| sed -n 's/^[[:space:]]*Next attachment ID[[:space:]]*//p' >fbstat.txt";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << "fbstat missing: run scripts/install-deps.sh";
+    const std::string n = Ler(i.pasta / "fbstat.txt");
+    return n.empty() ? -1L : std::stol(n);
+  };
+  struct Caso {
+    const char* nome;
+    std::string trabalho, listagem;  // as whom each runs: nobody's prefix, or root's ""
+  };
+  const Caso casos[] = {
+      {"nobody prints, root lists", comoNobody, ""},
+      {"root prints, nobody lists", "", comoNobody},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Instalacao i;
+    // nobody's own demo database, which nobody alone can change: nobody's engine shares it.
+    fs::permissions(i.pasta / "MORVEK.FDB", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(std::system(("chown -R nobody " + Aspas(i.pasta.string())).c_str()), 0);
+    const long antes = conexoes(i);
+    Processo trabalho(i.pasta, "exec env " + c.trabalho + Aspas(ETQ_CLI) + " imprimir --tela produtos --filtro "
+                                   "codigo --valor 3 --formato 1 --campos 1 --copias 2000 --porta FILE:saida.prn "
+                                   "--pausa 20 --pasta . >trabalho-out.txt 2>trabalho-err.txt");
+    ASSERT_TRUE(i.EsperarFormularios(3, std::chrono::seconds(30))) << Ler(i.pasta / "trabalho-err.txt");
+    const Saida s = RodarCom(i, c.listagem, "listar --tela produtos --filtro codigo --valor 7");
+    EXPECT_EQ(s.status, 1) << s.out;
+    const std::string banco = (i.pasta / "MORVEK.FDB").string();
+    EXPECT_EQ(s.err, "O banco de dados '" + banco + "' está aberto por um programa de outro usuário que não "
+                     "compartilha com este as travas do Firebird (um dos dois usuários está fora do grupo "
+                     "firebird), e os dois juntos estragariam o banco: feche esse programa, leia o banco pelo "
+                     "servidor (Database=localhost:" + banco + " em " + (i.pasta / "dbxconnections.ini").string() +
+                     ") ou ponha o usuário nobody no grupo firebird (sudo adduser nobody firebird; depois saia "
+                     "da sessão e entre de novo).\n");
+    EXPECT_TRUE(i.EsperarFormularios(i.Formularios() + 2, std::chrono::seconds(30)))
+        << Ler(i.pasta / "trabalho-err.txt");
+    trabalho.Sinal(SIGINT);
+    EXPECT_EQ(trabalho.Esperar(std::chrono::seconds(15)).status, 130) << Ler(i.pasta / "trabalho-err.txt");
+    // The job's one attachment: the refused listing never reached the engine.
+    EXPECT_EQ(conexoes(i), antes + 1);
+  }
+}
