@@ -195,7 +195,8 @@ void MarcaDoBanco::Soltar() {
 
 MarcaDoBanco::Resultado MarcaDoBanco::Tomar(const std::string& banco, const fs::path& travas) {
   Soltar();
-  const int arquivo = ::open(banco.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  // Never waiting: a FIFO in the database's place would hold the open until someone writes.
+  const int arquivo = ::open(banco.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (arquivo < 0) return {};
   const off_t meu = ByteDasTravas(travas);
   struct flock l {};
