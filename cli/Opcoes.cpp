@@ -75,6 +75,17 @@ std::string NumeroDoTrabalho(const std::string& opcao, const std::string& v) {
   return v;
 }
 
+// A day and month as the filter reads them: characters 1-2 the day, 4-5 the month ("29/02").
+void DataDoFiltro(const std::string& v) {
+  const auto parte = [&](std::size_t inicio) { return inicio < v.size() ? v.substr(inicio, 2) : std::string(); };
+  try {
+    labels::StrToInt(parte(0));
+    labels::StrToInt(parte(3));
+  } catch (const labels::EConversao& e) {
+    throw ErroUso("--valor: '" + v + "' não é um dia e mês; escreva dd/mm, como 29/02\n" + e.what());
+  }
+}
+
 }  // namespace
 
 int IndiceFiltro(Tela tela, const std::string& palavra) {
@@ -221,6 +232,10 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
     if (*o.filtro < 0) throw ErroUso("--filtro: valor inválido '" + filtro + "' para esta tela");
     const bool precisaValor = filtro != "todos";
     if (precisaValor && o.valor.empty()) throw ErroUso("--filtro " + filtro + ": falta --valor");
+    // Values the filter converts are checked here, so a typo is a wrong value (status 2) named
+    // by its option, not an error of the database read.
+    if (filtro == "codigo") NumeroDoTrabalho("--valor", o.valor);
+    if (filtro == "cadastro" || filtro == "nascimento") DataDoFiltro(o.valor);
   }
   if (o.comando == Comando::Imprimir) {
     const int tela = static_cast<int>(*o.tela);
