@@ -138,17 +138,20 @@ TEST(NomeDoBanco, TheConnectionFileNamingThisMachineGuardsTheDatabase) {
   std::string maiusculas = nome;
   for (char& c : maiusculas) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 
-  const auto pasta = fs::temp_directory_path() / ("etq-nome-do-banco-" + std::to_string(::getpid()));
-  fs::create_directories(pasta);
+  // Removed however the test ends.
+  struct Pasta {
+    fs::path p;
+    ~Pasta() { fs::remove_all(p); }
+  } pasta{fs::temp_directory_path() / ("etq-nome-do-banco-" + std::to_string(::getpid()))};
+  fs::create_directories(pasta.p);
   for (const std::string& host : {nome, maiusculas}) {
-    std::ofstream(pasta / "dbxconnections.ini", std::ios::binary)
+    std::ofstream(pasta.p / "dbxconnections.ini", std::ios::binary)
         << "[MORVEKEMPRESARIAL]\r\nDatabase=" << host << ":/dados/MORVEK.FDB\r\n";
-    const auto locais = data::ConexaoFirebird(pasta).ArquivosLocais();
+    const auto locais = data::ConexaoFirebird(pasta.p).ArquivosLocais();
     ASSERT_EQ(locais.size(), 2u) << host;
     EXPECT_EQ(locais[1].caminho, fs::path("/dados/MORVEK.FDB")) << host;
     EXPECT_EQ(locais[1].descricao, "o banco de dados");
   }
-  fs::remove_all(pasta);
 #ifndef _WIN32
   const auto maquina = platform::LerEstaMaquina();
   EXPECT_NE(std::find(maquina.enderecos.begin(), maquina.enderecos.end(), Ip("::ffff:127.0.0.1")),
