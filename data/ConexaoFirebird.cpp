@@ -17,12 +17,14 @@
 #include "ClienteFirebird.h"
 #include "MensagensBanco.h"
 #include "MotorEmbutido.h"
+#include "NomeDoBanco.h"
 #include "SocketsDoCliente.h"
 #include "etq/Cancelamento.h"
 
 #include "etq/CodePage.h"
 #include "labels/Conversao.h"
 #include "platform/Acesso.h"
+#include "platform/EstaMaquina.h"
 #include "platform/Pastas.h"
 #include "settings/IniFile.h"
 #include "settings/Locais.h"
@@ -390,15 +392,9 @@ std::vector<ConexaoFirebird::ArquivoLocal> ConexaoFirebird::ArquivosLocais() con
   } catch (const std::exception&) {
     return arquivos;  // the connect says what is wrong with the file
   }
-  // "host:path" and "host/port:path" name a server; only localhost's files are ours to guard.
-  // "C:\path" is a file of this PC.
-  if (const auto dois = banco.find(':'); dois != std::string::npos && dois >= 2) {
-    std::string host = banco.substr(0, dois);
-    host = host.substr(0, host.find('/'));
-    if (host != "localhost" && host != "127.0.0.1") return arquivos;
-    banco = banco.substr(dois + 1);
-  }
-  if (!banco.empty()) arquivos.push_back({banco, "o banco de dados"});
+  // A server's file is ours to guard only when the server is this machine, by whatever name.
+  if (auto arquivo = ArquivoDoBanco(banco, platform::LerEstaMaquina()))
+    arquivos.push_back({std::move(*arquivo), "o banco de dados"});
   return arquivos;
 }
 

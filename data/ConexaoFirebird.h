@@ -75,9 +75,9 @@ public:
   const std::vector<std::pair<std::string, std::string>>& Params() const { return params_; }
 
   // The files of this machine the connection reads: the connection file and, when the database
-  // is a file here (a path, or localhost:path), the database. Read from the connection file
-  // without connecting; empty when no connection file is found. For a port that must never
-  // write over them.
+  // is a file here (a path, or a server on this machine by any of its names), the database. Read
+  // from the connection file without connecting; empty when no connection file is found. For a
+  // port that must never write over them.
   struct ArquivoLocal {
     std::filesystem::path caminho;
     std::string descricao;  // as the clerk reads it: "o banco de dados"

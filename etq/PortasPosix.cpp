@@ -21,6 +21,7 @@
 #include <thread>
 #include <utility>
 
+#include "CabecalhoFirebird.h"
 #include "MensagensPorta.h"
 
 namespace etq {
@@ -166,6 +167,21 @@ PortaArquivo::~PortaArquivo() { Fechar(); }
 
 namespace {
 
+// Whether the regular file `st` (opened for writing as `caminho`) is a Firebird database, known
+// by its first page whatever the connection file says: a server's alias, another shop's copy.
+// Read through a second, read-only descriptor of the same file; a file that cannot be read so is
+// left to the other checks.
+bool BancoFirebird(const struct stat& st, const std::string& caminho) {
+  Fd leitura(::open(caminho.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  struct stat lido {};
+  if (leitura.get() < 0 || ::fstat(leitura.get(), &lido) != 0 || lido.st_dev != st.st_dev ||
+      lido.st_ino != st.st_ino)
+    return false;
+  unsigned char pagina[kCabecalhoFirebird] = {};
+  return ::pread(leitura.get(), pagina, sizeof pagina, 0) == static_cast<ssize_t>(sizeof pagina) &&
+         CabecalhoFirebird(pagina);
+}
+
 void Recusar(const struct stat& st, const std::string& nome, const std::string& caminho,
              bool esvaziar, const std::vector<ArquivoProtegido>& protegidos) {
   // By identity, not by name: another name (a hard link, "dir/../file") of the same file counts.
@@ -176,6 +192,9 @@ void Recusar(const struct stat& st, const std::string& nome, const std::string& 
       throw EMvkETQ("Porta " + nome + ": \"" + caminho + "\" é " + p.descricao +
                     " do programa e não pode receber etiquetas");
   }
+  if (BancoFirebird(st, caminho))
+    throw EMvkETQ("Porta " + nome + ": \"" + caminho +
+                  "\" é um banco de dados Firebird e não pode receber etiquetas");
   if (esvaziar && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
     throw EMvkETQ("Porta " + nome + ": o arquivo \"" + caminho +
                   "\" é somente leitura e não será apagado");

@@ -16,6 +16,7 @@
 #include <thread>
 #include <utility>
 
+#include "CabecalhoFirebird.h"
 #include "MensagensPorta.h"
 #include "platform/TextoWindows.h"
 
@@ -233,6 +234,20 @@ bool Identidade(const std::string& caminho, BY_HANDLE_FILE_INFORMATION& info) {
   return h.valida() && ::GetFileInformationByHandle(h.get(), &info);
 }
 
+// Whether the open file `h` is a Firebird database, known by its first page whatever the
+// connection file says (a server's alias, another shop's copy). Read through a second handle
+// that ReOpenFile makes of the very file `h` holds, never of a name looked up again; a file that
+// cannot be read so is left to the other checks.
+bool BancoFirebird(HANDLE h) {
+  Alca leitura(
+      ::ReOpenFile(h, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0));
+  if (!leitura.valida()) return false;
+  unsigned char pagina[kCabecalhoFirebird] = {};
+  DWORD lidos = 0;
+  return ::ReadFile(leitura.get(), pagina, sizeof pagina, &lidos, nullptr) &&
+         lidos == sizeof pagina && CabecalhoFirebird(pagina);
+}
+
 bool Truncar(HANDLE h, std::uint64_t tamanho) {
   LARGE_INTEGER p{};
   p.QuadPart = static_cast<LONGLONG>(tamanho);
@@ -308,6 +323,9 @@ void PortaArquivo::Abrir() {
         throw EMvkETQ("Porta " + nome_ + ": \"" + caminho_ + "\" é " + p.descricao +
                       " do programa e não pode receber etiquetas");
     }
+    if (BancoFirebird(h.get()))
+      throw EMvkETQ("Porta " + nome_ + ": \"" + caminho_ +
+                    "\" é um banco de dados Firebird e não pode receber etiquetas");
   }
   // A device that cannot be locked has nothing to wait for.
   Travar(h.get(), nome_, tempoLimite_, cancelamento_);

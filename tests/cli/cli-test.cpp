@@ -363,6 +363,49 @@ TEST(Cli, PortNamingTheProgramsOwnFilesIsRefused) {
       << "the database is whole";
 }
 
+// The database named through a server on this machine, by any of its names, is no port's to
+// write over; nor is any Firebird database, named by the connection file or not. The free-text
+// job reads nothing from the database, so no server is needed for the refusal.
+TEST(Cli, PortNamingADatabaseOfThisMachineIsRefused) {
+  Instalacao i;
+  const std::string banco = (i.pasta / "MORVEK.FDB").string();
+  const std::string original = Ler(banco);
+  ASSERT_GT(original.size(), 0u);
+  char maquina[256] = {};
+  ASSERT_EQ(::gethostname(maquina, sizeof maquina - 1), 0);
+  const std::string imprimir = "imprimir --tela texto --formato 1 --linha A --pausa 0 --porta FILE:";
+
+  const std::string databases[] = {
+      std::string(maquina) + ":" + banco,
+      "LOCALHOST:" + banco,
+      "127.0.0.2:" + banco,
+      "127.0.0.1/3050:" + banco,
+      "inet://localhost/" + banco,  // Firebird's own form: the host's slash, then the path's
+      "inet://localhost" + banco,   // as a URL is written
+  };
+  for (const auto& d : databases) {
+    i.Conexao("Database=" + d);
+    const Saida s = i.Rodar(imprimir + banco);
+    EXPECT_EQ(s.status, 1) << d;
+    EXPECT_EQ(s.err.rfind("Porta FILE:" + banco + ": \"" + banco + "\" é o banco de dados do programa "
+                          "e não pode receber etiquetas", 0), 0u)
+        << d << "\n" << s.err;
+    EXPECT_EQ(s.out, "") << d;
+  }
+  EXPECT_EQ(Ler(banco), original);
+
+  // Another database, that the connection file does not name: known by its header.
+  const std::string outro = (i.pasta / "OUTRA-LOJA.FDB").string();
+  fs::copy_file(banco, outro);
+  i.Conexao("Database=" + banco);
+  const Saida s = i.Rodar(imprimir + outro);
+  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.err.rfind("Porta FILE:" + outro + ": \"" + outro + "\" é um banco de dados Firebird e "
+                        "não pode receber etiquetas", 0), 0u)
+      << s.err;
+  EXPECT_EQ(Ler(outro), original);
+}
+
 // Messages that name the real cause: a folder where a file belongs, a --pasta that is not there.
 TEST(Cli, MessagesNameTheRealCause) {
   Instalacao i;

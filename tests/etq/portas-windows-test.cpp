@@ -399,6 +399,21 @@ TEST(PortaArquivoWindows, EsvaziaAcrescentaTravaERecusa) {
   EXPECT_EQ(Ler(somenteLeitura), "banco");
   ::SetFileAttributesW(somenteLeitura.wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
 
+  // A Firebird database that no connection file names is known by its header page, and kept.
+  const fs::path banco = pasta / "OUTRA-LOJA.FDB";
+  std::string cabecalho(4096, '\0');
+  cabecalho[0] = 1;                         // the header page
+  cabecalho[17] = 0x20;                     // of 8192 bytes
+  cabecalho[18] = 0x0c;                     // ODS 12,
+  cabecalho[19] = static_cast<char>(0x80);  // Firebird's
+  { std::ofstream(banco, std::ios::binary) << cabecalho; }
+  TMvkDevice firebird;
+  firebird.SetPorta("FILE:" + Utf8(banco));
+  EXPECT_EQ(Erro([&] { firebird.Ativar(); }),
+            "Porta FILE:" + Utf8(banco) + ": \"" + Utf8(banco) +
+                "\" é um banco de dados Firebird e não pode receber etiquetas");
+  EXPECT_EQ(Ler(banco), cabecalho);
+
   // A link is opened as itself and refused, and what it names is left whole (where the system
   // lets this user make one).
   const fs::path alvo = pasta / "alvo.prn";

@@ -389,6 +389,58 @@ TEST(FilePort, RefusesFilesItMustNotDestroy) {
   fs::remove_all(pasta);
 }
 
+// A Firebird database is known by its header page, whatever the connection file names: such a
+// file is refused and kept whole. Whatever only looks alike (another page size, InterBase's ODS
+// without Firebird's flag, a later ODS, a file too short) is an ordinary file and is emptied.
+TEST(FilePort, RefusesAFirebirdDatabaseByItsHeader) {
+  const auto pasta = PastaTemporaria("firebird");
+  struct Caso {
+    unsigned char tipo;
+    unsigned tamanhoPagina, ods;
+    std::size_t bytes;
+    bool banco;
+  };
+  const Caso casos[] = {
+      /*0*/ {1, 8192, 0x800c, 8192, true},   // Firebird 3
+      /*1*/ {1, 4096, 0x800b, 4096, true},   // Firebird 2
+      /*2*/ {1, 32768, 0x800d, 64, true},    // Firebird 4 and 5, the largest page
+      /*3*/ {1, 1024, 0x800a, 20, true},     // Firebird 1, the smallest page, no byte more
+      /*4*/ {1, 8192, 0x000c, 8192, false},  // no Firebird flag
+      /*5*/ {1, 8192, 0x800e, 8192, false},  // an ODS Firebird never wrote
+      /*6*/ {1, 8192, 0x8007, 8192, false},
+      /*7*/ {1, 512, 0x800c, 8192, false},   // page sizes Firebird never uses
+      /*8*/ {1, 3072, 0x800c, 8192, false},
+      /*9*/ {2, 8192, 0x800c, 8192, false},  // not a header page
+      /*10*/ {1, 8192, 0x800c, 19, false},   // cut short
+  };
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    const auto& c = casos[i];
+    std::string pagina(c.bytes, '\0');
+    const unsigned char cabecalho[] = {c.tipo, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                       static_cast<unsigned char>(c.tamanhoPagina & 0xff),
+                                       static_cast<unsigned char>(c.tamanhoPagina >> 8),
+                                       static_cast<unsigned char>(c.ods & 0xff),
+                                       static_cast<unsigned char>(c.ods >> 8)};
+    pagina.replace(0, std::min(pagina.size(), sizeof cabecalho),
+                   reinterpret_cast<const char*>(cabecalho), std::min(pagina.size(), sizeof cabecalho));
+    const auto arq = pasta / ("caso" + std::to_string(i) + ".dat");
+    std::ofstream(arq, std::ios::binary) << pagina;
+    TMvkDevice d;
+    d.SetPorta("FILE:" + arq.string());
+    const std::string m = Erro([&] { d.Ativar(); });
+    if (c.banco) {
+      EXPECT_EQ(m, "Porta FILE:" + arq.string() + ": \"" + arq.string() +
+                       "\" é um banco de dados Firebird e não pode receber etiquetas")
+          << i;
+      EXPECT_EQ(Ler(arq), pagina) << i;
+    } else {
+      EXPECT_EQ(m, "") << i;
+      EXPECT_EQ(Ler(arq), "") << i;
+    }
+  }
+  fs::remove_all(pasta);
+}
+
 // Two jobs on one file port: the second waits for the first, within the port's time-out, and
 // never empties the file under it.
 TEST(FilePort, OneJobAtATime) {
