@@ -50,7 +50,7 @@ constexpr std::string_view kProdNota[] = {
     "       pf.fpd_codbarra AS CODIGO_BARRA,",
     "       pf.fpd_referencia AS REFERENCIA,",
     "       e.ent_nome AS fORNECEDOR,",
-    "       CAST(nei.nfei_prdqtdemov AS INTEGER) as QTD,",
+    "       CAST(nei.nfei_prdqtdemov AS BIGINT) as QTD,",
     "       CAST('T' AS CHAR(1)) AS TARCALC_STATUSINSERCAO",
     "FROM emp_entrada ne",
     "inner join emp_entradai nei on(nei.nfei_nfe_id = ne.nfe_id)",

@@ -202,7 +202,7 @@ void TrabalhoEtiquetas::EtiquetasProduto(Perfil perfil, IdFonte id, const FonteR
   const auto colocar = [&](int coluna, int inicio) { Colocar(etiqueta, coluna, inicio, &r, id); };
   const int colunas = f->colunas;
   // Invoice items carry their own quantity; the typed copies are not read for them.
-  if (id == IdFonte::ProdNota) Colunas(colunas, [&] { return r.AsInteger(kQtd); }, colocar);
+  if (id == IdFonte::ProdNota) Colunas(colunas, [&] { return Quantidade(r, id); }, colocar);
   else Colunas(colunas, [&] { return CopiasDigitadas(); }, colocar);
 }
 
@@ -223,8 +223,8 @@ void TrabalhoEtiquetas::EtiquetasGondola(Perfil perfil, IdFonte id, int formato,
   }
   const auto colocar = [&] { Colocar(etiqueta, 0, 0, &r, id); };
   if (id != IdFonte::ProdNota) Unica(CopiasDigitadas(), colocar);
-  else if (perfil == Perfil::Argox) Unica(r.AsInteger(kQtd) < 1 ? 0 : 1, colocar);  // one per item
-  else Unica(r.AsInteger(kQtd), colocar);
+  else if (perfil == Perfil::Argox) Unica(Quantidade(r, id) < 1 ? 0 : 1, colocar);  // one per item
+  else Unica(Quantidade(r, id), colocar);
 }
 
 void TrabalhoEtiquetas::EtiquetasCliente(Perfil perfil, IdFonte id, const FonteRegistros& r) {
@@ -488,6 +488,16 @@ std::string Visivel(const std::string& texto, bool* controle = nullptr) {
 }
 
 }  // namespace
+
+int TrabalhoEtiquetas::Quantidade(const FonteRegistros& r, IdFonte id) const {
+  try {
+    return r.AsInteger(kQtd);
+  } catch (const EConversao& e) {
+    // A quantity no label count can be: the record is named, so the clerk can find and fix it.
+    throw EConversao(NomeDoRegistro(fPosicao, &r, id) + ": a quantidade da nota não é um número de "
+                     "etiquetas (até 2.147.483.647); corrija o item da nota no sistema\n" + e.what());
+  }
+}
 
 bool TrabalhoEtiquetas::DadoAceito(const Elemento& e, const std::string& texto,
                                    const FonteRegistros* r, IdFonte id) {

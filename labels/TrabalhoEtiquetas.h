@@ -98,6 +98,8 @@ private:
   template <class FColocar>
   void Unica(int copias, const FColocar& colocar);
   bool DadoAceito(const Elemento& e, const std::string& texto, const FonteRegistros* r, IdFonte id);
+  // The quantity of an invoice item, or an error that names the record.
+  int Quantidade(const FonteRegistros& r, IdFonte id) const;
   void Enviar(int copias, int etiquetasDaCarreira);
   void FecharCarreira();
   void Comecar();

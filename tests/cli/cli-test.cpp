@@ -117,8 +117,10 @@ TEST(Cli, ExitStatuses) {
   EXPECT_NE(s.err.find("\nECupsError: Print queue \"fila-que-nao-existe\" not found"), std::string::npos) << s.err;
 
   s = i.Rodar("imprimir --tela clientes --filtro nascimento --valor 31/2x --formato 1 " + kPorta);
-  EXPECT_EQ(s.status, 1);
-  EXPECT_NE(s.err.find("is not a valid integer value"), std::string::npos) << s.err;
+  EXPECT_EQ(s.status, 2);
+  EXPECT_EQ(s.err.substr(0, s.err.find('\n')),
+            "morvek-etiquetas-cli: --valor: '31/2x' não é um dia e mês; escreva dd/mm, como 29/02");
+  EXPECT_NE(s.err.find("\n'2x' is not a valid integer value"), std::string::npos) << s.err;
 
   s = i.Rodar("imprimir --tela produtos --formato 9");
   EXPECT_EQ(s.status, 2);
@@ -207,7 +209,7 @@ TEST(Cli, NumbersAreDecimalOnly) {
       /* 1*/ {texto + "--copias 0x10 " + kPorta, "0x10", 2, uso + "--copias: "},
       /* 2*/ {texto + "--copias 1 --avanco '$1F' " + kPorta, "$1F", 2, uso + "--avanco: "},
       /* 3*/ {texto + "--copias -2147483649 " + kPorta, "-2147483649", 2, uso + "--copias: "},
-      /* 4*/ {"listar --tela produtos --filtro codigo --valor 0x0E", "0x0E", 1, ""},  // as typed
+      /* 4*/ {"listar --tela produtos --filtro codigo --valor 0x0E", "0x0E", 2, uso + "--valor: "},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.args);
@@ -215,7 +217,7 @@ TEST(Cli, NumbersAreDecimalOnly) {
     const Saida s = i.Rodar(c.args);
     EXPECT_EQ(s.status, c.status);
     EXPECT_EQ(s.out, "");
-    // The copies and the advance are named first; the filter's code is the platform's words.
+    // The option is named first, then the platform's words.
     EXPECT_EQ(s.err.substr(0, c.opcao.size()), c.opcao) << s.err;
     EXPECT_NE(s.err.find("'" + c.texto + "' is not a valid integer value\n"), std::string::npos) << s.err;
     EXPECT_EQ(i.Fluxo(), "");  // nothing reached the port
@@ -554,4 +556,19 @@ TEST(Cli, InterruptBeforeTheFirstRowStillSaysWhatWasPrinted) {
   EXPECT_EQ(s.out, "0 carreiras impressas, 0 etiquetas; 0 registros marcados (interrompido)\n");
   EXPECT_NE(s.err.find("interrompido por SIGINT"), std::string::npos) << s.err;
   EXPECT_FALSE(fs::exists(i.pasta / "saida.prn"));
+}
+
+// An invoice quantity no label count can be (the database holds up to 18 digits) is listed as it
+// is, and stops the job naming the record, in Portuguese, with nothing sent.
+TEST(Cli, AnImpossibleQuantityNamesItsRecord) {
+  Instalacao i;
+  Sql(i, "UPDATE emp_entradai SET nfei_prdqtdemov = 3000000000 WHERE nfei_id = 6;\nCOMMIT;\n");
+  Saida s = i.Rodar("listar --tela produtos --filtro nota --valor 004567");
+  EXPECT_EQ(s.status, 0) << s.err;
+  EXPECT_NE(s.out.find("\t3000000000\t"), std::string::npos) << s.out;
+  s = i.Rodar("imprimir --tela produtos --filtro nota --valor 004567 --formato 1 --campos 1 " + kPorta);
+  EXPECT_EQ(s.status, 1);
+  EXPECT_NE(s.err.find("Produto 2: a quantidade da nota não é um número de etiquetas"), std::string::npos)
+      << s.err;
+  EXPECT_EQ(i.Fluxo(), "");
 }
