@@ -1,7 +1,8 @@
 #pragma once
 // The requests to stop that reach the program from outside. On Linux: SIGINT and SIGTERM (Ctrl+C
-// in the terminal, kill, a logout). On Windows: the console's Ctrl+C and Ctrl+Break, taken as
-// SIGINT, and the console window closed, the logoff and the shutdown, taken as SIGTERM.
+// in the terminal, kill, a logout), and SIGHUP (the terminal closed), taken as SIGTERM. On
+// Windows: the console's Ctrl+C and Ctrl+Break, taken as SIGINT, and the console window closed,
+// the logoff and the shutdown, taken as SIGTERM.
 
 namespace platform {
 
@@ -10,7 +11,7 @@ namespace platform {
 // signal handler: it may take locks and post events, and must return soon. One call per
 // process, first thing in main, before any thread starts.
 //
-// Linux: the two signals are blocked in every thread born afterwards and taken by one thread
+// Linux: the three signals are blocked in every thread born afterwards and taken by one thread
 // with sigwait, so no library's handler runs (the database client's would shut every attachment
 // down) and no engine call is interrupted.
 // Windows: after a close, logoff or shutdown the system ends the process as soon as its handler

@@ -14,6 +14,7 @@ sigset_t Parada() {
   sigemptyset(&s);
   sigaddset(&s, SIGINT);
   sigaddset(&s, SIGTERM);
+  sigaddset(&s, SIGHUP);  // the terminal closed under the program: a request like SIGTERM
   return s;
 }
 
@@ -26,7 +27,7 @@ void ReceberPedidosDeParada(void (*receber)(int sinal)) {
     const sigset_t s = Parada();
     for (;;) {
       int sinal = 0;
-      if (::sigwait(&s, &sinal) == 0) receber(sinal);
+      if (::sigwait(&s, &sinal) == 0) receber(sinal == SIGHUP ? SIGTERM : sinal);
     }
   }).detach();
 }

@@ -280,10 +280,12 @@ TEST(Cli, LimitRefusesRunawayJobsBeforeAnythingIsSent) {
   }
 }
 
-// Ctrl+C or kill with the database attached: the job stops at the next row boundary, the stream
-// holds whole forms only, the summary says what reached the port.
+// Ctrl+C, kill or the terminal closed (SIGHUP, taken as SIGTERM) with the database attached: the
+// job stops at the next row boundary, the stream holds whole forms only, the summary says what
+// reached the port.
 TEST(Cli, SignalsStopTheJobBetweenRows) {
-  for (const auto& [sinal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+  for (const auto& [sinal, status] :
+       {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}, std::pair{SIGHUP, 143}}) {
     SCOPED_TRACE(sinal);
     Instalacao i;
     Processo p = i.Iniciar("imprimir --tela produtos --filtro codigo --valor 3 --formato 1 --campos 1 "
