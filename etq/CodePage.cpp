@@ -45,6 +45,49 @@ char Aproximar(char32_t cp) {
   }
 }
 
+bool Combinante(char32_t cp) { return cp >= 0x300 && cp <= 0x36F; }
+
+// A letter and the accent typed after it, as the one precomposed letter (what some keyboards and
+// files send as "e" + U+0301 prints as "é"); 0 when there is none this code page could hold.
+char32_t Compor(char32_t base, char32_t acento) {
+  struct Par { char32_t acento; char base; char32_t letra; };
+  static constexpr Par kPares[] = {
+      {0x300, 'A', 0xC0}, {0x300, 'E', 0xC8}, {0x300, 'I', 0xCC}, {0x300, 'O', 0xD2}, {0x300, 'U', 0xD9},
+      {0x300, 'a', 0xE0}, {0x300, 'e', 0xE8}, {0x300, 'i', 0xEC}, {0x300, 'o', 0xF2}, {0x300, 'u', 0xF9},
+      {0x301, 'A', 0xC1}, {0x301, 'E', 0xC9}, {0x301, 'I', 0xCD}, {0x301, 'O', 0xD3}, {0x301, 'U', 0xDA},
+      {0x301, 'Y', 0xDD}, {0x301, 'a', 0xE1}, {0x301, 'e', 0xE9}, {0x301, 'i', 0xED}, {0x301, 'o', 0xF3},
+      {0x301, 'u', 0xFA}, {0x301, 'y', 0xFD},
+      {0x302, 'A', 0xC2}, {0x302, 'E', 0xCA}, {0x302, 'I', 0xCE}, {0x302, 'O', 0xD4}, {0x302, 'U', 0xDB},
+      {0x302, 'a', 0xE2}, {0x302, 'e', 0xEA}, {0x302, 'i', 0xEE}, {0x302, 'o', 0xF4}, {0x302, 'u', 0xFB},
+      {0x303, 'A', 0xC3}, {0x303, 'N', 0xD1}, {0x303, 'O', 0xD5}, {0x303, 'a', 0xE3}, {0x303, 'n', 0xF1},
+      {0x303, 'o', 0xF5},
+      {0x308, 'A', 0xC4}, {0x308, 'E', 0xCB}, {0x308, 'I', 0xCF}, {0x308, 'O', 0xD6}, {0x308, 'U', 0xDC},
+      {0x308, 'Y', 0x178}, {0x308, 'a', 0xE4}, {0x308, 'e', 0xEB}, {0x308, 'i', 0xEF}, {0x308, 'o', 0xF6},
+      {0x308, 'u', 0xFC}, {0x308, 'y', 0xFF},
+      {0x30A, 'A', 0xC5}, {0x30A, 'a', 0xE5},
+      {0x30C, 'S', 0x160}, {0x30C, 's', 0x161}, {0x30C, 'Z', 0x17D}, {0x30C, 'z', 0x17E},
+      {0x327, 'C', 0xC7}, {0x327, 'c', 0xE7},
+  };
+  for (const auto& p : kPares)
+    if (p.acento == acento && static_cast<char32_t>(p.base) == base) return p.letra;
+  return 0;
+}
+
+std::string Codificar(char32_t cp) {
+  std::string r;
+  if (cp < 0x80) {
+    r += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    r += static_cast<char>(0xC0 | (cp >> 6));
+    r += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    r += static_cast<char>(0xE0 | (cp >> 12));
+    r += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    r += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return r;
+}
+
 }  // namespace
 
 std::string Utf8ParaCp1252(const std::string& utf8) {
@@ -53,12 +96,6 @@ std::string Utf8ParaCp1252(const std::string& utf8) {
   out.reserve(utf8.size());
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    if (b < 0x80) {
-      out += static_cast<char>(b);
-      ++i;
-      continue;
-    }
     char32_t cp = 0;
     const std::size_t len = Decodificar(utf8, i, cp);
     if (len == 0) {
@@ -66,8 +103,28 @@ std::string Utf8ParaCp1252(const std::string& utf8) {
       ++i;
       continue;
     }
-    if (!conv.Converter(utf8.data() + i, len, out)) out += Aproximar(cp);
-    i += len;
+    // Accents typed after their letter: the first joins the letter where a precomposed one
+    // exists; the rest, which no code page here can show, are dropped, leaving the letter.
+    std::size_t fim = i + len;
+    char32_t acento = 0;
+    std::size_t lenAcento = 0;
+    bool composto = false;
+    while (fim < utf8.size() && (lenAcento = Decodificar(utf8, fim, acento)) != 0 && Combinante(acento)) {
+      if (!composto)
+        if (const char32_t letra = Compor(cp, acento); letra != 0) cp = letra, composto = true;
+      fim += lenAcento;
+    }
+    if (Combinante(cp)) {
+      // an accent with no letter before it: nothing to print
+    } else if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (composto) {
+      const std::string letra = Codificar(cp);
+      if (!conv.Converter(letra.data(), letra.size(), out)) out += Aproximar(cp);
+    } else if (!conv.Converter(utf8.data() + i, len, out)) {
+      out += Aproximar(cp);
+    }
+    i = fim;
   }
   return out;
 }

@@ -265,6 +265,10 @@ TEST_F(Componente, CodePages) {
   for (const auto& c : casos) {
     etq.SetPaginaDeCodigo(c.pagina);
     EXPECT_EQ(etq.PrepararTexto("Ção"), c.esperado) << NomeMembro(c.pagina);
+    // The same letters typed as a letter and its accent (C + U+0327, a + U+0303), as some
+    // keyboards and files send them; an accent with no letter, or one too many, prints nothing.
+    EXPECT_EQ(etq.PrepararTexto("C\u0327a\u0303o"), c.esperado) << NomeMembro(c.pagina);
+    EXPECT_EQ(etq.PrepararTexto("\u0301C\u0327\u0301a\u0303o"), c.esperado) << NomeMembro(c.pagina);
   }
 }
 
