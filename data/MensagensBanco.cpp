@@ -37,6 +37,14 @@ std::string Primeira(const FalhaConexao& f) {
       return "Sem permissão para abrir o banco de dados " + onde + ": o usuário precisa poder ler "
              "e gravar o arquivo (o dono dele, ou o seu grupo).";
   }
+  // A file the user may read but not write: the engine opens a database for writing even to
+  // read it (it records each transaction).
+  if (Tem(f, isc_no_priv) && f.texto.find("read-write access to database") != std::string::npos)
+    return "Sem permissão para gravar no banco de dados " + onde + ": o Firebird grava no arquivo "
+           "mesmo só para ler (registra cada leitura), e este usuário só pode lê-lo. Dê ao usuário "
+           "permissão de gravação no arquivo (o dono dele, ou o seu grupo com permissão de "
+           "gravação), ou leia o banco pelo servidor (Database=localhost:" + f.banco + " em " +
+           f.arquivo + ").";
   return {};
 }
 

@@ -124,6 +124,9 @@ TEST(Loja, MensagensDizemOQueFazer) {
     ASSERT_EQ(::chmod(dispositivo.c_str(), 0660), 0);  // as udev leaves a printer: crw-rw---- root lp
     ASSERT_EQ(std::system(("chgrp lp " + Aspas(dispositivo.string())).c_str()), 0);
   }
+  // Readable by every user, writable by its owner only, as a shared folder often leaves it.
+  fs::permissions(i.pasta / "MORVEK.FDB", fs::perms::owner_read | fs::perms::owner_write |
+                                              fs::perms::group_read | fs::perms::others_read);
   const std::string comoNobody =
       "mkdir -p estado-nobody && chown nobody estado-nobody && XDG_STATE_HOME=$PWD/estado-nobody "
       "HOME=$PWD/estado-nobody setpriv --reuid=nobody --regid=nogroup --clear-groups";
@@ -168,6 +171,13 @@ TEST(Loja, MensagensDizemOQueFazer) {
            ":/banco.fdb' não atende: confira se o servidor está ligado e na rede e se o Firebird roda "
            "nele, e o endereço na linha Database de " + conexao + ".",
        "Unable to complete network request to host \"127.0.0.1\"."},
+      {"database the user may read but not write", "", comoNobody, listar,
+       "Sem permissão para gravar no banco de dados '" + (i.pasta / "MORVEK.FDB").string() +
+           "': o Firebird grava no arquivo mesmo só para ler (registra cada leitura), e este usuário "
+           "só pode lê-lo. Dê ao usuário permissão de gravação no arquivo (o dono dele, ou o seu "
+           "grupo com permissão de gravação), ou leia o banco pelo servidor (Database=localhost:" +
+           (i.pasta / "MORVEK.FDB").string() + " em " + conexao + ").",
+       "no permission for read-write access to database"},
       {"wrong password", "Database=127.0.0.1:" + fb + "\r\nPassword=errada", "", listar,
        "O banco de dados '127.0.0.1:" + fb + "' recusou o usuário ou a senha: confira as linhas User_Name e "
        "Password de " + conexao + ".",
