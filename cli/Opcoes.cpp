@@ -44,12 +44,15 @@ const char* const kUso =
     "                             vez de começar outra (menos etiquetas em branco)\n"
     "  --limite N                 recusa, sem enviar nada, um trabalho de mais de N etiquetas\n"
     "                             (padrão: 10000; 0 para nenhum limite)\n"
+    "  --retomar                  imprime só o que faltou do mesmo trabalho, interrompido ou com\n"
+    "                             erro: o resto do registro em que parou e os que não saíram\n"
     "\n"
     "Saída:\n"
     "  0    tudo enviado à porta; se só a releitura dos registros falhou depois, um aviso\n"
     "  1    erro (o resumo em stderr diz o que chegou à porta antes dele), ou avisos com\n"
     "       --estrito (nada enviado)\n"
-    "  2    opção ou valor errado, ou trabalho acima do --limite: nada foi enviado\n"
+    "  2    opção ou valor errado, trabalho acima do --limite, ou --retomar recusado: nada\n"
+    "       foi enviado\n"
     "  130  interrompido por SIGINT (Ctrl+C), 143 por SIGTERM: pára entre carreiras, o resumo\n"
     "       diz o que chegou à porta\n";
 
@@ -143,6 +146,10 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
       o.continuar = true;
       continue;
     }
+    if (a == "--retomar" && o.comando == Comando::Imprimir) {
+      o.retomar = true;
+      continue;
+    }
     if (i + 1 >= args.size()) throw ErroUso(a + ": falta o valor");
     const std::string& v = args[++i];
     if (a == "--tela") {
@@ -229,6 +236,7 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
     // No default: printing every record of the catalogue must be asked for ("--filtro todos").
     if (filtro.empty()) throw ErroUso("falta --filtro");
     o.filtro = IndiceFiltro(*o.tela, filtro);
+    o.nomeFiltro = filtro;
     if (*o.filtro < 0) throw ErroUso("--filtro: valor inválido '" + filtro + "' para esta tela");
     const bool precisaValor = filtro != "todos";
     if (precisaValor && o.valor.empty()) throw ErroUso("--filtro " + filtro + ": falta --valor");

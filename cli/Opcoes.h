@@ -41,6 +41,8 @@ struct Opcoes {
   std::int64_t limite = 10000;       // most labels a job may have; 0: no limit
   bool estrito = false;               // warnings before the job stop it, nothing sent
   bool continuar = false;             // records share rows ("Continuar na mesma carreira")
+  bool retomar = false;               // only the rest of the same job, stopped before its end
+  std::string nomeFiltro;             // --filtro as typed
   std::string pasta;                 // folder of the settings files; empty: the binary's folder
   std::string arquivo;               // `ver`: the stream file
   std::string saida;                 // `ver`: the folder for the pictures

@@ -17,6 +17,7 @@
 
 #include "cli/Demo.h"
 #include "cli/Opcoes.h"
+#include "cli/Retomada.h"
 #include "data/ConexaoFirebird.h"
 #include "data/DmEtiquetas.h"
 #include "data/Sinais.h"
@@ -71,6 +72,10 @@ public:
   void AtivarImpressora() override { settings::AtivarImpressora(etq_, cfg_); }
   // Only when asked: a script's streams do not change with the window's check box.
   bool ContinuarCarreira() const override { return o_.continuar; }
+  std::optional<labels::Interrupcao> Retomar() const override { return retomada; }
+
+  // --retomar: the record a run of this job stopped in.
+  std::optional<labels::Interrupcao> retomada;
 
 private:
   const Opcoes& o_;
@@ -132,7 +137,8 @@ std::string Plural(std::int64_t n, const char* um, const char* varios) {
   return std::to_string(n) + " " + (n == 1 ? um : varios);
 }
 
-std::string Resumo(const labels::ResumoTrabalho& r, bool texto) {
+// `jaImpressos`: records left unticked because an earlier run of the job printed them.
+std::string Resumo(const labels::ResumoTrabalho& r, bool texto, int jaImpressos = 0) {
   std::string s = Plural(r.carreiras, "carreira impressa", "carreiras impressas") + ", " +
                   Plural(r.etiquetas, "etiqueta", "etiquetas");
   // The record cut in two by the stop: its labels out are not all of them.
@@ -142,7 +148,9 @@ std::string Resumo(const labels::ResumoTrabalho& r, bool texto) {
   if (texto) return s;
   s += "; " + Plural(r.registros, "registro marcado", "registros marcados");
   std::vector<std::string> motivos;
-  if (r.naoMarcados) motivos.push_back(Plural(r.naoMarcados, "não marcado", "não marcados"));
+  if (const int n = r.naoMarcados - jaImpressos; n > 0)
+    motivos.push_back(Plural(n, "não marcado", "não marcados"));
+  if (jaImpressos > 0) motivos.push_back(Plural(jaImpressos, "já impresso antes", "já impressos antes"));
   if (r.semCopias)
     motivos.push_back(Plural(r.semCopias, "sem cópias (quantidade 0 ou menos)",
                              "sem cópias (quantidade 0 ou menos)"));
@@ -215,6 +223,10 @@ class Parada final : public labels::AcompanhamentoTrabalho {
 public:
   explicit Parada(const etq::Cancelamento& c) : c_(c) {}
   bool Cancelado() const override { return c_.Pedido(); }
+  void RegistroConcluido(int posicao) override { concluidos.push_back(posicao); }
+
+  // Positions of the records whose labels all reached the port, for --retomar.
+  std::vector<int> concluidos;
 
 private:
   const etq::Cancelamento& c_;
@@ -288,9 +300,16 @@ int Ver(const Opcoes& o, std::ostream& saida, std::ostream& erros) {
                             "morvek-etiquetas-cli: ver", saida, erros, false, &PedidoDeParada());
 }
 
+// What --retomar needs of this job: where it is noted, and the note it leaves if it stops.
+struct Retomada {
+  fs::path arquivo;
+  TrabalhoInterrompido trabalho;
+  int jaImpressos = 0;
+};
+
 int ImprimirTrabalho(Entradas& entradas, data::TDm_Etiquetas& dm, etq::TMvkETQ& etq,
-                     const Opcoes& o, const etq::Cancelamento& pedido, std::ostream& saida,
-                     std::ostream& erros) {
+                     const Opcoes& o, const Retomada& retomada, const etq::Cancelamento& pedido,
+                     std::ostream& saida, std::ostream& erros) {
   const bool texto = *o.tela == Tela::Texto;
   FontesObservadas fontes(dm);
   Parada parada(pedido);
@@ -300,13 +319,19 @@ int ImprimirTrabalho(Entradas& entradas, data::TDm_Etiquetas& dm, etq::TMvkETQ& 
   }, &parada);
   // A signal while the port waits for the printer abandons the write as well.
   etq.SetCancelamento(&pedido);
+  const int ja = retomada.jaImpressos;
+  const auto parou = [&] {
+    AnotarParada(retomada.arquivo, retomada.trabalho, trabalho.Resumo().parcial, parada.concluidos,
+                 erros);
+  };
   try {
     trabalho.bEtqCarreirasClick();
   } catch (const std::exception& e) {
     if (pedido.Pedido()) {
       // Stopped by a signal: at a row boundary (or wherever the error arose meanwhile).
       erros << etq::Cancelado().what() << " (" << NomeDoSinal() << ")\n";
-      saida << Resumo(trabalho.Resumo(), texto) << " (interrompido)\n";
+      parou();
+      saida << Resumo(trabalho.Resumo(), texto, ja) << " (interrompido)\n";
       return StatusDoSinal();
     }
     if (fontes.Releu()) {
@@ -314,14 +339,17 @@ int ImprimirTrabalho(Entradas& entradas, data::TDm_Etiquetas& dm, etq::TMvkETQ& 
       erros << "morvek-etiquetas-cli: aviso: todas as etiquetas foram enviadas; falhou a releitura "
                "dos registros depois: "
             << e.what() << '\n';
-      saida << Resumo(trabalho.Resumo(), texto) << '\n';
+      AnotarFim(retomada.arquivo, erros);
+      saida << Resumo(trabalho.Resumo(), texto, ja) << '\n';
       return 0;
     }
     erros << e.what() << '\n';
-    erros << "(" << Resumo(trabalho.Resumo(), texto) << " antes do erro)\n";
+    parou();
+    erros << "(" << Resumo(trabalho.Resumo(), texto, ja) << " antes do erro)\n";
     return 1;
   }
-  saida << Resumo(trabalho.Resumo(), texto) << '\n';
+  AnotarFim(retomada.arquivo, erros);
+  saida << Resumo(trabalho.Resumo(), texto, ja) << '\n';
   return 0;
 }
 
@@ -388,6 +416,7 @@ int ExecutarComando(const std::vector<std::string>& args, std::ostream& saida, s
     conexao.SetCancelamento(&pedido);
     if (o.esperaBanco) conexao.SetTempoEspera(std::chrono::seconds(*o.esperaBanco));
     data::TDm_Etiquetas dm(conexao);
+    data::FonteSql* lida = nullptr;  // the source the job walks
     if (*o.tela != Tela::Texto) {
       const int tela = static_cast<int>(*o.tela);
       const bool porData = *o.tela == Tela::Clientes && (*o.filtro == labels::kFiltroCliDataCadastro ||
@@ -413,6 +442,26 @@ int ExecutarComando(const std::vector<std::string>& args, std::ostream& saida, s
         erros << '\n' << kUso;
         return 2;
       }
+      lida = v.fonte;
+    }
+
+    // Only the same job over the same records goes on where a run of it stopped.
+    Retomada retomada{locais.estado / kArquivoRetomada,
+                      {IdentidadeDoTrabalho(o, cfg), lida ? LerRegistros(*lida) : RegistrosLidos{}, {}, {}},
+                      0};
+    std::optional<labels::Interrupcao> parcial;
+    if (o.retomar) {
+      const auto anotado = ConferirRetomada(retomada.arquivo, retomada.trabalho, erros);
+      if (!anotado) return 2;
+      retomada.trabalho.concluidos = anotado->concluidos;
+      parcial = anotado->parcial;
+      // The records printed whole are unticked, as the window leaves them after a stop.
+      for (const int p : anotado->concluidos)
+        if (lida != nullptr && static_cast<std::size_t>(p) < lida->RecordCount() &&
+            lida->Marcado(static_cast<std::size_t>(p))) {
+          lida->Marcar(static_cast<std::size_t>(p), false);
+          ++retomada.jaImpressos;
+        }
     }
 
     std::vector<std::string> linhas;
@@ -434,6 +483,7 @@ int ExecutarComando(const std::vector<std::string>& args, std::ostream& saida, s
           etq.Device(), render::OpcoesDoTrabalho(cfg.modelo, static_cast<int>(*o.tela), o.formato, cfg.dpi).render);
     }
     Entradas entradas(o, cfg, etq, std::move(linhas));
+    entradas.retomada = parcial;
     if (o.limite > 0) {
       // Counted as the job would walk it, before the port is even opened.
       const auto total = labels::ContarTrabalho(entradas, dm, o.limite);
@@ -452,7 +502,18 @@ int ExecutarComando(const std::vector<std::string>& args, std::ostream& saida, s
     // Without --pausa, the pause of the settings file.
     Opcoes comPausa = o;
     if (!comPausa.pausaMs) comPausa.pausaMs = cfg.pausa;
-    return ImprimirTrabalho(entradas, dm, etq, comPausa, pedido, saida, erros);
+    if (o.retomar) {
+      erros << "morvek-etiquetas-cli: retomando o trabalho interrompido";
+      if (parcial)
+        erros << ": " << parcial->nome << " a partir da etiqueta " << parcial->impressas + 1
+              << " de " << parcial->total;
+      if (retomada.jaImpressos > 0)
+        erros << (parcial ? ", " : ": ")
+              << Plural(retomada.jaImpressos, "registro já impresso fica", "registros já impressos ficam")
+              << " de fora";
+      erros << '\n';
+    }
+    return ImprimirTrabalho(entradas, dm, etq, comPausa, retomada, pedido, saida, erros);
   } catch (const std::exception& e) {
     if (PedidoDeParada().Pedido()) return ImpressaoInterrompida(o, saida, erros);
     erros << e.what() << '\n';

@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -99,8 +101,18 @@ struct Instalacao {
     std::ofstream(pasta / "morvek-etiquetas.ini", std::ios::binary)
         << "[Configuracao]\r\nPorta=LPT1\r\nTemperatura=10\r\nModelo=" << modelo
         << "\r\nDpi=dpi203\r\nAvanco=600\r\nLimparMemoria=marcado\r\n";
+    // The programs started keep their state (the note of an interrupted job) in the test's own
+    // folder: tests running at once never resume or clear each other's jobs, nor the user's.
+    if (const char* v = std::getenv("XDG_STATE_HOME")) estadoAntes_ = v;
+    ::setenv("XDG_STATE_HOME", Estado().c_str(), 1);
   }
-  ~Instalacao() { fs::remove_all(pasta); }
+  ~Instalacao() {
+    if (estadoAntes_) ::setenv("XDG_STATE_HOME", estadoAntes_->c_str(), 1);
+    else ::unsetenv("XDG_STATE_HOME");
+    fs::remove_all(pasta);
+  }
+
+  fs::path Estado() const { return pasta / "estado-xdg"; }
 
   // The sample connection file with `linhas` in place of its Database line.
   void Conexao(const std::string& linhas) const {
@@ -149,6 +161,9 @@ struct Instalacao {
     }
     return true;
   }
+
+private:
+  std::optional<std::string> estadoAntes_;
 };
 
 inline const std::string kPorta = "--porta FILE:saida.prn --pausa 0";

@@ -46,9 +46,12 @@ struct Instalada : ::testing::Test {
   ~Instalada() override { fs::remove_all(raiz); }
 
   // Started from "/", as a desktop menu starts programs, with only HOME and PATH set.
-  Saida Rodar(const std::string& args) const {
+  Saida Rodar(const std::string& args) const { return RodarDe(bin, args); }
+
+  // The program of the folder `pasta`.
+  Saida RodarDe(const fs::path& pasta, const std::string& args) const {
     const std::string cmd = "cd / && env -i HOME='" + casa.string() + "' PATH=/usr/bin:/bin '" +
-                            (bin / "morvek-etiquetas-cli").string() + "' " + args + " >'" +
+                            (pasta / "morvek-etiquetas-cli").string() + "' " + args + " >'" +
                             (raiz / "out.txt").string() + "' 2>'" + (raiz / "err.txt").string() + "'";
     const int r = std::system(cmd.c_str());
     Saida s;
@@ -138,6 +141,21 @@ TEST_F(Instalada, SemBancoDeDemonstracaoAMensagemNomeiaOsCaminhos) {
                        (bin / "demo/MORVEK.FDB").string() + "' e '" +
                        (raiz / "usr/share/morvek-etiquetas/demo/MORVEK.FDB").string() + "'\n");
   EXPECT_FALSE(fs::exists(conexoes));
+}
+
+// The build's bin/ is a portable copy: its program finds the demo database beside it, as a
+// Windows install folder does, and the user's copy made from it is the one the demo names.
+TEST_F(Instalada, DemoDaPastaDaCompilacao) {
+  const Saida s = RodarDe(ETQ_BIN, "demo");
+  ASSERT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(s.out, "Banco de demonstração criado: " + banco.string() +
+                       "\nArquivo de conexão criado: " + conexoes.string() + "\n");
+  EXPECT_EQ(Ler(banco), Ler(fs::path(ETQ_BIN) / "demo/MORVEK.FDB"));
+  // Read through the connection file the demo wrote, not the one beside the program.
+  const Saida l = RodarDe(ETQ_BIN, "listar --tela produtos --filtro codigo --valor 3 --pasta '" +
+                                       conexoes.parent_path().string() + "'");
+  EXPECT_EQ(l.status, 0) << l.err;
+  EXPECT_NE(l.out.find("\n3\t"), std::string::npos) << l.out;
 }
 
 TEST_F(Instalada, Versao) {
