@@ -224,7 +224,6 @@ Identidade IdentidadeDoTrabalho(const Opcoes& o, const settings::Configuracao& c
       {"--inicio", indice(o.inicio)},
       {"--copias", o.copias.value_or("1")},
       {"--impressora", modelo < std::size(settings::kModelos) ? std::string(settings::kModelos[modelo]) : ""},
-      {"--porta", cfg.porta},
       {"--marcar", marcar},
       {"--continuar", o.continuar ? "sim" : "não"}};
   for (std::size_t l = 0; l < 5; ++l)

@@ -43,8 +43,6 @@ TEST(Retomar, ImprimeSoORestoDoTrabalhoInterrompido) {
   const Caso outros[] = {
       {"--copias 30", "--copias: '300' no trabalho interrompido, '30' agora"},
       {"--inicio 2", "--inicio: '1' no trabalho interrompido, '2' agora"},
-      {"--porta FILE:outra.prn",
-       "--porta: 'FILE:saida.prn' no trabalho interrompido, 'FILE:outra.prn' agora"},
       {"--impressora elgin",
        "--impressora: 'Argox OS-214 Plus ppla' no trabalho interrompido, 'Elgin L42' agora"},
   };
@@ -77,8 +75,9 @@ TEST(Retomar, ImprimeSoORestoDoTrabalhoInterrompido) {
   EXPECT_FALSE(fs::exists(i.pasta / "saida.prn"));
   fs::rename(i.pasta / "MORVEK.FDB.antes", i.pasta / "MORVEK.FDB");
 
-  // The same job: the rest of product 7 only, product 3 left out as printed.
-  s = i.Rodar(kTrabalho + " --pausa 0 --retomar");
+  // The same job: the rest of product 7 only, product 3 left out as printed; on another printer
+  // too (the one that failed may be the reason to resume): the port is no part of the job.
+  s = i.Rodar(kTrabalho + " --porta FILE:outra.prn --pausa 0 --retomar");
   ASSERT_EQ(s.status, 0) << s.err;
   EXPECT_EQ(s.out, std::to_string((300 - feitas) / 2) + " carreiras impressas, " +
                        std::to_string(300 - feitas) + " etiquetas; 1 registro marcado; ignorados: "
@@ -88,7 +87,8 @@ TEST(Retomar, ImprimeSoORestoDoTrabalhoInterrompido) {
             std::string::npos)
       << s.err;
   EXPECT_FALSE(fs::exists(nota));  // a job that finished leaves nothing to resume
-  const std::string partes = Ler(i.pasta / "parte1.prn") + Ler(i.pasta / "saida.prn");
+  EXPECT_FALSE(fs::exists(i.pasta / "saida.prn"));
+  const std::string partes = Ler(i.pasta / "parte1.prn") + Ler(i.pasta / "outra.prn");
 
   // Both parts are, byte for byte, the job run once without a stop.
   s = i.Rodar(kTrabalho + " --pausa 0");
