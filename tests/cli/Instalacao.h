@@ -59,6 +59,20 @@ public:
   }
   void Sinal(int s) const { ::kill(pid_, s); }
 
+  // Waits at most `limite` for the program (its main thread) to take `s` as a request of its own
+  // rather than die of it: until then a signal would end it the default way.
+  bool EsperarSinalTratado(int s, std::chrono::seconds limite) const {
+    const auto fim = std::chrono::steady_clock::now() + limite;
+    while (std::chrono::steady_clock::now() < fim) {
+      std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+      for (std::string linha; std::getline(status, linha);)
+        if (linha.rfind("SigBlk:", 0) == 0 && (std::stoull(linha.substr(7), nullptr, 16) >> (s - 1)) & 1)
+          return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
   // Waits at most `limite`; a program still running then is killed and reported as -1.
   Saida Esperar(std::chrono::seconds limite) {
     const auto fim = std::chrono::steady_clock::now() + limite;

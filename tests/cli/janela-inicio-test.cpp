@@ -62,9 +62,10 @@ TEST(JanelaInicio, PedidoDeParadaFechaACaixaDoInicio) {
       JanelaSozinha j;
       c.preparar(j.pasta / "bin");
       Processo janela = j.Iniciar();
-      // Time enough for the box to be up on an idle machine; a request that comes before it must
-      // work as well.
-      std::this_thread::sleep_for(2s);
+      // Once the program takes the signal as a request, and a moment for the box to be up on an
+      // idle machine; a request that comes before the box must work as well.
+      ASSERT_TRUE(janela.EsperarSinalTratado(sinal, 60s));
+      std::this_thread::sleep_for(1500ms);
       janela.Sinal(sinal);
       const Saida s = janela.Esperar(20s);
       EXPECT_EQ(s.status, 0) << s.err;
