@@ -1,5 +1,7 @@
 #include "Aplicacao.h"
 
+#include <cstdio>
+
 #include "Avisos.h"
 #include "U_EtqVisualizacao.h"
 #include "U_MorvekEtiquetas.h"
@@ -17,12 +19,23 @@ Aplicacao::Aplicacao(Avisos& avisos, std::filesystem::path pasta, std::filesyste
     : Aplicacao(avisos, std::vector<std::filesystem::path>{pasta},
                 Ambiente{pasta, std::move(arquivoConfiguracao)}) {}
 
+namespace {
+
+// The installed program's files; a log file refused in the current folder is said on stderr.
+Ambiente AmbienteInstalado(const std::filesystem::path& executavel, const settings::Locais& locais) {
+  std::string aviso;
+  Ambiente a{settings::PastaRecursos(locais),
+             settings::ArquivoConfiguracao(locais,
+                                           settings::CaminhoConfiguracao(executavel).filename().string()),
+             settings::ArquivoLog(locais, {}, &aviso), settings::ArquivoLogReserva(locais)};
+  if (!aviso.empty()) std::fprintf(stderr, "morvek-etiquetas: %s\n", aviso.c_str());
+  return a;
+}
+
+}  // namespace
+
 Aplicacao::Aplicacao(Avisos& avisos, const std::filesystem::path& executavel, const settings::Locais& locais)
-    : Aplicacao(avisos, settings::PastasConexao(locais),
-                Ambiente{settings::PastaRecursos(locais),
-                         settings::ArquivoConfiguracao(
-                             locais, settings::CaminhoConfiguracao(executavel).filename().string()),
-                         settings::ArquivoLog(locais)}) {}
+    : Aplicacao(avisos, settings::PastasConexao(locais), AmbienteInstalado(executavel, locais)) {}
 
 Aplicacao::Aplicacao(Avisos& avisos, std::vector<std::filesystem::path> pastasConexao, Ambiente ambiente)
     : avisos_(avisos),

@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "AbaConfiguracao.h"
 #include "AbaImpressao.h"
@@ -124,6 +125,10 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
   setFont(fonte);
 
   MvkETQ.SetArqLOG(ambiente_.arquivoLog.string());
+  MvkETQ.SetArqLOGReserva(ambiente_.arquivoLogReserva.string());
+  MvkETQ.OnAvisoLog = [](const std::string& aviso) {
+    std::fprintf(stderr, "morvek-etiquetas: %s\n", aviso.c_str());
+  };
   MvkETQ.SetPorta("LPT1");
 
   ImgBanner = new QLabel(conteudo_);

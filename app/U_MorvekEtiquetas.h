@@ -32,11 +32,13 @@ class PainelTrabalho;
 class TF_EtqVisualizacao;
 
 // Where the window finds its files: the preview pictures under `pasta` + "/Recursos", the
-// settings file and the print log.
+// settings file and the print log, with the log the records go to should that one turn out not
+// to be the user's own (empty: none).
 struct Ambiente {
   std::filesystem::path pasta;
   std::filesystem::path arquivoConfiguracao;
   std::filesystem::path arquivoLog = "etq.txt";
+  std::filesystem::path arquivoLogReserva{};
 };
 
 class TF_MorvekEtiquetas final : public QWidget, public labels::EntradasTrabalho {

@@ -473,7 +473,13 @@ int ExecutarComando(const std::vector<std::string>& args, std::ostream& saida, s
     }
 
     etq::TMvkETQ etq;
-    etq.SetArqLOG(settings::ArquivoLog(locais).string());
+    std::string avisoLog;
+    etq.SetArqLOG(settings::ArquivoLog(locais, {}, &avisoLog).string());
+    etq.SetArqLOGReserva(settings::ArquivoLogReserva(locais).string());
+    etq.OnAvisoLog = [&erros](const std::string& aviso) {
+      erros << "morvek-etiquetas-cli: " << aviso << '\n';
+    };
+    if (!avisoLog.empty()) etq.OnAvisoLog(avisoLog);
     for (const auto& a : conexao.ArquivosLocais())
       etq.Device().ArquivosProtegidos.push_back({a.caminho.string(), a.descricao});
     std::unique_ptr<render::AmbienteGrafico> ambiente;

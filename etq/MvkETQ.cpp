@@ -17,17 +17,54 @@ namespace etq {
 
 namespace {
 
-// Never through a link: one planted in the log's folder would have the records appended to
-// whatever it names. Only a regular file is a log; a FIFO or a device is left alone.
-platform::Arquivo AbrirLog(const std::filesystem::path& caminho) {
+// The print log holds customers' names and addresses: it is written only into a regular file of
+// the user's own that nobody else can change, judged on the descriptor opened. Never through a
+// link: one planted in the log's folder would have the records appended to whatever it names. A
+// file another user left there (in a folder others can write, as /tmp or a shared one) or one
+// others may write could be read by them, or held open by them to read every later record.
+// `registrar`: opened for a record, so a missing file is made (0600) and one read by others is
+// narrowed; otherwise only judged. `recusa` says why a file there cannot serve ("pertence ao
+// usuário nobody"), empty when it can or when nothing is there.
+platform::Arquivo AbrirLog(const std::filesystem::path& caminho, bool registrar, std::string& recusa) {
+  recusa.clear();
   std::error_code erro;
-  platform::Arquivo log = platform::AbrirParaAcrescentar(caminho, 0600, erro);
-  if (!log.Aberto()) return log;
-  const auto estado = platform::Estado(log);
-  if (!estado || estado->tipo != platform::TipoArquivo::Comum) return {};
-  // It holds customers' names and addresses: a log of ours that others can read is narrowed.
-  platform::TornarPrivado(log, *estado);
+  platform::Arquivo log = platform::AbrirParaAcrescentar(
+      caminho, registrar ? std::optional<unsigned>(0600) : std::nullopt, erro);
+  std::optional<platform::EstadoArquivo> estado;
+  if (log.Aberto()) {
+    estado = platform::Estado(log);
+    if (!estado) return {};
+  } else if (erro == std::errc::too_many_symbolic_link_levels) {
+    recusa = "é um link";
+    return {};
+  } else {
+    // Only to name the cause: nothing is opened through it.
+    estado = platform::EstadoDoNome(caminho);
+    if (!estado) return {};  // nothing there, or its folder missing
+  }
+  if (estado->tipo == platform::TipoArquivo::Link) {
+    recusa = "é um link";
+  } else if (estado->tipo != platform::TipoArquivo::Comum) {
+    recusa = "não é um arquivo comum";
+  } else if (!platform::DoUsuario(*estado)) {
+    recusa = "pertence ao usuário " + platform::NomeDoDono(*estado);
+  } else if ((estado->modo & 022) != 0) {
+    char modo[8];
+    std::snprintf(modo, sizeof modo, "%04o", estado->modo & 07777);
+    recusa = std::string("pode ser alterado por outros usuários (permissões ") + modo + ")";
+  } else if (!log.Aberto()) {
+    recusa = "não pode ser gravado (" + erro.message() + ")";
+  }
+  if (!recusa.empty()) return {};
+  // Read by others only: narrowed to its owner, as a new log is made.
+  if (registrar) platform::TornarPrivado(log, *estado);
   return log;
+}
+
+std::string Absoluto(const std::filesystem::path& caminho) {
+  std::error_code ec;
+  const auto a = std::filesystem::absolute(caminho, ec);
+  return (ec ? caminho : a).string();
 }
 
 }  // namespace
@@ -435,6 +472,38 @@ void TMvkETQ::DefinirDimensoes(int Largura, int Altura, int EspacoEntreEtiquetas
   d.EspacoEsquerda = EspacoEsquerda;
 }
 
+std::string RecusaDoLog(const std::filesystem::path& caminho) {
+  std::string recusa;
+  AbrirLog(caminho, false, recusa);
+  return recusa;
+}
+
+std::string AvisoLogRecusado(const std::filesystem::path& recusado, const std::string& recusa,
+                             const std::filesystem::path& destino) {
+  const std::string nome = Absoluto(recusado);
+  return "O registro de impressão não usa '" + nome + "', que " + recusa + ": " +
+         (destino.empty() ? std::string("os registros não são gravados")
+                          : "os registros vão para '" + Absoluto(destino) + "'") +
+         ". Para registrar de novo em '" + nome +
+         "', apague-o ou renomeie-o; o programa cria um novo, só seu.";
+}
+
+platform::Arquivo TMvkETQ::AbrirLogDoUsuario() {
+  std::string recusa;
+  platform::Arquivo log = AbrirLog(platform::CaminhoUtf8(fsArqLOG), true, recusa);
+  if (recusa.empty()) return log;
+  // Found not ours after the log's place was chosen: said once, and the records move to the
+  // reserve for the rest of the run.
+  const bool reserva = !fsArqLOGReserva.empty() && fsArqLOGReserva != fsArqLOG;
+  if (fsArqLOG != fsLogRecusado && OnAvisoLog)
+    OnAvisoLog(AvisoLogRecusado(platform::CaminhoUtf8(fsArqLOG), recusa,
+                                reserva ? platform::CaminhoUtf8(fsArqLOGReserva) : std::filesystem::path()));
+  fsLogRecusado = fsArqLOG;
+  if (!reserva) return {};
+  fsArqLOG = fsArqLOGReserva;
+  return AbrirLogDoUsuario();
+}
+
 void TMvkETQ::GravarLog(const std::string& aString, bool Traduz) {
   const std::string texto = Traduz ? TraduzirControles(aString) : aString;
   if (OnGravarLog) {
@@ -446,11 +515,11 @@ void TMvkETQ::GravarLog(const std::string& aString, bool Traduz) {
   const std::string registro = "-- " + Agora("%d/%m %H:%M:%S") + " " + texto + "\r\n";
   const std::string bytes = Utf8ParaCp1252(registro);
   // The log never stops a print: any failure below only loses the record.
-  const std::filesystem::path caminho = platform::CaminhoUtf8(fsArqLOG);
-  platform::Arquivo log = AbrirLog(caminho);
+  platform::Arquivo log = AbrirLogDoUsuario();
   if (!log.Aberto()) return;
   // Another program may have moved the file while we waited for the lock: follow the name.
   if (TravarLog(log)) {
+    const std::filesystem::path caminho = platform::CaminhoUtf8(fsArqLOG);
     const auto aberto = platform::Estado(log);
     const auto nome = platform::EstadoDoNome(caminho);
     if (aberto && aberto->tamanho + bytes.size() > static_cast<std::uint64_t>(kLimiteLog) &&
@@ -458,7 +527,7 @@ void TMvkETQ::GravarLog(const std::string& aString, bool Traduz) {
       std::filesystem::path antigo = caminho;
       antigo += ".1";
       if (!platform::Renomear(caminho, antigo)) {
-        log = AbrirLog(caminho);
+        log = AbrirLogDoUsuario();
         if (!log.Aberto()) return;
         TravarLog(log);
       }

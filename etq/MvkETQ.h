@@ -3,6 +3,7 @@
 // Elements become printer commands at once and wait in the buffer; Imprimir completes the label
 // and sends the whole buffer to the port in one write. Every call is logged.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,7 +59,14 @@ public:
   void SetAtivo(bool valor) { valor ? Ativar() : Desativar(); }
   const std::string& ArqLOG() const { return fsArqLOG; }
   void SetArqLOG(const std::string& valor) { fsArqLOG = valor; }
+  // Where the records go once the file at ArqLOG turns out not to be the user's own (see
+  // RecusaDoLog): put there after its place was chosen. Empty: the records are then dropped.
+  const std::string& ArqLOGReserva() const { return fsArqLOGReserva; }
+  void SetArqLOGReserva(const std::string& valor) { fsArqLOGReserva = valor; }
   TMvkGravarLog OnGravarLog;
+  // Hears, once for each log file refused, why and where the records go instead (the clerk's
+  // words, for stderr).
+  std::function<void(const std::string&)> OnAvisoLog;
   int MargemEsquerda = 0;
 
   // ---- settings held by the driver ----
@@ -139,7 +147,8 @@ public:
   void DefinirDimensoes(int Largura, int Altura, int EspacoEntreEtiquetas, int EspacoEsquerda);
 
   // One log record. aString is UTF-8, or raw stream bytes when Traduz is set. The log file is
-  // private (0600) and, past kLimiteLog bytes, moves to ArqLOG + ".1" and starts again.
+  // private (0600) and, past kLimiteLog bytes, moves to ArqLOG + ".1" and starts again. A file
+  // at ArqLOG that is not the user's own is never written: the record goes to ArqLOGReserva.
   void GravarLog(const std::string& aString, bool Traduz = false);
   static constexpr long long kLimiteLog = 10LL * 1024 * 1024;
   // The longest a record waits for another program to release the log.
@@ -151,6 +160,8 @@ public:
 private:
   void ReiniciarEstadoEtiqueta();
   bool TravarLog(const platform::Arquivo& log);
+  // The log opened for this record, moved to the reserve (and said) when ArqLOG is refused.
+  platform::Arquivo AbrirLogDoUsuario();
   // Records are only worth building when someone reads them.
   bool Registrando() const { return OnGravarLog || !fsArqLOG.empty(); }
 
@@ -160,6 +171,8 @@ private:
   TMvkETQCmdList fsListaCmd;
   TMvkDevice fsDevice;
   std::string fsArqLOG;
+  std::string fsArqLOGReserva;
+  std::string fsLogRecusado;  // the last log file refused, said already
   bool fsEtqInicializada = false;
   bool fsEtqFinalizada = false;
   int fsCopias = 1;
@@ -167,6 +180,16 @@ private:
   const Cancelamento* fsCancelamento = nullptr;
   bool fsLogSemTrava = false;
 };
+
+// Why the print log at `caminho` cannot take this user's records, for the clerk ("pertence ao
+// usuário nobody", "pode ser alterado por outros usuários (permissões 0666)", "é um link"), or ""
+// when it can: nothing there yet, or a regular file of the user's own that only they can change.
+// Judged on the file opened, never through a link; nothing is created.
+std::string RecusaDoLog(const std::filesystem::path& caminho);
+
+// What the clerk is told when the log leaves `recusado` for `destino` (empty: for nowhere).
+std::string AvisoLogRecusado(const std::filesystem::path& recusado, const std::string& recusa,
+                             const std::filesystem::path& destino);
 
 // Log rendering of a stream: control bytes by name ("[STX]"), other non-printing bytes by value.
 std::string TraduzirControles(const std::string& bytes);

@@ -68,9 +68,14 @@ private:
 // (a FIFO with no writer); a folder opens too, so the caller can say it is one.
 Arquivo AbrirParaLer(const std::filesystem::path& caminho, std::error_code& erro);
 
-// Opens `caminho` to append, creating it with `modoNovo` when missing, never through a link or
-// reparse point and without waiting on a FIFO.
-Arquivo AbrirParaAcrescentar(const std::filesystem::path& caminho, unsigned modoNovo,
+// The same for what the name itself holds: a link or reparse point there is not opened at all
+// (std::errc::too_many_symbolic_link_levels), so what it names is never read.
+Arquivo AbrirParaLerSemLink(const std::filesystem::path& caminho, std::error_code& erro);
+
+// Opens `caminho` to append, creating it with `modoNovo` when missing (no `modoNovo`: a missing
+// file stays missing, no_such_file_or_directory), never through a link or reparse point
+// (too_many_symbolic_link_levels) and without waiting on a FIFO.
+Arquivo AbrirParaAcrescentar(const std::filesystem::path& caminho, std::optional<unsigned> modoNovo,
                              std::error_code& erro);
 
 // Creates `caminho` to write only when no entry of that name exists, a dangling link included;
@@ -95,6 +100,11 @@ std::error_code DefinirModo(const Arquivo& arquivo, unsigned modo);
 void CopiarDono(const Arquivo& arquivo, const EstadoArquivo& antigo);
 // A file of this user that others may read or write is made private to them.
 void TornarPrivado(const Arquivo& arquivo, const EstadoArquivo& estado);
+// Whether the file belongs to the user this process runs as. Always so on Windows, whose files
+// carry their rights in access lists and whose programs keep theirs in the user's own folders.
+bool DoUsuario(const EstadoArquivo& estado);
+// The name of the file's owner, or its number when the system knows no name for it.
+std::string NomeDoDono(const EstadoArquivo& estado);
 
 // Renames `de` over `para`, replacing the entry `para` names (never what a link there names).
 std::error_code Renomear(const std::filesystem::path& de, const std::filesystem::path& para);

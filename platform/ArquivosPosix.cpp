@@ -1,6 +1,7 @@
 #include "platform/Arquivos.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,10 +71,16 @@ Arquivo AbrirParaLer(const fs::path& caminho, std::error_code& erro) {
   return Abrir(caminho, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0, erro);
 }
 
-Arquivo AbrirParaAcrescentar(const fs::path& caminho, unsigned modoNovo, std::error_code& erro) {
+Arquivo AbrirParaLerSemLink(const fs::path& caminho, std::error_code& erro) {
+  return Abrir(caminho, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0, erro);
+}
+
+Arquivo AbrirParaAcrescentar(const fs::path& caminho, std::optional<unsigned> modoNovo,
+                             std::error_code& erro) {
   return Abrir(caminho,
-               O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK,
-               modoNovo, erro);
+               O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK |
+                   (modoNovo ? O_CREAT : 0),
+               modoNovo.value_or(0), erro);
 }
 
 Arquivo CriarNovo(const fs::path& caminho, unsigned modo, std::error_code& erro) {
@@ -127,6 +134,17 @@ void CopiarDono(const Arquivo& arquivo, const EstadoArquivo& antigo) {
 
 void TornarPrivado(const Arquivo& arquivo, const EstadoArquivo& estado) {
   if (estado.dono == ::geteuid() && (estado.modo & 077) != 0) ::fchmod(Fd(arquivo), 0600);
+}
+
+bool DoUsuario(const EstadoArquivo& estado) { return estado.dono == ::geteuid(); }
+
+std::string NomeDoDono(const EstadoArquivo& estado) {
+  passwd pw{};
+  passwd* achado = nullptr;
+  char buf[4096];
+  if (::getpwuid_r(estado.dono, &pw, buf, sizeof buf, &achado) == 0 && achado != nullptr)
+    return achado->pw_name;
+  return std::to_string(estado.dono);
 }
 
 std::error_code Renomear(const fs::path& de, const fs::path& para) {

@@ -97,10 +97,29 @@ Arquivo AbrirParaLer(const fs::path& caminho, std::error_code& erro) {
   return DoHandle(h);
 }
 
-Arquivo AbrirParaAcrescentar(const fs::path& caminho, unsigned, std::error_code& erro) {
+Arquivo AbrirParaLerSemLink(const fs::path& caminho, std::error_code& erro) {
+  // The reparse point itself is opened, never what it names, and then refused.
+  const HANDLE h = ::CreateFileW(caminho.c_str(), GENERIC_READ, kCompartilhar, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    erro = Erro();
+    return {};
+  }
+  Arquivo a = DoHandle(h);
+  const auto e = EstadoDoHandle(h);
+  if (e && e->tipo == TipoArquivo::Link) {
+    erro = Erro(ERROR_CANT_ACCESS_FILE);
+    return {};
+  }
+  erro = {};
+  return a;
+}
+
+Arquivo AbrirParaAcrescentar(const fs::path& caminho, std::optional<unsigned> modoNovo,
+                             std::error_code& erro) {
   // The reparse point itself is opened, never what it names, and then refused.
   const HANDLE h = ::CreateFileW(caminho.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                 kCompartilhar, nullptr, OPEN_ALWAYS,
+                                 kCompartilhar, nullptr, modoNovo ? OPEN_ALWAYS : OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     erro = Erro();
@@ -167,6 +186,8 @@ std::error_code Sincronizar(const Arquivo& arquivo) {
 std::error_code DefinirModo(const Arquivo&, unsigned) { return {}; }
 void CopiarDono(const Arquivo&, const EstadoArquivo&) {}
 void TornarPrivado(const Arquivo&, const EstadoArquivo&) {}
+bool DoUsuario(const EstadoArquivo&) { return true; }
+std::string NomeDoDono(const EstadoArquivo&) { return {}; }
 
 std::error_code Renomear(const fs::path& de, const fs::path& para) {
   // rename() refuses an existing target on Windows; this replaces it (a link there included,

@@ -19,11 +19,7 @@ std::string OQueE(TipoArquivo tipo) {
   }
 }
 
-}  // namespace
-
-std::optional<std::string> LerArquivoComum(const std::filesystem::path& caminho) {
-  std::error_code erro;
-  const platform::Arquivo arquivo = platform::AbrirParaLer(caminho, erro);
+std::optional<std::string> Ler(const platform::Arquivo& arquivo, const std::filesystem::path& caminho) {
   if (!arquivo.Aberto()) return std::nullopt;
   const auto estado = platform::Estado(arquivo);
   if (!estado) return std::nullopt;
@@ -37,6 +33,18 @@ std::optional<std::string> LerArquivoComum(const std::filesystem::path& caminho)
   return texto;
 }
 
+}  // namespace
+
+std::optional<std::string> LerArquivoComum(const std::filesystem::path& caminho) {
+  std::error_code erro;
+  return Ler(platform::AbrirParaLer(caminho, erro), caminho);
+}
+
+std::optional<std::string> LerArquivoSemSeguirLink(const std::filesystem::path& caminho) {
+  std::error_code erro;
+  return Ler(platform::AbrirParaLerSemLink(caminho, erro), caminho);
+}
+
 void SubstituirArquivo(const std::filesystem::path& destino, std::string_view conteudo,
                        std::optional<unsigned> modo) {
   const auto falha = [&](const std::error_code& erro) {
@@ -44,6 +52,9 @@ void SubstituirArquivo(const std::filesystem::path& destino, std::string_view co
   };
   // What the name holds now, the name itself and not what a link there names.
   auto antigo = platform::EstadoDoNome(destino);
+  // Anything but a regular file (a link planted to a private file) says nothing of how open the
+  // new one may be: it is made private.
+  if (!modo && antigo && antigo->tipo != TipoArquivo::Comum) modo = 0600;
   if (antigo && antigo->tipo != TipoArquivo::Comum) antigo.reset();
 
   // A fresh name in the same folder, created here and nowhere else: nobody can have put a link
@@ -55,7 +66,7 @@ void SubstituirArquivo(const std::filesystem::path& destino, std::string_view co
   for (int tentativa = 0; tentativa < 16 && !arquivo.Aberto(); ++tentativa) {
     temporario = destino;
     temporario += ".novo-" + std::to_string(aleatorio());
-    arquivo = platform::CriarNovo(temporario, 0666, erro);
+    arquivo = platform::CriarNovo(temporario, 0644, erro);
     if (!arquivo.Aberto() && erro != std::errc::file_exists) break;
   }
   if (!arquivo.Aberto()) throw falha(erro);
@@ -64,7 +75,7 @@ void SubstituirArquivo(const std::filesystem::path& destino, std::string_view co
     erro = platform::DefinirModo(arquivo, *modo);
   } else if (!erro && antigo) {
     // A private file stays private; another owner's file (root saving it) stays theirs.
-    erro = platform::DefinirModo(arquivo, antigo->modo);
+    erro = platform::DefinirModo(arquivo, antigo->modo & 0777);
     platform::CopiarDono(arquivo, *antigo);
   }
   if (!erro) erro = platform::Sincronizar(arquivo);

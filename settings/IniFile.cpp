@@ -34,16 +34,42 @@ bool IguaisSemCaixa(std::string_view a, std::string_view b) {
 struct Arquivo {
   std::vector<std::string> linhas;  // without their line ends
   std::string fimLinha = "\n";
-  bool existe = false;
 };
 
+// Whether every line is one a settings file holds: blank, a comment, "[section]" or
+// "key=value", with no control byte but a tab. Anything else (another program's file, binary
+// bytes, a private key) was never written as settings.
+bool TextoIni(std::string_view texto) {
+  for (std::size_t inicio = 0; inicio < texto.size();) {
+    auto fim = texto.find('\n', inicio);
+    if (fim == std::string_view::npos) fim = texto.size();
+    std::string_view linha = texto.substr(inicio, fim - inicio);
+    inicio = fim + 1;
+    if (linha.ends_with('\r')) linha.remove_suffix(1);
+    for (const char c : linha)
+      if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) return false;
+    const std::string_view t = AparadoV(linha);
+    if (t.empty() || t.front() == ';' || t.front() == '#') continue;
+    if (t.front() == '[') {
+      if (t.find(']') == std::string_view::npos) return false;
+      continue;
+    }
+    const auto igual = t.find('=');
+    if (igual == std::string_view::npos || AparadoV(t.substr(0, igual)).empty()) return false;
+  }
+  return true;
+}
+
+// The lines to keep around the entry being written: those of the regular file the name holds,
+// read without following a link (a link planted there to a private file must not have that file
+// copied into a new one), and only when it reads as settings.
 Arquivo Carregar(const std::filesystem::path& caminho) {
   Arquivo a;
-  auto lido = LerArquivoComum(caminho);
+  auto lido = LerArquivoSemSeguirLink(caminho);
   if (!lido) return a;
-  a.existe = true;
   std::string texto = std::move(*lido);
   if (texto.starts_with("\xEF\xBB\xBF")) texto.erase(0, 3);
+  if (!TextoIni(texto)) return a;
   if (texto.find("\r\n") != std::string::npos) a.fimLinha = "\r\n";
   std::size_t inicio = 0;
   while (inicio < texto.size()) {

@@ -69,9 +69,12 @@ public:
   std::vector<std::pair<std::string, std::string>> LerSecao(const std::string& secao) const;
 
   // Sets one key and keeps every other line of the file; creates the section and the file as
-  // needed. The file is replaced whole (never left half written), keeping its mode and owner;
-  // a symbolic link at the name is replaced by the file, never written through. Throws
-  // EEscritaIni when the file cannot be written.
+  // needed. The file is replaced whole (never left half written), never more open than before
+  // and with its owner kept (see SubstituirArquivo). A link at the name is neither read nor
+  // written through: it is replaced by a file holding only this entry. So is a file that does
+  // not read as settings (a line that is no comment, section or key=value, binary bytes): what
+  // the program cannot read as settings it does not copy. Throws EEscritaIni when the file
+  // cannot be written.
   void EscreverString(const std::string& secao, const std::string& chave, const std::string& valor);
 
 private:

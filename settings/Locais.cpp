@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "etq/MvkETQ.h"
 #include "platform/Acesso.h"
 #include "platform/Ambiente.h"
 #include "platform/Pastas.h"
@@ -36,14 +37,23 @@ fs::path PastaRecursos(const Locais& l) {
   return fs::is_directory(l.executavel / "Recursos", ec) ? l.executavel : l.instalacao;
 }
 
-fs::path ArquivoLog(const Locais& l, fs::path atual) {
+fs::path ArquivoLogReserva(const Locais& l) {
+  std::error_code ec;
+  fs::create_directories(l.estado, ec);
+  return l.estado / kArquivoLog;
+}
+
+fs::path ArquivoLog(const Locais& l, fs::path atual, std::string* aviso) {
+  if (aviso) aviso->clear();
   std::error_code ec;
   if (atual.empty()) atual = fs::current_path(ec);
   if (l.logNaPastaAtual && !atual.empty() && atual != atual.root_path() &&
-      platform::PodeGravar(atual))
-    return kArquivoLog;
-  fs::create_directories(l.estado, ec);
-  return l.estado / kArquivoLog;
+      platform::PodeGravar(atual)) {
+    const std::string recusa = etq::RecusaDoLog(atual / kArquivoLog);
+    if (recusa.empty()) return kArquivoLog;
+    if (aviso) *aviso = etq::AvisoLogRecusado(atual / kArquivoLog, recusa, ArquivoLogReserva(l));
+  }
+  return ArquivoLogReserva(l);
 }
 
 void PrepararTravasFirebird(const Locais& l) {

@@ -50,8 +50,16 @@ std::vector<std::filesystem::path> PastasConexao(const Locais& l);
 std::filesystem::path PastaRecursos(const Locais& l);
 
 // The print log: "etq.txt" in the current folder, unless that is "/" or not writable (or the
-// system keeps logs elsewhere); then in the user's state folder, made when missing. `atual` empty: the process's current folder.
-std::filesystem::path ArquivoLog(const Locais& l, std::filesystem::path atual = {});
+// system keeps logs elsewhere), or an "etq.txt" there cannot be the user's own log (another
+// user's, one others may change, a link: see etq::RecusaDoLog); then in the user's state folder,
+// made when missing. `atual` empty: the process's current folder. `aviso`, when given, gets the
+// clerk's words about a file refused there (empty when none was).
+std::filesystem::path ArquivoLog(const Locais& l, std::filesystem::path atual = {},
+                                 std::string* aviso = nullptr);
+
+// Where the records go should the chosen log turn out not to be the user's own later on (a file
+// put in the current folder after the start): the state folder's, made when missing.
+std::filesystem::path ArquivoLogReserva(const Locais& l);
 
 // Firebird's embedded engine keeps its lock files in /tmp/firebird, which the server package
 // makes for its own group only: a user outside it gets a folder of their own (FIREBIRD_LOCK),

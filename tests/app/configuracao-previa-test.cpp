@@ -141,6 +141,28 @@ private slots:
     QVERIFY(c->ckMemoria->isChecked());
   }
 
+  // A settings file planted as a link to a private file of the clerk's: "Salvar Configurações"
+  // replaces the link with a private file of the tab's settings, and copies nothing of the other.
+  void salvarSobreUmLinkPlantado() {
+    const fs::path segredo = pasta->caminho / "id_ed25519";
+    std::ofstream(segredo) << "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjE=\n";
+    fs::permissions(segredo, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    fs::create_symlink(segredo, ini);
+    Abrir();
+    auto* c = janela->TabConfig;
+    c->cbPorta->setEditText("COM1");
+    Escolher(c->cbxImpressora, 1);
+    QTest::mouseClick(c->btnSalvarConfig, Qt::LeftButton);
+    QCOMPARE(avisos->mensagens, std::vector<std::string>{"Configurações Salvas!"});
+    QVERIFY(avisos->erros.empty());
+    QVERIFY(fs::is_regular_file(fs::symlink_status(ini)));
+    const std::string salvo = Ler(ini);
+    QVERIFY2(salvo.rfind("[Configuracao]\nPorta=COM1\n", 0) == 0, salvo.c_str());
+    QVERIFY2(salvo.find("PRIVATE") == std::string::npos && salvo.find("b3Bl") == std::string::npos, salvo.c_str());
+    QCOMPARE(fs::status(ini).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    QCOMPARE(Ler(segredo), std::string("-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjE=\n"));
+  }
+
   // "Digite a porta" empties the field for the name to be typed.
   void digiteAPortaEsvaziaOCampo() {
     Abrir();

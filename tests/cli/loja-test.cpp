@@ -3,6 +3,7 @@
 // to do, and two programs on one database file.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -327,5 +328,49 @@ TEST(Loja, DuasPastasDeTravasNuncaNoMesmoArquivo) {
     EXPECT_EQ(trabalho.Esperar(std::chrono::seconds(15)).status, 130) << Ler(i.pasta / "trabalho-err.txt");
     // The job's one attachment: the refused listing never reached the engine.
     EXPECT_EQ(conexoes(i), antes + 1);
+  }
+}
+
+// A print log planted in the folder the clerk prints from (another user's, or one anyone may
+// change) would hand them every customer's name and address: the records go to the user's state
+// folder instead, the planted file is left as it was, and stderr says so once.
+TEST(Loja, LogPlantadoNaPastaAtualNaoRecebeOsClientes) {
+  const passwd* nobody = ::getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  struct Caso {
+    const char* nome;
+    bool deNobody;  // owned by the real user nobody (root only can give it away)
+    std::string recusa;
+  };
+  const Caso casos[] = {
+      {"nobody's, open to all", true, "pertence ao usuário nobody"},
+      {"the user's, open to all", false, "pode ser alterado por outros usuários (permissões 0666)"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    if (c.deNobody && ::geteuid() != 0) continue;
+    Instalacao i;
+    const fs::path plantado = i.pasta / "etq.txt";
+    const fs::path log = i.pasta / "estado" / "morvek-etiquetas" / "etq.txt";
+    std::ofstream(plantado) << "plantado\n";
+    ASSERT_EQ(::chmod(plantado.c_str(), 0666), 0);
+    if (c.deNobody) {
+      ASSERT_EQ(::chown(plantado.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+
+    const Saida s = RodarCom(i, "XDG_STATE_HOME=" + Aspas((i.pasta / "estado").string()),
+                             "imprimir --tela clientes --filtro codigo --valor 101 --formato 1 " + kPorta);
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(s.err, "morvek-etiquetas-cli: O registro de impressão não usa '" + plantado.string() + "', que " +
+                         c.recusa + ": os registros vão para '" + log.string() +
+                         "'. Para registrar de novo em '" + plantado.string() +
+                         "', apague-o ou renomeie-o; o programa cria um novo, só seu.\n");
+    EXPECT_EQ(Ler(plantado), "plantado\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(plantado.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
+    EXPECT_EQ(st.st_uid, c.deNobody ? nobody->pw_uid : ::geteuid());
+    EXPECT_NE(Ler(log).find("MARIA APARECIDA DA SILVA"), std::string::npos) << Ler(log);
+    EXPECT_EQ(fs::status(log).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   }
 }

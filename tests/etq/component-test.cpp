@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -469,4 +471,66 @@ TEST_F(Componente, LogFollowsNoLinkNarrowsItsModeAndWaitsForNoLock) {
   EXPECT_NE(texto.find("antigo"), std::string::npos);
   EXPECT_NE(texto.find("travado 19\r\n"), std::string::npos);
   EXPECT_NE(texto.find("depois do pedido\r\n"), std::string::npos);
+}
+
+// A log file put in the log's place after the program chose it (another user's in a folder
+// others write to, or one anyone may change) never gets a record, whose customer names they
+// could read: the records go to the reserve, the file is left as it was, and the clerk is told
+// once.
+TEST(LogDoUsuario, ArquivoAlheioPostoDepoisNaoRecebeRegistros) {
+  const passwd* nobody = ::getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  struct Caso {
+    const char* nome;
+    bool deNobody;  // owned by the real user nobody (root only can give it away)
+    unsigned modo;
+    bool link;
+    std::string recusa;
+  };
+  const Caso casos[] = {
+      {"nobody's, open to all", true, 0666, false, "pertence ao usuário nobody"},
+      {"the user's, open to all", false, 0666, false,
+       "pode ser alterado por outros usuários (permissões 0666)"},
+      {"a link to a file of the user's", false, 0600, true, "é um link"},
+  };
+  const fs::path pasta = fs::temp_directory_path() / ("etq-log-alheio-" + std::to_string(::getpid()));
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    if (c.deNobody && ::geteuid() != 0) continue;
+    fs::remove_all(pasta);
+    fs::create_directories(pasta / "estado");
+    const fs::path log = pasta / "etq.txt", reserva = pasta / "estado" / "etq.txt";
+    std::vector<std::string> avisos;
+    TMvkETQ etq;
+    etq.SetArqLOG(log.string());
+    etq.SetArqLOGReserva(reserva.string());
+    etq.OnAvisoLog = [&](const std::string& aviso) { avisos.push_back(aviso); };
+    etq.GravarLog("antes");
+    EXPECT_NE(Ler(log).find("antes\r\n"), std::string::npos);
+
+    fs::remove(log);
+    const fs::path arquivo = c.link ? pasta / "alvo" : log;
+    std::ofstream(arquivo) << "plantado\n";
+    ASSERT_EQ(::chmod(arquivo.c_str(), c.modo), 0);
+    if (c.deNobody) {
+      ASSERT_EQ(::chown(arquivo.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    if (c.link) fs::create_symlink(arquivo, log);
+    etq.GravarLog("MARIA APARECIDA DA SILVA");
+    etq.GravarLog("RUA DAS FLORES");
+
+    EXPECT_EQ(Ler(arquivo), "plantado\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(arquivo.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.modo);
+    const std::string registrado = Ler(reserva);
+    EXPECT_NE(registrado.find("MARIA APARECIDA DA SILVA\r\n"), std::string::npos) << registrado;
+    EXPECT_NE(registrado.find("RUA DAS FLORES\r\n"), std::string::npos) << registrado;
+    EXPECT_EQ(etq.ArqLOG(), reserva.string());
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_EQ(avisos[0], "O registro de impressão não usa '" + log.string() + "', que " + c.recusa +
+                             ": os registros vão para '" + reserva.string() + "'. Para registrar de novo em '" +
+                             log.string() + "', apague-o ou renomeie-o; o programa cria um novo, só seu.");
+  }
+  fs::remove_all(pasta);
 }

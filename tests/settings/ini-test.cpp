@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "settings/Configuracao.h"
 #include "settings/IniFile.h"
 
 namespace fs = std::filesystem;
@@ -114,24 +115,72 @@ TEST_F(Ini, WriteFailureNamesTheFileAndKeepsItsContents) {
 }
 
 
-// Saving replaces the file whole and keeps its mode, but never goes through a link: one planted
-// in the settings folder would have the file it names (another user's, root's) replaced.
-TEST_F(Ini, WritingKeepsModeAndReplacesALinkInsteadOfFollowingIt) {
-  const auto real = Gravar("[Configuracao]\nPorta=LPT1\n");
-  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
-  IniFile(real).EscreverString("Configuracao", "Porta", "COM1");
-  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write);
+// The window's save ("Salvar Configurações") keeps what a settings file holds besides its own
+// section, and nothing else. A link planted at the name is replaced without being read: one to a
+// private file (another program's settings, a key) would otherwise have that file copied into
+// the new, readable one. A file that does not read as settings is not carried over. The new
+// file is never more open than the one it replaces, and a brand-new one is 0644 and the umask.
+TEST_F(Ini, SavingKeepsOnlySettingsAndNeverWidensTheFile) {
+  const auto rw = fs::perms::owner_read | fs::perms::owner_write;
+  const auto rwrr = rw | fs::perms::group_read | fs::perms::others_read;
+  const mode_t umask = ::umask(0);
+  ::umask(umask);
+  const auto novo = fs::perms(0644 & ~umask);
+  const std::string chave =
+      "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAABG5vbmU=\n-----END OPENSSH PRIVATE KEY-----\n";
+  enum class Antes { Link, Arquivo, Nada };
+  struct Caso {
+    const char* nome;
+    Antes antes;
+    std::string conteudo;  // the file at the name, or the one the link names
+    fs::perms modo;
+    std::string mantido;  // what the new file keeps ahead of the saved section
+    fs::perms modoDepois;
+  };
+  const Caso casos[] = {
+      {"link to a private file that reads as settings", Antes::Link,
+       "[client]\npassword=segredo\n", rw, "", rw},
+      {"link to a private key", Antes::Link, chave, rw, "", rw},
+      {"a private key in place of the file", Antes::Arquivo, chave, rw, "", rw},
+      {"another program's text", Antes::Arquivo, "Porta COM1 segredo\n[Janela]\nX=1\n", rwrr, "", rwrr},
+      {"binary bytes", Antes::Arquivo, std::string("[Janela]\nX=1\n") + '\0' + "\x01segredo", rwrr, "", rwrr},
+      {"the user's private settings", Antes::Arquivo, "; feito a mão\n[Janela]\n# x\nX=1\n\n", rw,
+       "; feito a mão\n[Janela]\n# x\nX=1\n\n", rw},
+      {"the user's settings", Antes::Arquivo, "[UltimoTrabalho]\r\nTela=2\r\n", rwrr,
+       "[UltimoTrabalho]\r\nTela=2\r\n\r\n", rwrr},
+      {"nothing there", Antes::Nada, "", rw, "", novo},
+  };
+  settings::Configuracao c;
+  c.porta = "COM1";
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const auto ini = pasta_ / "morvek-etiquetas.ini";
+    const auto alvo = pasta_ / "alvo";
+    fs::remove(ini);
+    fs::remove(alvo);
+    if (caso.antes != Antes::Nada) {
+      const auto arquivo = caso.antes == Antes::Link ? alvo : ini;
+      std::ofstream(arquivo, std::ios::binary) << caso.conteudo;
+      fs::permissions(arquivo, caso.modo);
+      if (caso.antes == Antes::Link) fs::create_symlink(alvo, ini);
+    }
+    settings::GravarConfiguracao(ini, c);
 
-  fs::create_directories(pasta_ / "config");
-  const auto link = pasta_ / "config" / "morvek-etiquetas.ini";
-  fs::create_symlink(real, link);
-  IniFile(link).EscreverString("Configuracao", "Avanco", "600");
-  EXPECT_FALSE(fs::is_symlink(link));
-  EXPECT_EQ(Ler(link), "[Configuracao]\nPorta=COM1\nAvanco=600\n");
-  EXPECT_EQ(Ler(real), "[Configuracao]\nPorta=COM1\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator(pasta_ / "config"), fs::directory_iterator{}), 1)
-      << "no temporary file is left beside the new file";
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(ini)));
+    const std::string salvo = Ler(ini);
+    EXPECT_EQ(salvo.rfind(caso.mantido + "[Configuracao]", 0), 0u) << salvo;
+    EXPECT_NE(salvo.find("Porta=COM1"), std::string::npos) << salvo;
+    EXPECT_EQ(salvo.find("segredo"), std::string::npos) << salvo;
+    EXPECT_EQ(salvo.find("PRIVATE"), std::string::npos) << salvo;
+    EXPECT_EQ(fs::symlink_status(ini).permissions(), caso.modoDepois);
+    if (caso.antes == Antes::Link) {
+      EXPECT_EQ(Ler(alvo), caso.conteudo);
+      EXPECT_EQ(fs::status(alvo).permissions(), caso.modo);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(pasta_), fs::directory_iterator{}),
+              caso.antes == Antes::Link ? 2 : 1)
+        << "no temporary file is left beside the new file";
+  }
 }
 
 // A FIFO (or a device) where a settings or connection file should be never holds the program:

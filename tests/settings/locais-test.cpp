@@ -2,6 +2,8 @@
 // /etc and the install's data folder.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -120,5 +122,63 @@ TEST_F(Arvore, LogNaPastaAtualSenaoNaPastaDeEstado) {
     fs::permissions(raiz, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(ArquivoLog(l, raiz), estado);
     fs::permissions(raiz, fs::perms::owner_all);
+  }
+}
+
+// An "etq.txt" in the current folder that cannot be the user's own log (another user put it in a
+// folder others write to, or anyone may change it) is never chosen: the records would reach them.
+// The log goes to the state folder, the file is left as it is, and the clerk is told.
+TEST_F(Arvore, LogAlheioNaPastaAtualVaiParaAPastaDeEstado) {
+  const passwd* nobody = ::getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  const fs::path plantado = raiz / "etq.txt";
+  const fs::path estado = casa / ".local/state/morvek-etiquetas/etq.txt";
+  struct Caso {
+    const char* nome;
+    bool deNobody;  // owned by the real user nobody (root only can give it away)
+    unsigned modo;
+    bool link;
+    const char* recusa;  // nullptr: the file serves as the log
+  };
+  const Caso casos[] = {
+      {"nobody's, open to all", true, 0666, false, "pertence ao usuário nobody"},
+      {"nobody's, read by all", true, 0644, false, "pertence ao usuário nobody"},
+      {"the user's, open to all", false, 0666, false,
+       "pode ser alterado por outros usuários (permissões 0666)"},
+      {"the user's, open to the group", false, 0620, false,
+       "pode ser alterado por outros usuários (permissões 0620)"},
+      {"a link to a file of the user's", false, 0600, true, "é um link"},
+      {"the user's, read by all", false, 0644, false, nullptr},  // narrowed when first written
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    if (c.deNobody && ::geteuid() != 0) continue;
+    fs::remove(plantado);
+    fs::remove(raiz / "alvo");
+    const fs::path arquivo = c.link ? raiz / "alvo" : plantado;
+    std::ofstream(arquivo) << "plantado\n";
+    ASSERT_EQ(::chmod(arquivo.c_str(), c.modo), 0);
+    if (c.deNobody) {
+      ASSERT_EQ(::chown(arquivo.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    if (c.link) fs::create_symlink(arquivo, plantado);
+
+    std::string aviso = "antigo";
+    const fs::path log = ArquivoLog(l, raiz, &aviso);
+    if (c.recusa == nullptr) {
+      EXPECT_EQ(log, "etq.txt");
+      EXPECT_EQ(aviso, "");
+    } else {
+      EXPECT_EQ(log, estado);
+      EXPECT_EQ(aviso, "O registro de impressão não usa '" + plantado.string() + "', que " + c.recusa +
+                           ": os registros vão para '" + estado.string() + "'. Para registrar de novo em '" +
+                           plantado.string() + "', apague-o ou renomeie-o; o programa cria um novo, só seu.");
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(arquivo.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.modo);
+    EXPECT_EQ(st.st_uid, c.deNobody ? nobody->pw_uid : ::geteuid());
+    std::ifstream f(arquivo);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "plantado\n");
   }
 }

@@ -78,7 +78,8 @@ TEST_F(Substituir, LinkNoNomeEhSubstituidoNaoSeguido) {
   if (!CriarLink(alheio, ini)) GTEST_SKIP() << "este sistema não cria links aqui";
   IniFile(ini).EscreverString("Configuracao", "Avanco", "600");
   EXPECT_EQ(platform::EstadoDoNome(ini)->tipo, platform::TipoArquivo::Comum);
-  EXPECT_EQ(Ler(ini), "[Configuracao]\nPorta=LPT1\nAvanco=600\n");
+  // What the link named is not read either: it could be any private file of the user's.
+  EXPECT_EQ(Ler(ini), "[Configuracao]\nAvanco=600\n");
   EXPECT_EQ(Ler(alheio), "[Configuracao]\nPorta=LPT1\n");
 }
 
