@@ -36,10 +36,12 @@ struct Arquivo {
   std::string fimLinha = "\n";
 };
 
-// Whether every line is one a settings file holds: blank, a comment, "[section]" or
-// "key=value", with no control byte but a tab. Anything else (another program's file, binary
-// bytes, a private key) was never written as settings.
+// Whether the text reads as a settings file: no control byte but a tab, and its first line that
+// is neither blank nor a comment is a "[section]". Another program's file, binary bytes or a
+// private key were never written as settings; a stray line inside a settings file (a key typed
+// without its "=") is kept, as the profile functions keep it, so a typo loses nothing else.
 bool TextoIni(std::string_view texto) {
+  bool secao = false;
   for (std::size_t inicio = 0; inicio < texto.size();) {
     auto fim = texto.find('\n', inicio);
     if (fim == std::string_view::npos) fim = texto.size();
@@ -49,13 +51,9 @@ bool TextoIni(std::string_view texto) {
     for (const char c : linha)
       if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) return false;
     const std::string_view t = AparadoV(linha);
-    if (t.empty() || t.front() == ';' || t.front() == '#') continue;
-    if (t.front() == '[') {
-      if (t.find(']') == std::string_view::npos) return false;
-      continue;
-    }
-    const auto igual = t.find('=');
-    if (igual == std::string_view::npos || AparadoV(t.substr(0, igual)).empty()) return false;
+    if (secao || t.empty() || t.front() == ';' || t.front() == '#') continue;
+    if (t.front() != '[' || t.find(']') == std::string_view::npos) return false;
+    secao = true;
   }
   return true;
 }

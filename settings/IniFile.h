@@ -72,8 +72,8 @@ public:
   // needed. The file is replaced whole (never left half written), never more open than before
   // and with its owner kept (see SubstituirArquivo). A link at the name is neither read nor
   // written through: it is replaced by a file holding only this entry. So is a file that does
-  // not read as settings (a line that is no comment, section or key=value, binary bytes): what
-  // the program cannot read as settings it does not copy. Throws EEscritaIni when the file
+  // not read as settings (binary bytes, or text that does not start with a "[section]"): what the
+  // program cannot read as settings it does not copy. Throws EEscritaIni when the file
   // cannot be written.
   void EscreverString(const std::string& secao, const std::string& chave, const std::string& valor);
 

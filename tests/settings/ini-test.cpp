@@ -118,7 +118,8 @@ TEST_F(Ini, WriteFailureNamesTheFileAndKeepsItsContents) {
 // The window's save ("Salvar Configurações") keeps what a settings file holds besides its own
 // section, and nothing else. A link planted at the name is replaced without being read: one to a
 // private file (another program's settings, a key) would otherwise have that file copied into
-// the new, readable one. A file that does not read as settings is not carried over. The new
+// the new, readable one. A file that does not read as settings is not carried over; a stray line
+// in one that does costs nothing else. The new
 // file is never more open than the one it replaces, and a brand-new one is 0644 and the umask.
 TEST_F(Ini, SavingKeepsOnlySettingsAndNeverWidensTheFile) {
   const auto rw = fs::perms::owner_read | fs::perms::owner_write;
@@ -148,6 +149,8 @@ TEST_F(Ini, SavingKeepsOnlySettingsAndNeverWidensTheFile) {
        "; feito a mão\n[Janela]\n# x\nX=1\n\n", rw},
       {"the user's settings", Antes::Arquivo, "[UltimoTrabalho]\r\nTela=2\r\n", rwrr,
        "[UltimoTrabalho]\r\nTela=2\r\n\r\n", rwrr},
+      {"a typo in the user's settings", Antes::Arquivo, "[Janela]\nX=1\nTempoLimite 30\n", rwrr,
+       "[Janela]\nX=1\nTempoLimite 30\n\n", rwrr},
       {"nothing there", Antes::Nada, "", rw, "", novo},
   };
   settings::Configuracao c;
