@@ -176,7 +176,7 @@ std::string AbaConfiguracao::Recusa() const {
   if (!entre(c.avanco, 0, 779))
     return "Não foi salvo: o campo Avanço das Etiquetas precisa de um número de 0 a 779 "
            "(600 serve para a maioria das etiquetas).";
-  // The printer's heat setting goes from 0 to 20; past that it refuses or burns the ribbon.
+  // The printer takes a heat of 0 to 20 and every print would fail on another: refused here.
   if (!entre(c.temperatura, 0, 20))
     return "Não foi salvo: o campo Temperatura precisa de um número de 0 a 20 (10 serve para a "
            "maioria das etiquetas; aumente se a impressão sai fraca).";
