@@ -167,12 +167,19 @@ std::string AbaConfiguracao::Recusa() const {
            "digite-a (por exemplo USB1, COM1, TCP:192.168.0.50 ou FILE:/tmp/etiquetas.prn).";
   if (c.modelo < 0)
     return "Não foi salvo: escolha o Modelo da impressora; sem ele nenhuma etiqueta é impressa.";
-  int avanco = -1;
-  const std::string a = QString::fromStdString(c.avanco).trimmed().toStdString();
-  const auto [fim, erro] = std::from_chars(a.data(), a.data() + a.size(), avanco);
-  if (a.empty() || erro != std::errc() || fim != a.data() + a.size() || avanco < 0 || avanco > 779)
+  const auto entre = [](const std::string& texto, int minimo, int maximo) {
+    int n = -1;
+    const std::string t = QString::fromStdString(texto).trimmed().toStdString();
+    const auto [fim, erro] = std::from_chars(t.data(), t.data() + t.size(), n);
+    return !t.empty() && erro == std::errc() && fim == t.data() + t.size() && n >= minimo && n <= maximo;
+  };
+  if (!entre(c.avanco, 0, 779))
     return "Não foi salvo: o campo Avanço das Etiquetas precisa de um número de 0 a 779 "
            "(600 serve para a maioria das etiquetas).";
+  // The printer takes a heat of 0 to 20 and every print would fail on another: refused here.
+  if (!entre(c.temperatura, 0, 20))
+    return "Não foi salvo: o campo Temperatura precisa de um número de 0 a 20 (10 serve para a "
+           "maioria das etiquetas; aumente se a impressão sai fraca).";
   return {};
 }
 
@@ -227,7 +234,9 @@ void AbaConfiguracao::ParaTela(const settings::Configuracao& c) {
 }
 
 void AbaConfiguracao::LerConfiguracao() {
-  settings::Configuracao c = DaTela();
+  // From the tab's first values, not from what is on screen: a choice never saved (the model on
+  // a first start) must not survive as if it were.
+  settings::Configuracao c;
   settings::LerConfiguracao(arquivo_, c);
   ParaTela(c);
   salva_ = DaTela();

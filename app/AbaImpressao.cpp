@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QWheelEvent>
 
 #include "Avisos.h"
 #include "Controles.h"
@@ -54,10 +55,24 @@ void Fundo(QLineEdit* e, const QColor& cor) {
 namespace {
 
 // A drop-down that says when the arrows change its choice while closed: the change action then
-// leaves the focus where it is, so the next item is one more press away.
+// leaves the focus where it is, so the next item is one more press away. It also keeps the
+// choice it had before each key, wheel notch or opened list, for a change the clerk takes back.
 class ListaComSetas final : public QComboBox {
 public:
   ListaComSetas(QWidget* pai, bool* porSetas) : QComboBox(pai), porSetas_(porSetas) {}
+
+  // Back to a choice (or, with none, a typed text) without a change signal.
+  void Voltar(int indice, const QString& texto) {
+    const QSignalBlocker bloqueio(this);
+    setCurrentIndex(indice);
+    if (indice < 0) setEditText(texto);
+  }
+  void VoltarAoAnterior() { Voltar(antes_, textoAntes_); }
+
+  void showPopup() override {
+    Guardar();
+    QComboBox::showPopup();
+  }
 
 protected:
   void keyPressEvent(QKeyEvent* e) override {
@@ -66,20 +81,34 @@ protected:
                       (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown);
     const bool antes = *porSetas_;
     if (seta) *porSetas_ = true;
+    Guardar();
     QComboBox::keyPressEvent(e);
     *porSetas_ = antes;
   }
+  void wheelEvent(QWheelEvent* e) override {
+    Guardar();
+    QComboBox::wheelEvent(e);
+  }
 
 private:
+  void Guardar() {
+    antes_ = currentIndex();
+    textoAntes_ = currentText();
+  }
+
   bool* porSetas_;
+  int antes_ = -1;
+  QString textoAntes_;
 };
 
 }  // namespace
 
 // An editable drop-down whose change action runs only for the user's choice (activated) and for
-// typed text, which leaves it without a selection, as typing always did.
+// typed text, which leaves it without a selection, as typing always did. `podeMudar`, when
+// given, is asked first: false puts the choice back as it was and runs nothing.
 static QComboBox* Seletor(QWidget* pai, const char* nome, int x, int y, int w, int h,
-                          std::function<void()> aoMudar, bool* porSetas) {
+                          std::function<void()> aoMudar, bool* porSetas,
+                          std::function<bool()> podeMudar = nullptr) {
   auto* cbx = new ListaComSetas(pai, porSetas);
   cbx->setObjectName(nome);
   cbx->setGeometry(x, y, w, h);
@@ -88,16 +117,27 @@ static QComboBox* Seletor(QWidget* pai, const char* nome, int x, int y, int w, i
   cbx->setCompleter(nullptr);
   cbx->setMaxVisibleItems(12);
   InicioVisivel::Instalar(cbx);
-  QObject::connect(cbx, &QComboBox::activated, cbx, [aoMudar](int) {
+  QObject::connect(cbx, &QComboBox::activated, cbx, [cbx, aoMudar, podeMudar](int) {
+    if (podeMudar && !podeMudar()) {
+      cbx->VoltarAoAnterior();
+      return;
+    }
     if (aoMudar) aoMudar();
   });
-  QObject::connect(cbx->lineEdit(), &QLineEdit::textEdited, cbx, [cbx, aoMudar](const QString& texto) {
-    if (cbx->currentIndex() >= 0) {
+  QObject::connect(cbx->lineEdit(), &QLineEdit::textEdited, cbx, [cbx, aoMudar, podeMudar](const QString& texto) {
+    const int antes = cbx->currentIndex();
+    if (antes >= 0) {
       const int cursor = cbx->lineEdit()->cursorPosition();
       const QSignalBlocker bloqueio(cbx);
       cbx->setCurrentIndex(-1);
       cbx->lineEdit()->setText(texto);
       cbx->lineEdit()->setCursorPosition(cursor);
+    }
+    if (podeMudar && !podeMudar()) {
+      // Typed over a choice, the choice comes back whole; over typed text the change action
+      // already ran, and nothing more is lost.
+      if (antes >= 0) cbx->Voltar(antes, {});
+      return;
     }
     if (aoMudar) aoMudar();
   });
@@ -111,11 +151,27 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
     return [this, f] { Executar(avisos_, [&] { (this->*f)(); }); };
   };
 
+  // Another screen, another filter or an apply reads the grid's rows again: the ticks and edits
+  // go, so the clerk is asked first, whatever key, wheel or button started it. A screen left
+  // unchosen (text typed over it) and a customers' filter left unchosen change nothing.
+  const auto podeTrocarTela = [this] {
+    return cbxTela->currentIndex() < 0 || PodeDescartar("trocar o modelo");
+  };
+  const auto podeTrocarFiltro = [this] {
+    return (cbxFiltro->currentIndex() < 0 && cbxTela->currentIndex() != telaProdutos) ||
+           PodeDescartar("trocar o filtro");
+  };
+  const auto aplicar = [this, acao] {
+    if (PodeDescartar("aplicar o filtro")) acao(&AbaImpressao::btnAplicarFiltroClick)();
+  };
+
   Label11 = Rotulo(this, "Label11", "Modelo:", 7, 9);
-  cbxTela = Seletor(this, "cbxTela", 8, 31, 133, 21, acao(&AbaImpressao::cbxTelaChange), &porSetas_);
+  cbxTela = Seletor(this, "cbxTela", 8, 31, 133, 21, acao(&AbaImpressao::cbxTelaChange), &porSetas_,
+                    podeTrocarTela);
   Preencher(cbxTela, kTelas);
   Label10 = Rotulo(this, "Label10", "Filtrar por:", 150, 9);
-  cbxFiltro = Seletor(this, "cbxFiltro", 150, 31, 133, 21, acao(&AbaImpressao::cbxFiltroChange), &porSetas_);
+  cbxFiltro = Seletor(this, "cbxFiltro", 150, 31, 133, 21, acao(&AbaImpressao::cbxFiltroChange), &porSetas_,
+                      podeTrocarFiltro);
   lblData = Rotulo(this, "lblData", "Dia / Mês:", 295, 9);
   edtfiltro = Controle<QLineEdit>(this, "edtfiltro", 295, 31, 280, 21);
   edtfiltro->setMaxLength(66);
@@ -185,9 +241,9 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
   btnPreVisualizar = Controle<QPushButton>(this, "btnPreVisualizar", 7, 502, 688, 26);
   btnPreVisualizar->setText(QString::fromUtf8("&Pré-visualizar impressão"));
 
-  connect(btnAplicarFiltro, &QPushButton::clicked, this, acao(&AbaImpressao::btnAplicarFiltroClick));
-  new EnterExecuta(edtfiltro, acao(&AbaImpressao::btnAplicarFiltroClick));
-  new EnterExecuta(edtdata, acao(&AbaImpressao::btnAplicarFiltroClick));
+  connect(btnAplicarFiltro, &QPushButton::clicked, this, aplicar);
+  new EnterExecuta(edtfiltro, aplicar);
+  new EnterExecuta(edtdata, aplicar);
 
   // Tab follows the screen: top to bottom, left to right; the grid's views and the free-text
   // lines share one place.
@@ -235,6 +291,14 @@ bool AbaImpressao::LinhasEmBranco() const {
   for (const QLineEdit* e : edtCampo)
     if (!e->text().trimmed().isEmpty()) return false;
   return true;
+}
+
+bool AbaImpressao::PodeDescartar(const std::string& acao) {
+  if (!confirmarDescarte || confirmarDescarte(acao)) {
+    emit leituraNova();
+    return true;
+  }
+  return false;
 }
 
 void AbaImpressao::Focar(QWidget* w) {

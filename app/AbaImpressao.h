@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "Controles.h"
@@ -52,6 +53,11 @@ public:
   // Every free-text line is blank (or only spaces).
   bool LinhasEmBranco() const;
 
+  // Asked before the clerk's choice of another screen or filter, or an apply, reads the grid's
+  // rows again (`acao` says which, "trocar o modelo"): false keeps everything as it is. Unset,
+  // everything goes on.
+  std::function<bool(const std::string& acao)> confirmarDescarte;
+
   // The day/month edit's text as the data part reads it: two day digits, "/", two month digits,
   // a blank for each position not typed.
   std::string TextoData() const;
@@ -77,7 +83,12 @@ public:
   QPushButton* Button1;
   QPushButton* btnPreVisualizar;
 
+signals:
+  // The clerk chose another screen or filter, or applied the filter, and it went on.
+  void leituraNova();
+
 private:
+  bool PodeDescartar(const std::string& acao);
   void FiltroEditLigado();
   void FiltroEditDesligado();
   void ParCopias(bool ligado);

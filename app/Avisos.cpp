@@ -48,4 +48,20 @@ bool AvisosCaixa::Confirmar(const std::string& texto) {
   return caixa.clickedButton() == sim;
 }
 
+Resposta AvisosCaixa::SimNaoCancelar(const std::string& texto) {
+  if (Parando(texto)) return Resposta::Cancelar;
+  QMessageBox caixa(QMessageBox::Question, Titulo(), Texto(texto), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+  QPushButton* sim = caixa.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+  QPushButton* nao = caixa.addButton(QString::fromUtf8("Não"), QMessageBox::NoRole);
+  QPushButton* cancelar = caixa.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+  // Enter and Esc both leave things as they are: only a chosen button acts.
+  caixa.setDefaultButton(cancelar);
+  caixa.setEscapeButton(cancelar);
+  caixa.exec();
+  if (caixa.clickedButton() == sim) return Resposta::Sim;
+  if (caixa.clickedButton() == nao) return Resposta::Nao;
+  return Resposta::Cancelar;
+}
+
 }  // namespace app

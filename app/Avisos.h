@@ -9,12 +9,17 @@ class QWidget;
 
 namespace app {
 
+enum class Resposta { Sim, Nao, Cancelar };
+
 class Avisos {
 public:
   virtual ~Avisos() = default;
   virtual void Erro(const std::string& texto) = 0;       // the standard error box
   virtual void Mensagem(const std::string& texto) = 0;   // a message with an OK button
   virtual bool Confirmar(const std::string& texto) = 0;  // a question: true for yes
+  // A question with a way back: Sim, Não or Cancelar (the default, and what Esc answers), for
+  // when both answers act and the clerk may want neither.
+  virtual Resposta SimNaoCancelar(const std::string& texto) = 0;
 };
 
 // Modal message boxes over the active window.
@@ -23,6 +28,7 @@ public:
   void Erro(const std::string& texto) override;
   void Mensagem(const std::string& texto) override;
   bool Confirmar(const std::string& texto) override;
+  Resposta SimNaoCancelar(const std::string& texto) override;
 };
 
 // Runs one user action. An exception stops it where it arose and its text reaches the error box;

@@ -30,6 +30,7 @@ public:
   void DefinirNulo(std::size_t linha, int coluna) override { f_.DefinirNulo(linha, Col(coluna)); }
   bool Marcado(std::size_t linha) const override { return f_.Marcado(linha); }
   void Marcar(std::size_t linha, bool marcado) override { f_.Marcar(linha, marcado); }
+  std::size_t Alteradas() const override { return f_.Active() ? f_.Alteradas() : 0; }
   void InserirLinha(std::size_t linha) override { f_.InserirLinha(linha); }
   void ExcluirLinha(std::size_t linha) override { f_.ExcluirLinha(linha); }
 

@@ -41,6 +41,8 @@ public:
 
   virtual bool Marcado(std::size_t linha) const = 0;  // tick column holds "T"
   virtual void Marcar(std::size_t linha, bool marcado) = 0;
+  // Rows edited, inserted or deleted since the rows were read: lost when they are read again.
+  virtual std::size_t Alteradas() const = 0;
 
   virtual void InserirLinha(std::size_t linha) = 0;  // before `linha`, or at the end
   virtual void ExcluirLinha(std::size_t linha) = 0;

@@ -251,6 +251,10 @@ int ModeloGrade::Marcados() const {
   return n;
 }
 
+int ModeloGrade::Alteradas() const {
+  return fonte_ && fonte_->Ativa() ? static_cast<int>(fonte_->Alteradas()) : 0;
+}
+
 // ---- the tick column ----
 
 namespace {

@@ -71,6 +71,8 @@ public:
   void MarcarTodos(bool marcado);
   // Rows shown and rows ticked.
   int Marcados() const;
+  // Rows of the source changed by hand since it was read (see FonteGrade::Alteradas).
+  int Alteradas() const;
 
   int rowCount(const QModelIndex& pai = {}) const override;
   int columnCount(const QModelIndex& pai = {}) const override;

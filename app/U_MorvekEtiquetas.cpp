@@ -55,6 +55,19 @@ namespace {
 
 const std::string kPerguntaSalvar = "As configurações da impressora foram alteradas. Salvar as alterações?";
 
+// "Há 3 registros marcados e 1 registro alterado na grade. Descartá-los e sair do programa?"
+std::string PerguntaDescarte(int marcados, int alteradas, const std::string& acao) {
+  const auto quantos = [](int n, const char* um, const char* varios) {
+    return Milhares(n) + (n == 1 ? um : varios);
+  };
+  std::string perda;
+  if (marcados > 0) perda = quantos(marcados, " registro marcado", " registros marcados");
+  if (alteradas > 0)
+    perda += (perda.empty() ? "" : " e ") + quantos(alteradas, " registro alterado", " registros alterados");
+  const bool um = marcados + alteradas == 1;
+  return "Há " + perda + " na grade. Descartá-" + (um ? "lo" : "los") + " e " + acao + "?";
+}
+
 // The window's first size, the one every control is placed for.
 constexpr int kLargura = 735;
 constexpr int kAltura = 632;
@@ -192,14 +205,10 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
       Executar(avisos_, [this] { TeclaEsc(); });
       return true;
     }
-    if (TabImpressao->GridProdClientes->CancelarInsercao()) return true;
-    // Ticks are work: they are not thrown away by a stray Esc.
-    if (const int n = Marcados(); n > 0)
-      return !avisos_.Confirmar(n == 1 ? "Sair do programa? O registro marcado será desmarcado."
-                                       : "Sair do programa? Os " + Milhares(n) +
-                                             " registros marcados serão desmarcados.");
-    return false;
+    // Otherwise it closes, and closing asks for whatever would be lost.
+    return TabImpressao->GridProdClientes->CancelarInsercao();
   });
+  TabImpressao->confirmarDescarte = [this](const std::string& acao) { return PodeDescartar(acao); };
   new MolduraFoco(this);
   contagem_ = new LinhaContagem(TabImpressao->lblContagem, *TabImpressao, *TabConfig, *this,
                                 dados_ ? &dados_->Provedor() : nullptr, [this] { return execucao_ != nullptr; });
@@ -210,8 +219,8 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
   // The rest of a stopped record belongs to that job only: another screen, filter, format or
   // copies, or the records read again, start afresh.
   const auto esquecer = [this] { retomada_.reset(); };
-  for (QComboBox* c : {TabImpressao->cbxTela, TabImpressao->cbxFiltro, TabImpressao->cbxEtq})
-    connect(c, &QComboBox::currentIndexChanged, this, esquecer);
+  connect(TabImpressao, &AbaImpressao::leituraNova, this, esquecer);
+  connect(TabImpressao->cbxEtq, &QComboBox::currentIndexChanged, this, esquecer);
   connect(TabImpressao->eCopias, &QLineEdit::textChanged, this, esquecer);
   for (int vista = 1; vista <= 3; ++vista)
     connect(TabImpressao->GridProdClientes->Modelo(vista), &QAbstractItemModel::modelReset, this,
@@ -219,10 +228,24 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
 }
 
 int TF_MorvekEtiquetas::Marcados() const {
+  // The grid of the printing tab, whichever tab is on screen; the free-text screen hides it.
   const auto* grade = TabImpressao->GridProdClientes;
   const int vista = grade->VisaoMostrada();
-  if (vista == 0 || !grade->isVisible()) return 0;
+  if (vista == 0 || grade->isHidden()) return 0;
   return grade->Modelo(vista)->Marcados();
+}
+
+int TF_MorvekEtiquetas::Alteradas() const {
+  const auto* grade = TabImpressao->GridProdClientes;
+  const int vista = grade->VisaoMostrada();
+  if (vista == 0 || grade->isHidden()) return 0;
+  return grade->Modelo(vista)->Alteradas();
+}
+
+bool TF_MorvekEtiquetas::PodeDescartar(const std::string& acao) {
+  const int marcados = Marcados(), alteradas = Alteradas();
+  if (marcados == 0 && alteradas == 0) return true;
+  return avisos_.Confirmar(PerguntaDescarte(marcados, alteradas, acao));
 }
 
 void TF_MorvekEtiquetas::ReverMotivo() {
@@ -324,11 +347,23 @@ void TF_MorvekEtiquetas::closeEvent(QCloseEvent* evento) {
     evento->ignore();
     return;
   }
-  // Settings changed and not saved: saved on a yes (a save refused keeps the window open).
-  if (!fecharAoTerminar_ && TabConfig->Alterada() && avisos_.Confirmar(kPerguntaSalvar)) {
-    bool salvou = false;
-    Executar(avisos_, [&] { salvou = TabConfig->Salvar(); });
-    if (!salvou) {
+  // Ticks and grid edits are work: whatever closes the window (the close box, Esc) asks first.
+  if (!fecharAoTerminar_ && !PodeDescartar("sair do programa") && !fecharAoTerminar_) {
+    evento->ignore();
+    return;
+  }
+  // Settings changed and not saved: saved on Sim (a save refused keeps the window open), given
+  // up on Não; Cancelar (Enter, Esc) stays, on the settings tab.
+  if (!fecharAoTerminar_ && TabConfig->Alterada()) {
+    const Resposta r = avisos_.SimNaoCancelar(kPerguntaSalvar);
+    bool fica = r == Resposta::Cancelar;
+    if (r == Resposta::Sim) {
+      bool salvou = false;
+      Executar(avisos_, [&] { salvou = TabConfig->Salvar(); });
+      fica = !salvou;
+    }
+    // A stop request that came while the box was open closes all the same.
+    if (fica && !fecharAoTerminar_) {
       PageControl1->setCurrentWidget(TabConfig);
       evento->ignore();
       return;
@@ -347,11 +382,14 @@ void TF_MorvekEtiquetas::closeEvent(QCloseEvent* evento) {
 
 void TF_MorvekEtiquetas::SairDaConfiguracao() {
   if (!TabConfig->Alterada()) return;
-  if (!avisos_.Confirmar(kPerguntaSalvar)) {
+  const Resposta r = avisos_.SimNaoCancelar(kPerguntaSalvar);
+  if (r == Resposta::Nao) {
     // "Não": the fields go back to what is saved, which is what the next job uses.
     TabConfig->LerConfiguracao();
     return;
   }
+  // "Cancelar" stays on the tab with the changes as they are; "Sim" stays there when the save
+  // is refused.
   bool salvou = false;
   struct Volta {
     TF_MorvekEtiquetas& j;
@@ -363,7 +401,7 @@ void TF_MorvekEtiquetas::SairDaConfiguracao() {
       j.voltandoAConfig_ = false;
     }
   } volta{*this, salvou};
-  salvou = TabConfig->Salvar();
+  if (r == Resposta::Sim) salvou = TabConfig->Salvar();
 }
 
 void TF_MorvekEtiquetas::TeclaEsc() {

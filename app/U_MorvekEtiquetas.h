@@ -121,8 +121,12 @@ private:
   void Posicionar();
   // Leaving the settings tab: unsaved changes are saved or given up, as the clerk says.
   void SairDaConfiguracao();
-  // Records ticked in the view on screen.
+  // Records ticked in the grid's view, and its rows changed by hand since they were read.
   int Marcados() const;
+  int Alteradas() const;
+  // Asks before an action that would throw ticks or grid edits away ("sair do programa"); true
+  // when there are none or the clerk says Sim.
+  bool PodeDescartar(const std::string& acao);
   void MostrarMotivo(const std::string& motivo);
   void ReverMotivo();
   void PrepararImpressoraVirtual(const settings::Configuracao& c);

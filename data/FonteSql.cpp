@@ -129,6 +129,8 @@ void FonteSql::Open() {
   Tabela t = conexao_.Executar(comando_.texto, valores);
   if (t.Linhas() > 0xFFFFFFFFu) throw std::length_error(nome_ + ": too many rows");
   tabela_ = std::move(t);
+  alteradas_.assign(tabela_->Linhas(), 0);
+  excluidas_ = 0;
   AplicarFiltro();
 }
 
@@ -136,6 +138,8 @@ void FonteSql::Close() {
   EsquecerDobrados();
   tabela_.reset();
   visiveis_.clear();
+  alteradas_.clear();
+  excluidas_ = 0;
   cursor_ = 0;
 }
 
@@ -272,7 +276,18 @@ std::int64_t FonteSql::Numero(std::size_t linha, std::size_t coluna) const {
   return tabela_->Numero(visiveis_.at(linha), coluna);
 }
 
+// An edit that leaves a value as it was (a cell opened and closed) changes nothing to lose.
 void FonteSql::DefinirTexto(std::size_t linha, std::size_t coluna, const std::string& valor) {
+  ExigirAberta();
+  const auto r = visiveis_.at(linha);
+  const auto tipo = tabela_->Campos().at(coluna).tipo;
+  const bool igual = (tipo == TipoCampo::Texto || tipo == TipoCampo::TextoFixo) &&
+                     !tabela_->Nulo(r, coluna) && tabela_->Texto(r, coluna) == valor;
+  GravarTexto(linha, coluna, valor);
+  if (!igual) MarcarAlterada(r);
+}
+
+void FonteSql::GravarTexto(std::size_t linha, std::size_t coluna, const std::string& valor) {
   ExigirAberta();
   if (static_cast<int>(coluna) == dobrados_.coluna) EsquecerDobrados();
   tabela_->DefinirTexto(visiveis_.at(linha), coluna, valor);
@@ -280,13 +295,30 @@ void FonteSql::DefinirTexto(std::size_t linha, std::size_t coluna, const std::st
 
 void FonteSql::DefinirNumero(std::size_t linha, std::size_t coluna, std::int64_t valor) {
   ExigirAberta();
-  tabela_->DefinirNumero(visiveis_.at(linha), coluna, valor);
+  const auto r = visiveis_.at(linha);
+  const auto tipo = tabela_->Campos().at(coluna).tipo;
+  const bool igual = tipo != TipoCampo::Texto && tipo != TipoCampo::TextoFixo &&
+                     !tabela_->Nulo(r, coluna) && tabela_->Numero(r, coluna) == valor;
+  tabela_->DefinirNumero(r, coluna, valor);
+  if (!igual) MarcarAlterada(r);
 }
 
 void FonteSql::DefinirNulo(std::size_t linha, std::size_t coluna) {
   ExigirAberta();
+  const auto r = visiveis_.at(linha);
+  const bool igual = tabela_->Nulo(r, coluna);
   if (static_cast<int>(coluna) == dobrados_.coluna) EsquecerDobrados();
-  tabela_->DefinirNulo(visiveis_.at(linha), coluna);
+  tabela_->DefinirNulo(r, coluna);
+  if (!igual) MarcarAlterada(r);
+}
+
+void FonteSql::MarcarAlterada(std::uint32_t r) {
+  if (r < alteradas_.size() && alteradas_[r] == 0) alteradas_[r] = 1;
+}
+
+std::size_t FonteSql::Alteradas() const {
+  return excluidas_ + static_cast<std::size_t>(std::count_if(alteradas_.begin(), alteradas_.end(),
+                                                             [](std::uint8_t a) { return a != 0; }));
 }
 
 void FonteSql::InserirLinha(std::size_t linha) {
@@ -294,6 +326,7 @@ void FonteSql::InserirLinha(std::size_t linha) {
   if (linha > visiveis_.size()) throw std::out_of_range("Row out of range");
   const auto r = linha < visiveis_.size() ? visiveis_[linha] : static_cast<std::uint32_t>(tabela_->Linhas());
   tabela_->InserirLinha(r);
+  alteradas_.insert(alteradas_.begin() + static_cast<std::ptrdiff_t>(r), 2);
   EsquecerDobrados();
   for (auto& v : visiveis_)
     if (v >= r) ++v;
@@ -305,6 +338,9 @@ void FonteSql::ExcluirLinha(std::size_t linha) {
   ExigirAberta();
   const auto r = visiveis_.at(linha);
   tabela_->ExcluirLinha(r);
+  // A row inserted and deleted again leaves nothing behind.
+  if (alteradas_.at(r) != 2) ++excluidas_;
+  alteradas_.erase(alteradas_.begin() + static_cast<std::ptrdiff_t>(r));
   EsquecerDobrados();
   visiveis_.erase(visiveis_.begin() + static_cast<std::ptrdiff_t>(linha));
   for (auto& v : visiveis_)
@@ -320,7 +356,7 @@ bool FonteSql::Marcado(std::size_t linha) const {
 }
 
 void FonteSql::Marcar(std::size_t linha, bool marcado) {
-  DefinirTexto(linha, Coluna(kCampoMarca), marcado ? "T" : "F");
+  GravarTexto(linha, Coluna(kCampoMarca), marcado ? "T" : "F");
 }
 
 void FonteSql::First() {

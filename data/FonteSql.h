@@ -80,6 +80,9 @@ public:
   bool TemMarca() const;
   bool Marcado(std::size_t linha) const;  // tick "T", exactly
   void Marcar(std::size_t linha, bool marcado);
+  // Rows changed by hand since the rows were read (a value set, a row inserted or deleted),
+  // filtered out or not: what reading them again throws away. Ticks are not changes.
+  std::size_t Alteradas() const;
 
   // labels::FonteRegistros: the cursor over the rows as shown.
   void First() override;
@@ -98,6 +101,9 @@ private:
   std::size_t LinhaAtual() const;
   void AplicarFiltro();
   void EsquecerDobrados() { dobrados_.coluna = -1; }
+  // Sets a value without counting it as a change by hand (a tick).
+  void GravarTexto(std::size_t linha, std::size_t coluna, const std::string& valor);
+  void MarcarAlterada(std::uint32_t linhaTabela);
 
   // The filter field's texts folded, one after another, by row of the table.
   struct Dobrados {
@@ -113,6 +119,9 @@ private:
   std::vector<Parametro> params_;
   std::optional<Tabela> tabela_;
   std::vector<std::uint32_t> visiveis_;  // row numbers of the table, in order
+  // By row of the table: 0 as read, 1 changed, 2 inserted; and the rows read that were deleted.
+  std::vector<std::uint8_t> alteradas_;
+  std::size_t excluidas_ = 0;
   std::size_t cursor_ = 0;
   std::string expressaoFiltro_;
   std::optional<FiltroLike> filtro_;

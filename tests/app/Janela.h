@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,11 +33,17 @@ namespace fs = std::filesystem;
 struct AvisosGravados final : app::Avisos {
   std::vector<std::string> erros, mensagens, perguntas;
   bool resposta = true;
+  // The answer to a Sim/Não/Cancelar question; unset: Sim or Não as `resposta` says.
+  std::optional<app::Resposta> escolha;
   void Erro(const std::string& t) override { erros.push_back(t); }
   void Mensagem(const std::string& t) override { mensagens.push_back(t); }
   bool Confirmar(const std::string& t) override {
     perguntas.push_back(t);
     return resposta;
+  }
+  app::Resposta SimNaoCancelar(const std::string& t) override {
+    perguntas.push_back(t);
+    return escolha.value_or(resposta ? app::Resposta::Sim : app::Resposta::Nao);
   }
 };
 

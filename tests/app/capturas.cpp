@@ -60,6 +60,11 @@ struct AvisosComFoto final : app::Avisos {
     Fotografar();
     return app::AvisosCaixa().Confirmar(t);
   }
+  app::Resposta SimNaoCancelar(const std::string& t) override {
+    if (foto.empty()) return gravados.SimNaoCancelar(t);
+    Fotografar();
+    return app::AvisosCaixa().SimNaoCancelar(t);
+  }
   void Fotografar() {
     QTimer::singleShot(300, [this] {
       if (auto* caixa = QApplication::activeModalWidget()) {

@@ -23,6 +23,8 @@
 using namespace app;
 using namespace teste;
 
+Q_DECLARE_METATYPE(app::Resposta)
+
 class TesteConfiguracaoPrevia : public QObject {
   Q_OBJECT
 
@@ -199,19 +201,21 @@ private slots:
     QCOMPARE(c->DaTela().porta, std::string("USB4"));
   }
 
-  // Closing or leaving the tab with changes not saved asks "Salvar as alterações?": yes saves,
-  // no gives them up (the fields show what is saved, which the next job uses).
+  // Closing (the close box or Esc) or leaving the tab with changes not saved asks "Salvar as
+  // alterações?": Sim saves, Não gives them up (the fields show what is saved, which the next
+  // job uses), Cancelar (Enter and Esc on the box) stays on the tab with the change, as often
+  // as it is asked.
   void alteracoesNaoSalvas_data() {
-    QTest::addColumn<bool>("fechar");
-    QTest::addColumn<bool>("sim");
-    QTest::newRow("trocar de aba, sim") << false << true;
-    QTest::newRow("trocar de aba, não") << false << false;
-    QTest::newRow("fechar, sim") << true << true;
-    QTest::newRow("fechar, não") << true << false;
+    QTest::addColumn<QString>("como");
+    QTest::addColumn<Resposta>("resposta");
+    for (const char* como : {"trocar de aba", "fechar", "Esc"})
+      for (const auto& [nome, r] : {std::pair{"sim", Resposta::Sim}, std::pair{"não", Resposta::Nao},
+                                    std::pair{"cancelar", Resposta::Cancelar}})
+        QTest::addRow("%s, %s", como, nome) << QString(como) << r;
   }
   void alteracoesNaoSalvas() {
-    QFETCH(bool, fechar);
-    QFETCH(bool, sim);
+    QFETCH(QString, como);
+    QFETCH(Resposta, resposta);
     std::ofstream(ini) << "[Configuracao]\nPorta=COM1\nModelo=Elgin L42\nAvanco=600\n";
     Abrir();
     auto* c = janela->TabConfig;
@@ -220,20 +224,84 @@ private slots:
     janela->PageControl1->setCurrentIndex(0);
     QVERIFY(avisos->perguntas.empty());
     janela->PageControl1->setCurrentWidget(c);
-    c->cbPorta->setEditText("COM3");
-    avisos->resposta = sim;
-    if (fechar) janela->close();
-    else janela->PageControl1->setCurrentIndex(0);
+    c->cbPorta->setFocus();
+    QTest::keyClick(c->cbPorta->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(c->cbPorta->lineEdit(), "COM3");
+    avisos->escolha = resposta;
+    const auto sair = [&] {
+      if (como == "fechar") janela->close();
+      else if (como == "Esc") QTest::keyClick(c->cbPorta->lineEdit(), Qt::Key_Escape);
+      else janela->PageControl1->setCurrentIndex(0);
+    };
+    sair();
     QCOMPARE(avisos->perguntas.size(), std::size_t(1));
     QVERIFY(QString::fromStdString(avisos->perguntas[0]).contains(QString::fromUtf8("Salvar as alterações?")));
     settings::Configuracao lida;
     settings::LerConfiguracao(ini, lida);
-    QCOMPARE(lida.porta, std::string(sim ? "COM3" : "COM1"));
-    QCOMPARE(janela->isVisible(), !fechar);
-    if (!fechar) {
-      QCOMPARE(c->cbPorta->currentText(), QString(sim ? "COM3" : "COM1"));
+    QCOMPARE(lida.porta, std::string(resposta == Resposta::Sim ? "COM3" : "COM1"));
+    if (resposta == Resposta::Cancelar) {
+      // Asked again, answered the same: still there, still unsaved.
+      sair();
+      QCOMPARE(avisos->perguntas.size(), std::size_t(2));
+      QVERIFY(janela->isVisible());
+      QCOMPARE(janela->PageControl1->currentWidget(), static_cast<QWidget*>(c));
+      QCOMPARE(c->cbPorta->currentText(), QString("COM3"));
+      QVERIFY(c->Alterada());
+      return;
+    }
+    QCOMPARE(janela->isVisible(), como == "trocar de aba");
+    if (como == "trocar de aba") {
+      QCOMPARE(c->cbPorta->currentText(), QString(resposta == Resposta::Sim ? "COM3" : "COM1"));
       QVERIFY(!c->Alterada());
     }
+  }
+
+  // On a first start nothing is saved: after Não the tab shows nothing chosen again (no model
+  // left on screen as if it were saved), and the file holds none.
+  void primeiroInicioNaoVoltaAoQueEstaSalvo() {
+    Abrir();
+    auto* c = janela->TabConfig;
+    janela->PageControl1->setCurrentWidget(c);
+    Escolher(c->cbxImpressora, 0);
+    c->cbPorta->setFocus();
+    QTest::keyClicks(c->cbPorta->lineEdit(), "COM1");
+    avisos->escolha = Resposta::Nao;
+    janela->PageControl1->setCurrentIndex(0);
+    QCOMPARE(avisos->perguntas.size(), std::size_t(1));
+    QCOMPARE(c->cbxImpressora->currentIndex(), -1);
+    QCOMPARE(c->cbPorta->currentText(), QString());
+    QVERIFY(!c->Alterada());
+    QVERIFY(!fs::exists(ini) || Ler(ini).find("Modelo=") == std::string::npos);
+  }
+
+  // The printer's heat goes from 0 to 20: another number, or none, is refused like the advance.
+  void temperaturaDe0a20_data() {
+    QTest::addColumn<QString>("temperatura");
+    QTest::addColumn<bool>("salva");
+    QTest::newRow("21") << "21" << false;
+    QTest::newRow("em branco") << "" << false;
+    QTest::newRow("20") << "20" << true;
+    QTest::newRow("0") << "0" << true;
+  }
+  void temperaturaDe0a20() {
+    QFETCH(QString, temperatura);
+    QFETCH(bool, salva);
+    std::ofstream(ini) << "[Configuracao]\nPorta=COM1\nModelo=Elgin L42\nAvanco=600\nTemperatura=12\n";
+    Abrir();
+    auto* c = janela->TabConfig;
+    janela->PageControl1->setCurrentWidget(c);
+    c->eTemperatura->setFocus();
+    QTest::keyClick(c->eTemperatura, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(c->eTemperatura, Qt::Key_Delete);
+    QTest::keyClicks(c->eTemperatura, temperatura);
+    QTest::mouseClick(c->btnSalvarConfig, Qt::LeftButton);
+    settings::Configuracao lida;
+    settings::LerConfiguracao(ini, lida);
+    QCOMPARE(QString::fromStdString(lida.temperatura), salva ? temperatura : QString("12"));
+    QCOMPARE(avisos->erros.size(), std::size_t(salva ? 0 : 1));
+    if (!salva)
+      QVERIFY(QString::fromStdString(avisos->erros[0]).startsWith(
+          QString::fromUtf8("Não foi salvo: o campo Temperatura precisa de um número de 0 a 20")));
   }
 
   // A request to end from outside (a signal) asks nothing, unsaved settings or not.

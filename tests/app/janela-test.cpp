@@ -489,18 +489,27 @@ private slots:
     QCOMPARE(aba->TextoData(), std::string("7 /  "));
   }
 
-  // A real question box: Portuguese buttons, "Não" by default and on Esc, "Sim" only when chosen.
+  // A real question box: Portuguese buttons, an answer only when a button is chosen. Sim/Não:
+  // "Não" by default and on Esc. Sim/Não/Cancelar: "Cancelar" by default and on Esc.
   void perguntaEmPortugues_data() {
+    QTest::addColumn<bool>("cancelar");
     QTest::addColumn<QString>("resposta");
-    QTest::addColumn<bool>("sim");
-    QTest::newRow("esc") << "esc" << false;
-    QTest::newRow("enter") << "enter" << false;
-    QTest::newRow("sim") << "Sim" << true;
-    QTest::newRow("nao") << QString::fromUtf8("Não") << false;
+    QTest::addColumn<QString>("esperada");
+    const QString nao = QString::fromUtf8("Não");
+    QTest::newRow("esc") << false << "esc" << nao;
+    QTest::newRow("enter") << false << "enter" << nao;
+    QTest::newRow("sim") << false << "Sim" << "Sim";
+    QTest::newRow("nao") << false << nao << nao;
+    QTest::newRow("com cancelar, esc") << true << "esc" << "Cancelar";
+    QTest::newRow("com cancelar, enter") << true << "enter" << "Cancelar";
+    QTest::newRow("com cancelar, sim") << true << "Sim" << "Sim";
+    QTest::newRow("com cancelar, nao") << true << nao << nao;
+    QTest::newRow("com cancelar, cancelar") << true << "Cancelar" << "Cancelar";
   }
   void perguntaEmPortugues() {
+    QFETCH(bool, cancelar);
     QFETCH(QString, resposta);
-    QFETCH(bool, sim);
+    QFETCH(QString, esperada);
     QStringList textos;
     QString padrao;
     QTimer respondedor;
@@ -519,10 +528,19 @@ private slots:
     });
     respondedor.start();
     AvisosCaixa caixas;
-    QCOMPARE(caixas.Confirmar("Cancelar a impressão?"), sim);
+    const QString nao = QString::fromUtf8("Não");
+    QString dada;
+    if (cancelar) {
+      const Resposta r = caixas.SimNaoCancelar("Salvar as alterações?");
+      dada = r == Resposta::Sim ? "Sim" : r == Resposta::Nao ? nao : "Cancelar";
+    } else {
+      dada = caixas.Confirmar("Cancelar a impressão?") ? "Sim" : nao;
+    }
+    QCOMPARE(dada, esperada);
     textos.sort();
-    QCOMPARE(textos, (QStringList{QString::fromUtf8("Não"), "Sim"}));
-    QCOMPARE(padrao, QString::fromUtf8("Não"));
+    const QStringList botoes = cancelar ? QStringList{"Cancelar", nao, "Sim"} : QStringList{nao, "Sim"};
+    QCOMPARE(textos, botoes);
+    QCOMPARE(padrao, cancelar ? QString("Cancelar") : nao);
   }
 };
 

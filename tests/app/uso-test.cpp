@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <fstream>
 #include <functional>
@@ -43,6 +44,7 @@ struct AvisosQueEsperam final : Avisos {
     if (enquanto) (void)QTest::qWaitFor([this] { return !enquanto(); }, 20000);
     return gravados.Confirmar(t);
   }
+  Resposta SimNaoCancelar(const std::string& t) override { return gravados.SimNaoCancelar(t); }
 };
 
 }  // namespace
@@ -104,6 +106,48 @@ class TesteUso : public QObject, ProgramaDeTeste {
     return previas.isEmpty() ? nullptr : previas.last();
   }
   void Esperar() { QTRY_VERIFY_WITH_TIMEOUT(!janela->Ocupado(), 20000); }
+
+  // Products found by name (the filter applied), the first two ticked, the third's price typed
+  // over, and the format, fields and start chosen: the work a reload would throw away.
+  void TrabalhoNaGrade() {
+    Escolher(aba->cbxTela, 0);
+    Escolher(aba->cbxFiltro, 2);  // " Descrição"
+    aba->ckQualquerParte->setChecked(true);
+    QTest::keyClicks(aba->edtfiltro, "A");
+    QTest::keyClick(aba->edtfiltro, Qt::Key_Return);
+    QVERIFY(Visao()->model()->rowCount() >= 3);
+    Marcar(0);
+    Marcar(1);
+    EditarPreco(2, "9,99");
+    Escolher(aba->cbxEtq, 2);
+    Escolher(aba->cbxCampos, 0);
+    Escolher(aba->cbxIgnorar, 0);
+    QVERIFY(avisos->perguntas.empty());
+  }
+  // F2 on the price of `linha`, the text typed over, Enter.
+  void EditarPreco(int linha, const QString& texto) {
+    // A list just chosen from may still hold the activation; the editor gives the focus back
+    // to the grid only in the active window.
+    janela->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(janela));
+    QTableView* v = Visao();
+    v->setFocus();
+    v->setCurrentIndex(v->model()->index(linha, 4));
+    QTest::keyClick(v, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor != v && v->isAncestorOf(editor));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    if (!texto.isEmpty()) QTest::keyClicks(editor, texto);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v));
+  }
+  static void Roda(QWidget* w, int passos) {
+    const QPointF centro = QRectF(w->rect()).center();
+    QWheelEvent roda(centro, w->mapToGlobal(centro), QPoint(), QPoint(0, -120 * passos), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &roda);
+  }
+
 
 private slots:
   void init() { Preparar(); }
@@ -195,9 +239,9 @@ private slots:
     QTest::addColumn<bool>("sim");
     QTest::addColumn<QString>("pergunta");
     QTest::newRow("nenhum") << 0 << true << "";
-    QTest::newRow("um, não") << 1 << false << "Sair do programa? O registro marcado será desmarcado.";
-    QTest::newRow("30, não") << 30 << false << "Sair do programa? Os 18 registros marcados serão desmarcados.";
-    QTest::newRow("três, sim") << 3 << true << "Sair do programa? Os 3 registros marcados serão desmarcados.";
+    QTest::newRow("um, não") << 1 << false << "Há 1 registro marcado na grade. Descartá-lo e sair do programa?";
+    QTest::newRow("30, não") << 30 << false << "Há 18 registros marcados na grade. Descartá-los e sair do programa?";
+    QTest::newRow("três, sim") << 3 << true << "Há 3 registros marcados na grade. Descartá-los e sair do programa?";
   }
   void escComRegistrosMarcados() {
     QFETCH(int, marcados);
@@ -216,6 +260,108 @@ private slots:
     if (!pergunta.isEmpty()) QCOMPARE(QString::fromStdString(avisos->perguntas.back()), pergunta);
     QCOMPARE(janela->isVisible(), !sim);
     if (!sim) QVERIFY(Marcados() > 0);
+  }
+
+  // Whatever would read the grid again or close the window (a key or the wheel on a selector,
+  // an apply, the close box, Esc) asks first when records are ticked or edited: "Não" keeps the
+  // selector, the ticks, the edit and the choices below the grid; "Sim" goes on.
+  void descartarPerguntaAntes_data() {
+    QTest::addColumn<QString>("acao");
+    QTest::addColumn<bool>("sim");
+    QTest::addColumn<QString>("pergunta");
+    const char* acoes[][2] = {{"seta em Modelo", "trocar o modelo"},
+                              {"Ctrl+PgDn em Modelo", "trocar o modelo"},
+                              {"roda em Modelo", "trocar o modelo"},
+                              {"seta em Filtrar por", "trocar o filtro"},
+                              {"F5", "aplicar o filtro"},
+                              {"caixa de fechar", "sair do programa"},
+                              {"Esc", "sair do programa"}};
+    for (const auto& [acao, texto] : acoes)
+      for (const bool sim : {false, true})
+        QTest::addRow("%s, %s", acao, sim ? "sim" : "não")
+            << QString(acao) << sim
+            << QString::fromUtf8("Há 2 registros marcados e 1 registro alterado na grade. Descartá-los e ") +
+                   texto + "?";
+  }
+  void descartarPerguntaAntes() {
+    QFETCH(QString, acao);
+    QFETCH(bool, sim);
+    QFETCH(QString, pergunta);
+    Iniciar();
+    TrabalhoNaGrade();
+    QCOMPARE(Visao()->model()->index(2, 4).data().toString(), QString("9,99"));
+    avisos->resposta = sim;
+    if (acao == "seta em Modelo") {
+      aba->cbxTela->setFocus();
+      QTest::keyClick(aba->cbxTela, Qt::Key_Down);
+    } else if (acao == "Ctrl+PgDn em Modelo") {
+      aba->cbxTela->setFocus();
+      QTest::keyClick(aba->cbxTela, Qt::Key_PageDown, Qt::ControlModifier);
+    } else if (acao == "roda em Modelo") {
+      Roda(aba->cbxTela, 1);
+    } else if (acao == "seta em Filtrar por") {
+      aba->cbxFiltro->setFocus();
+      QTest::keyClick(aba->cbxFiltro, Qt::Key_Up);
+    } else if (acao == "F5") {
+      aba->edtfiltro->setFocus();
+      QTest::keyClick(aba->edtfiltro, Qt::Key_F5);
+    } else if (acao == "caixa de fechar") {
+      janela->windowHandle()->close();
+    } else {
+      QTest::keyClick(Visao(), Qt::Key_Escape);
+    }
+    QCOMPARE(avisos->perguntas.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(avisos->perguntas[0]), pergunta);
+    if (sim) {
+      auto* grade = aba->GridProdClientes;
+      if (acao.endsWith("em Modelo")) {
+        QCOMPARE(aba->cbxTela->currentIndex(), 1);  // " Clientes", in a view of its own
+        QCOMPARE(grade->VisaoMostrada(), 2);
+      } else if (acao == "seta em Filtrar por") {
+        QCOMPARE(aba->cbxFiltro->currentIndex(), 1);  // " Nota", waiting for its number
+        QCOMPARE(grade->VisaoMostrada(), 3);
+      } else if (acao == "F5") {
+        QCOMPARE(Marcados(), 0);
+        QVERIFY(Visao()->model()->index(2, 4).data().toString() != "9,99");
+      } else {
+        QVERIFY(!janela->isVisible());
+      }
+      return;
+    }
+    QVERIFY(janela->isVisible());
+    QCOMPARE(aba->cbxTela->currentIndex(), 0);
+    QCOMPARE(aba->cbxTela->currentText(), QString(" Produtos"));
+    QCOMPARE(aba->cbxFiltro->currentIndex(), 2);
+    QCOMPARE(Marcados(), 2);
+    QCOMPARE(Visao()->model()->index(2, 4).data().toString(), QString("9,99"));
+    QCOMPARE(aba->cbxEtq->currentIndex(), 2);
+    QCOMPARE(aba->cbxCampos->currentIndex(), 0);
+    QCOMPARE(aba->cbxIgnorar->currentIndex(), 0);
+  }
+
+  // Nothing ticked and nothing changed (a price opened and closed as it was): no question.
+  // Ticks stay when the clerk goes to the settings tab, and closing from there still asks.
+  void semNadaAPerderNaoPergunta() {
+    Iniciar();
+    Produtos(0, "1");
+    const QString preco = Visao()->model()->index(2, 4).data().toString();
+    EditarPreco(2, preco);
+    aba->cbxTela->setFocus();
+    QTest::keyClick(aba->cbxTela, Qt::Key_Down);
+    QCOMPARE(aba->cbxTela->currentIndex(), 1);
+    QVERIFY(avisos->perguntas.empty());
+
+    Produtos(1, "1");
+    Visao()->setFocus();
+    QTest::keyClick(Visao(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(janela->PageControl1->currentWidget(), static_cast<QWidget*>(janela->TabConfig));
+    QVERIFY(avisos->perguntas.empty());
+    avisos->resposta = false;
+    janela->windowHandle()->close();
+    QCOMPARE(avisos->perguntas.size(), std::size_t(1));
+    QVERIFY(janela->isVisible());
+    janela->PageControl1->setCurrentWidget(aba);
+    QCOMPARE(Marcados(), 1);
   }
 
   // Esc in the middle of a job asks, and the job goes on while the question is open.

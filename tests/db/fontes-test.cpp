@@ -313,6 +313,37 @@ TEST_F(Fontes, TicksLiveInMemoryUntilTheSourceIsReadAgain) {
   EXPECT_EQ(Dm().Cds(Cds::ProdCod).RecordCount(), 3u);
 }
 
+// What reading the rows again would throw away: rows changed by hand, ticks not counted, nor a
+// value set to what it was, nor a row inserted and deleted again; hidden by the filter or not.
+TEST_F(Fontes, RowsChangedByHandAreCountedUntilTheSourceIsReadAgain) {
+  auto& f = *Dm().AplicarFiltro(0, 2, "", "").fonte;
+  const auto preco = static_cast<std::size_t>(f.Dados().IndiceCampo("PRECO"));
+  const auto nome = static_cast<std::size_t>(f.Dados().IndiceCampo("PRODUTO_NOME"));
+  ASSERT_GE(f.RecordCount(), 4u);
+  EXPECT_EQ(f.Alteradas(), 0u);
+  f.Marcar(0, true);
+  f.DefinirNumero(1, preco, f.Numero(1, preco));
+  f.DefinirTexto(3, nome, f.Texto(3, nome));
+  EXPECT_EQ(f.Alteradas(), 0u);
+  f.DefinirNumero(1, preco, 99900);
+  f.DefinirNumero(1, preco, 12300);
+  EXPECT_EQ(f.Alteradas(), 1u);
+  f.DefinirNulo(2, nome);
+  EXPECT_EQ(f.Alteradas(), 2u);
+  f.InserirLinha(0);
+  EXPECT_EQ(f.Alteradas(), 3u);
+  f.ExcluirLinha(0);  // the row just inserted
+  EXPECT_EQ(f.Alteradas(), 2u);
+  f.ExcluirLinha(0);  // a row as read (ticked)
+  EXPECT_EQ(f.Alteradas(), 3u);
+  f.SetFilter("PRODUTO_NOME LIKE 'ZZZ%'");
+  f.SetFiltered(true);
+  EXPECT_EQ(f.RecordCount(), 0u);
+  EXPECT_EQ(f.Alteradas(), 3u);
+  static_cast<labels::FonteRegistros&>(f).Reabrir();
+  EXPECT_EQ(f.Alteradas(), 0u);
+}
+
 TEST_F(Fontes, BadNumbersStopTheFilterWithTheConversionMessage) {
   auto& prodCod = Dm().Cds(Cds::ProdCod);
   auto& cliCod = Dm().Cds(Cds::ClienteCod);
