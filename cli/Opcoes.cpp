@@ -14,16 +14,23 @@ const char* const kUso =
     "Uso:\n"
     "  morvek-etiquetas-cli imprimir --tela produtos|clientes|texto [opções]\n"
     "  morvek-etiquetas-cli listar   --tela produtos|clientes --filtro F [--valor V]\n"
+    "  morvek-etiquetas-cli historico [--quantos N]   últimas impressões (padrão: 20)\n"
     "  morvek-etiquetas-cli ver      ARQUIVO --saida PASTA   (desenha um fluxo PPLA em PNG)\n"
     "  morvek-etiquetas-cli demo [--pasta DIR]   cria o banco de demonstração e sua conexão\n"
     "  morvek-etiquetas-cli --help | --version\n"
     "\n"
     "Opções:\n"
     "  --impressora argox|elgin   perfil da impressora (padrão: \"Modelo\" do arquivo de configuração)\n"
-    "  --filtro F                 produtos: codigo, nota, descricao, barras, fornecedor, todos\n"
+    "  --filtro F                 produtos: codigo, nota, descricao, barras, fornecedor, todos,\n"
+    "                             alterados (preço, código de barras ou nome mudou desde a\n"
+    "                             última etiqueta impressa)\n"
     "                             (obrigatório para produtos e clientes)\n"
     "                             clientes: codigo, cadastro, nascimento, nome, todos\n"
     "  --valor V                  texto do filtro como seria digitado (dd/mm para as datas)\n"
+    "  --nunca-impressos          com --filtro alterados, também os produtos sem etiqueta\n"
+    "                             impressa\n"
+    "  --repetir ID               imprime de novo, com os dados de hoje, os produtos do trabalho\n"
+    "                             ID do histórico (sem --tela nem --filtro)\n"
     "  --formato N                N-ésimo tipo de etiqueta da tela (a partir de 1)\n"
     "  --campos N                 arranjo de campos dos produtos (1 a 5)\n"
     "  --inicio N                 etiqueta inicial da primeira carreira (1 a 3)\n"
@@ -96,7 +103,8 @@ int IndiceFiltro(Tela tela, const std::string& palavra) {
   static constexpr Palavra produtos[] = {
       {"codigo", labels::kFiltroProdCodigo},       {"nota", labels::kFiltroProdNota},
       {"descricao", labels::kFiltroProdDescricao}, {"barras", labels::kFiltroProdBarras},
-      {"fornecedor", labels::kFiltroProdFornecedor}, {"todos", labels::kFiltroProdTodos}};
+      {"fornecedor", labels::kFiltroProdFornecedor}, {"todos", labels::kFiltroProdTodos},
+      {"alterados", labels::kFiltroProdAlterados}};
   static constexpr Palavra clientes[] = {
       {"codigo", labels::kFiltroCliCodigo},       {"cadastro", labels::kFiltroCliDataCadastro},
       {"nascimento", labels::kFiltroCliNascimento}, {"nome", labels::kFiltroCliNome},
@@ -122,6 +130,7 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
   else if (cmd == "listar") o.comando = Comando::Listar;
   else if (cmd == "ver") o.comando = Comando::Ver;
   else if (cmd == "demo") o.comando = Comando::Demo;
+  else if (cmd == "historico") o.comando = Comando::Historico;
   else throw ErroUso("comando desconhecido '" + cmd + "'");
 
   std::string filtro;
@@ -138,6 +147,12 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
     }
     if (a.rfind("--", 0) != 0) throw ErroUso("argumento inesperado '" + a + "'");
     if (o.comando == Comando::Demo && a != "--pasta") throw ErroUso("demo: só aceita --pasta");
+    if (o.comando == Comando::Historico && a != "--pasta" && a != "--quantos")
+      throw ErroUso("historico: só aceita --quantos e --pasta");
+    if (a == "--nunca-impressos" && o.comando != Comando::Ver) {
+      o.nuncaImpressos = true;
+      continue;
+    }
     if (a == "--estrito" && o.comando == Comando::Imprimir) {
       o.estrito = true;
       continue;
@@ -217,6 +232,10 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
       o.limite = Inteiro(a, v, 0, 2147483647);
     } else if (a == "--pasta") {
       o.pasta = v;
+    } else if (a == "--quantos" && o.comando == Comando::Historico) {
+      o.quantos = Inteiro(a, v, 1, 100000);
+    } else if (a == "--repetir" && o.comando == Comando::Imprimir) {
+      o.repetir = Inteiro(a, v, 1, 2147483647);
     } else if (a == "--saida" && o.comando == Comando::Ver) {
       o.saida = v;
     } else {
@@ -224,7 +243,15 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
     }
   }
 
-  if (o.comando == Comando::Demo) return o;
+  if (o.comando == Comando::Demo || o.comando == Comando::Historico) return o;
+  if (o.repetir > 0) {
+    // The job's products, ticked on the full list: screen and filter are the job's own.
+    if (o.tela && *o.tela != Tela::Produtos) throw ErroUso("--repetir: só para produtos");
+    if (!filtro.empty() || o.marcar != Marcar::Todos)
+      throw ErroUso("--repetir: os produtos são os do trabalho; sem --filtro nem --marcar");
+    o.tela = Tela::Produtos;
+    filtro = "todos";
+  }
   if (o.comando == Comando::Ver) {
     if (o.saida.empty()) throw ErroUso("ver: falta --saida PASTA");
     return o;
@@ -238,13 +265,15 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
     o.filtro = IndiceFiltro(*o.tela, filtro);
     o.nomeFiltro = filtro;
     if (*o.filtro < 0) throw ErroUso("--filtro: valor inválido '" + filtro + "' para esta tela");
-    const bool precisaValor = filtro != "todos";
+    const bool precisaValor = filtro != "todos" && filtro != "alterados";
     if (precisaValor && o.valor.empty()) throw ErroUso("--filtro " + filtro + ": falta --valor");
     // Values the filter converts are checked here, so a typo is a wrong value (status 2) named
     // by its option, not an error of the database read.
     if (filtro == "codigo") NumeroDoTrabalho("--valor", o.valor);
     if (filtro == "cadastro" || filtro == "nascimento") DataDoFiltro(o.valor);
   }
+  if (o.nuncaImpressos && filtro != "alterados")
+    throw ErroUso("--nunca-impressos: só com --filtro alterados");
   if (o.comando == Comando::Imprimir) {
     const int tela = static_cast<int>(*o.tela);
     const auto formatos = labels::FormatosDaTela(tela).size();

@@ -15,7 +15,7 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-enum class Comando { Ajuda, Imprimir, Listar, Ver, Demo, Versao };
+enum class Comando { Ajuda, Imprimir, Listar, Ver, Demo, Versao, Historico };
 enum class Tela { Produtos = 0, Clientes = 1, Texto = 2 };
 enum class Marcar { Todos, Nenhum, Lista };
 
@@ -43,6 +43,9 @@ struct Opcoes {
   bool continuar = false;             // records share rows ("Continuar na mesma carreira")
   bool retomar = false;               // only the rest of the same job, stopped before its end
   std::string nomeFiltro;             // --filtro as typed
+  bool nuncaImpressos = false;        // "alterados" also lists products never printed
+  std::int64_t repetir = 0;           // imprimir --repetir: the history's job whose products print again
+  int quantos = 20;                   // historico: how many jobs
   std::string pasta;                 // folder of the settings files; empty: the binary's folder
   std::string arquivo;               // `ver`: the stream file
   std::string saida;                 // `ver`: the folder for the pictures

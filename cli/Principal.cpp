@@ -20,6 +20,8 @@
 #include "cli/Retomada.h"
 #include "data/ConexaoFirebird.h"
 #include "data/DmEtiquetas.h"
+#include "data/GravadorHistorico.h"
+#include "data/Historico.h"
 #include "data/Sinais.h"
 #include "etq/MvkETQ.h"
 #include "labels/Formatos.h"
@@ -28,6 +30,7 @@
 #include "labels/TrabalhoEtiquetas.h"
 #include "platform/Acesso.h"
 #include "platform/Arquivos.h"
+#include "platform/EstaMaquina.h"
 #include "render/Avisos.h"
 #include "render/ImpressoraVirtual.h"
 #include "render/Renderizador.h"
@@ -300,6 +303,49 @@ int Ver(const Opcoes& o, std::ostream& saida, std::ostream& erros) {
                             "morvek-etiquetas-cli: ver", saida, erros, false, &PedidoDeParada());
 }
 
+// The print history of this run: a script's --pasta keeps its files, the history among them, in
+// that folder; otherwise the connection file's [HISTORICO] or the user's data folder.
+std::unique_ptr<data::ConexaoFirebird> ConexaoHistorico(const fs::path& pasta, const settings::Locais& l,
+                                                        const Opcoes& o) {
+  auto c = pasta.empty() ? data::ConexaoDoHistorico(settings::PastasConexao(l), l.dados)
+                         : data::ConexaoDoHistorico({pasta}, pasta);
+  if (o.esperaBanco) c->SetTempoEspera(std::chrono::seconds(*o.esperaBanco));
+  return c;
+}
+
+// A list item's text without the blank every item begins with.
+std::string SemBrancoInicial(std::string_view item) {
+  const auto i = item.find_first_not_of(' ');
+  return std::string(i == std::string_view::npos ? std::string_view() : item.substr(i));
+}
+
+std::string SituacaoLegivel(const data::AndamentoTrabalho& a) {
+  switch (a.situacao) {
+    case data::SituacaoTrabalho::Concluido: return "impresso";
+    case data::SituacaoTrabalho::Cancelado: return "cancelado após " + Plural(a.carreiras, "carreira", "carreiras");
+    case data::SituacaoTrabalho::Falhou: return "com erro após " + Plural(a.carreiras, "carreira", "carreiras");
+    case data::SituacaoTrabalho::EmCurso: break;
+  }
+  return "não terminado";
+}
+
+// historico: the last jobs, newest first, one tab-separated line each.
+int ListarHistorico(data::ConexaoFirebird& conexao, const Opcoes& o, std::ostream& saida) {
+  data::Historico h(conexao);
+  h.Preparar();
+  static constexpr const char* kTelas[] = {"Produtos", "Clientes", "Texto livre"};
+  saida << "ID\tINICIO\tUSUARIO\tPC\tTELA\tFILTRO\tFORMATO\tIMPRESSORA\tREGISTROS\tETIQUETAS\tSITUACAO\n";
+  for (const auto& t : h.UltimosTrabalhos(o.quantos)) {
+    const auto tela = t.dados.tela >= 0 && t.dados.tela < 3 ? kTelas[t.dados.tela] : "";
+    saida << t.id << '\t' << t.inicio << '\t' << CampoDaLinha(t.dados.usuario) << '\t'
+          << CampoDaLinha(t.dados.pc) << '\t' << tela << '\t' << CampoDaLinha(t.dados.filtro) << '\t'
+          << CampoDaLinha(t.dados.formato) << '\t' << CampoDaLinha(t.dados.impressora) << '\t'
+          << t.andamento.registros << '\t' << t.andamento.etiquetas << '\t'
+          << SituacaoLegivel(t.andamento) << '\n';
+  }
+  return 0;
+}
+
 // What --retomar needs of this job: where it is noted, and the note it leaves if it stops.
 struct Retomada {
   fs::path arquivo;
@@ -309,14 +355,32 @@ struct Retomada {
 
 int ImprimirTrabalho(Entradas& entradas, data::TDm_Etiquetas& dm, etq::TMvkETQ& etq,
                      const Opcoes& o, const Retomada& retomada, const etq::Cancelamento& pedido,
+                     std::unique_ptr<data::ConexaoFirebird> historico, const settings::Configuracao& cfg,
                      std::ostream& saida, std::ostream& erros) {
   const bool texto = *o.tela == Tela::Texto;
-  FontesObservadas fontes(dm);
+  FontesObservadas observadas(dm);
   Parada parada(pedido);
+  const int tela = static_cast<int>(*o.tela);
+  const labels::Formato* formato = labels::FormatoDaTela(tela, o.formato);
+  data::DadosTrabalho dados{platform::NomeDoUsuario(), "", tela,
+                            std::string(labels::NomeDoFiltro(tela, o.filtro.value_or(-1))),
+                            formato != nullptr ? SemBrancoInicial(formato->nome) : "",
+                            cfg.modelo >= 0 && cfg.modelo < static_cast<int>(std::size(settings::kModelos))
+                                ? std::string(settings::kModelos[static_cast<std::size_t>(cfg.modelo)])
+                                : ""};
+  if (const auto m = platform::LerEstaMaquina(); !m.nomes.empty()) dados.pc = m.nomes.front();
+  // Every row that reaches the port goes into the history as well, from a thread of its own.
+  data::GravadorHistorico gravador(std::move(historico), std::move(dados), &parada);
+  labels::ProvedorFontes& fontes = gravador.Fontes(observadas);
   const int pausa = o.pausaMs.value_or(settings::kPausaPadrao);
   labels::TrabalhoEtiquetas trabalho(entradas, fontes, etq, [pausa, &pedido](int) {
     if (pausa > 0) Pausar(pausa, pedido);
-  }, &parada);
+  }, &gravador);
+  // Said once, after the job's own summary: the labels are out either way.
+  const auto registrar = [&](data::SituacaoTrabalho s) {
+    if (const auto falha = gravador.Terminar(s); !falha.empty())
+      erros << "morvek-etiquetas-cli: aviso: " << data::AvisoSemHistorico(falha) << '\n';
+  };
   // A signal while the port waits for the printer abandons the write as well.
   etq.SetCancelamento(&pedido);
   const int ja = retomada.jaImpressos;
@@ -332,24 +396,28 @@ int ImprimirTrabalho(Entradas& entradas, data::TDm_Etiquetas& dm, etq::TMvkETQ& 
       erros << etq::Cancelado().what() << " (" << NomeDoSinal() << ")\n";
       parou();
       saida << Resumo(trabalho.Resumo(), texto, ja) << " (interrompido)\n";
+      registrar(data::SituacaoTrabalho::Cancelado);
       return StatusDoSinal();
     }
-    if (fontes.Releu()) {
+    if (observadas.Releu()) {
       // Every label is on its way: exit 0, so a wrapper that retries does not print it all twice.
       erros << "morvek-etiquetas-cli: aviso: todas as etiquetas foram enviadas; falhou a releitura "
                "dos registros depois: "
             << e.what() << '\n';
       AnotarFim(retomada.arquivo, erros);
       saida << Resumo(trabalho.Resumo(), texto, ja) << '\n';
+      registrar(data::SituacaoTrabalho::Concluido);
       return 0;
     }
     erros << e.what() << '\n';
     parou();
     erros << "(" << Resumo(trabalho.Resumo(), texto, ja) << " antes do erro)\n";
+    registrar(data::SituacaoTrabalho::Falhou);
     return 1;
   }
   AnotarFim(retomada.arquivo, erros);
   saida << Resumo(trabalho.Resumo(), texto, ja) << '\n';
+  registrar(data::SituacaoTrabalho::Concluido);
   return 0;
 }
 
@@ -391,6 +459,11 @@ int ExecutarComando(const std::vector<std::string>& args, std::ostream& saida, s
     // --pasta names the one folder of both files; without it they are looked up.
     const settings::Locais locais = settings::LocaisDoProcesso();
     settings::PrepararTravasFirebird(locais);
+    if (o.comando == Comando::Historico) {
+      auto historico = ConexaoHistorico(pasta, locais, o);
+      historico->SetCancelamento(&pedido);
+      return ListarHistorico(*historico, o, saida);
+    }
     settings::Configuracao cfg;
     const fs::path arquivoCfg = pasta.empty() ? settings::ArquivoConfiguracao(locais)
                                               : settings::CaminhoConfiguracao(pasta / kJanela);
@@ -416,6 +489,28 @@ int ExecutarComando(const std::vector<std::string>& args, std::ostream& saida, s
     conexao.SetCancelamento(&pedido);
     if (o.esperaBanco) conexao.SetTempoEspera(std::chrono::seconds(*o.esperaBanco));
     data::TDm_Etiquetas dm(conexao);
+    // "alterados" compares with the last labels; read through a connection of its own.
+    auto leituraHistorico = ConexaoHistorico(pasta, locais, o);
+    leituraHistorico->SetCancelamento(&pedido);
+    dm.SetHistorico([&leituraHistorico] {
+      data::Historico h(*leituraHistorico);
+      h.Preparar();
+      return h.Ultimas();
+    });
+    dm.SetIncluirNuncaImpressos(o.nuncaImpressos);
+    if (o.repetir > 0) {
+      data::Historico h(*leituraHistorico);
+      h.Preparar();
+      const auto produtos = h.ProdutosDoTrabalho(o.repetir);
+      if (produtos.empty()) {
+        erros << "morvek-etiquetas-cli: --repetir: o trabalho " << o.repetir
+              << " não tem etiquetas de produtos no histórico de impressões (veja os trabalhos com "
+                 "'morvek-etiquetas-cli historico'); nada foi impresso\n";
+        return 2;
+      }
+      o.marcar = Marcar::Lista;
+      o.codigos.assign(produtos.begin(), produtos.end());
+    }
     data::FonteSql* lida = nullptr;  // the source the job walks
     if (*o.tela != Tela::Texto) {
       const int tela = static_cast<int>(*o.tela);
@@ -435,7 +530,12 @@ int ExecutarComando(const std::vector<std::string>& args, std::ostream& saida, s
         return 0;
       }
       // A code that names no record shown is a wrong value: printing the others would hide it.
-      if (const auto faltam = MarcarRegistros(*v.fonte, o); !faltam.empty()) {
+      if (const auto faltam = MarcarRegistros(*v.fonte, o); !faltam.empty() && o.repetir > 0) {
+        // Products removed from the ERP since: the others print.
+        for (const auto c : faltam)
+          erros << "morvek-etiquetas-cli: aviso: o produto " << c
+                << " do trabalho não existe mais no banco de dados e fica de fora\n";
+      } else if (!faltam.empty()) {
         for (const auto c : faltam)
           erros << "morvek-etiquetas-cli: --marcar: código " << c
                 << " não encontrado no filtro; nada foi impresso\n";
@@ -519,7 +619,8 @@ int ExecutarComando(const std::vector<std::string>& args, std::ostream& saida, s
               << " de fora";
       erros << '\n';
     }
-    return ImprimirTrabalho(entradas, dm, etq, comPausa, retomada, pedido, saida, erros);
+    return ImprimirTrabalho(entradas, dm, etq, comPausa, retomada, pedido,
+                            ConexaoHistorico(pasta, locais, o), cfg, saida, erros);
   } catch (const std::exception& e) {
     if (PedidoDeParada().Pedido()) return ImpressaoInterrompida(o, saida, erros);
     erros << e.what() << '\n';

@@ -26,6 +26,7 @@ constexpr wchar_t kBiblioteca[] = L"fbclient.dll";
 struct Funcoes {
   decltype(&::isc_attach_database) attach = nullptr;
   decltype(&::isc_detach_database) detach = nullptr;
+  decltype(&::isc_create_database) create = nullptr;
   decltype(&::isc_start_multiple) startMultiple = nullptr;
   decltype(&::isc_commit_transaction) commit = nullptr;
   decltype(&::isc_rollback_transaction) rollback = nullptr;
@@ -81,6 +82,7 @@ bool Achar(HMODULE m, const char* nome, F& f) {
 const char* Resolver(HMODULE m, Funcoes& f) {
   const auto ok = [&](const char* nome, auto& destino) { return Achar(m, nome, destino) ? nullptr : nome; };
   for (const char* falta : {ok("isc_attach_database", f.attach), ok("isc_detach_database", f.detach),
+                            ok("isc_create_database", f.create),
                             ok("isc_start_multiple", f.startMultiple), ok("isc_commit_transaction", f.commit),
                             ok("isc_rollback_transaction", f.rollback),
                             ok("isc_dsql_allocate_statement", f.allocate), ok("isc_dsql_prepare", f.prepare),
@@ -214,6 +216,11 @@ using data::Funcoes;
 ISC_STATUS ISC_EXPORT isc_attach_database(ISC_STATUS* st, short n, const ISC_SCHAR* nome, isc_db_handle* db,
                                           short tamanhoDpb, const ISC_SCHAR* dpb) {
   return data::Chamar(&Funcoes::attach, st, n, nome, db, tamanhoDpb, dpb);
+}
+
+ISC_STATUS ISC_EXPORT isc_create_database(ISC_STATUS* st, short n, const ISC_SCHAR* nome, isc_db_handle* db,
+                                          short tamanhoDpb, const ISC_SCHAR* dpb, short tipo) {
+  return data::Chamar(&Funcoes::create, st, n, nome, db, tamanhoDpb, dpb, tipo);
 }
 
 ISC_STATUS ISC_EXPORT isc_detach_database(ISC_STATUS* st, isc_db_handle* db) {

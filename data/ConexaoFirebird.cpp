@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -146,6 +147,62 @@ void AdicionarString(std::string& dpb, char tag, const std::string& valor, const
   dpb += tag;
   dpb += static_cast<char>(valor.size());
   dpb += valor;
+}
+
+// The buffers a statement's parameters point into, kept until it ran.
+struct Vinculos {
+  std::vector<std::int64_t> inteiros;
+  std::vector<std::string> textos;
+  std::vector<short> indicadores;
+};
+
+// Parameters: each bound as what we hold; the server converts to the declared type.
+void Vincular(XSQLDA* entrada, const std::vector<ValorParametro>& parametros, Vinculos& v) {
+  if (static_cast<std::size_t>(entrada->sqld) != parametros.size())
+    throw EBancoDados("The query has " + std::to_string(entrada->sqld) + " parameters, " +
+                      std::to_string(parametros.size()) + " given");
+  v.inteiros.assign(parametros.size(), 0);
+  v.textos.assign(parametros.size(), std::string());
+  v.indicadores.assign(parametros.size(), 0);
+  for (std::size_t i = 0; i < parametros.size(); ++i) {
+    XSQLVAR& x = entrada->sqlvar[i];
+    const auto& p = parametros[i];
+    x.sqlind = &v.indicadores[i];
+    switch (p.tipo) {
+      case ValorParametro::Tipo::Nulo:
+        v.indicadores[i] = -1;
+        x.sqltype = SQL_TEXT | 1;
+        x.sqllen = 0;
+        x.sqldata = v.textos[i].data();
+        break;
+      case ValorParametro::Tipo::Inteiro:
+        v.inteiros[i] = p.inteiro;
+        x.sqltype = SQL_INT64 | 1;
+        x.sqlscale = 0;
+        x.sqllen = sizeof(ISC_INT64);
+        x.sqldata = reinterpret_cast<ISC_SCHAR*>(&v.inteiros[i]);
+        break;
+      case ValorParametro::Tipo::Texto: {
+        const bool textoDeclarado = (x.sqltype & ~1) == SQL_TEXT || (x.sqltype & ~1) == SQL_VARYING;
+        const int cs = textoDeclarado ? (x.sqlsubtype & 0xFF) : kCsNone;
+        v.textos[i] = Utf8(cs) ? p.texto : etq::Utf8ParaCp1252(p.texto);
+        if (v.textos[i].size() > 32765) throw EBancoDados("Parameter text too long");
+        // The program's text parameters are compared for equality with a column: a value
+        // longer than the column can hold equals no row, like NULL, instead of failing with
+        // the client's "string right truncation".
+        if (textoDeclarado && x.sqllen > 0 &&
+            v.textos[i].find_last_not_of(' ') + 1 > static_cast<std::size_t>(x.sqllen)) {
+          v.indicadores[i] = -1;
+          v.textos[i].clear();
+        }
+        x.sqltype = SQL_TEXT | 1;
+        x.sqlsubtype = static_cast<short>(textoDeclarado ? cs : kCsNone);
+        x.sqllen = static_cast<short>(v.textos[i].size());
+        x.sqldata = v.textos[i].data();
+        break;
+      }
+    }
+  }
 }
 
 // The time-out as the clerk reads it: "30 s", "1,5 s".
@@ -337,6 +394,13 @@ ConexaoFirebird::ConexaoFirebird(std::vector<std::filesystem::path> pastas, std:
   pasta_ = pastas_.front();
 }
 
+ConexaoFirebird::ConexaoFirebird(std::vector<std::pair<std::string, std::string>> parametros,
+                                 std::string origem)
+    : ConexaoFirebird(std::vector<std::filesystem::path>{}, "FIXOS") {
+  fixos_ = std::move(parametros);
+  origem_ = std::move(origem);
+}
+
 ConexaoFirebird::~ConexaoFirebird() {
   try {
     Close();
@@ -372,6 +436,13 @@ std::filesystem::path ConexaoFirebird::PastaDasConexoes() const {
 
 std::vector<ConexaoFirebird::ArquivoLocal> ConexaoFirebird::ArquivosLocais() const {
   std::vector<ArquivoLocal> arquivos;
+  if (fixos_) {
+    for (const auto& [k, v] : *fixos_)
+      if (IguaisSemCaixa(k, "Database"))
+        if (auto arquivo = ArquivoDoBanco(v, platform::LerEstaMaquina()))
+          arquivos.push_back({std::move(*arquivo), "o histórico de impressões"});
+    return arquivos;
+  }
   std::filesystem::path conexoes;
   std::error_code ec;
   if (parametrosCarregados_) {
@@ -399,6 +470,11 @@ std::vector<ConexaoFirebird::ArquivoLocal> ConexaoFirebird::ArquivosLocais() con
 }
 
 void ConexaoFirebird::BeforeConnect() {
+  if (fixos_) {
+    params_ = *fixos_;
+    parametrosCarregados_ = true;
+    return;
+  }
   if (!parametrosCarregados_) pasta_ = PastaDasConexoes();
   CarregarParametros(pasta_ / kArquivoConexoes);
   // The driver file would only fill in what the first load did not: it never does.
@@ -415,7 +491,8 @@ void ConexaoFirebird::Open() {
   if (Connected()) return;
   try {
     BeforeConnect();
-    const auto arquivo = (pasta_ / kArquivoConexoes).string();
+    criou_ = false;
+    const auto arquivo = fixos_ ? origem_ : (pasta_ / kArquivoConexoes).string();
     const auto banco = Param("Database");
     if (banco.empty())
       throw EBancoDados("No Database parameter for connection " + nomeConexao_ + " in '" + arquivo + "'");
@@ -429,10 +506,10 @@ void ConexaoFirebird::Open() {
     if (dialeto_ != 1 && dialeto_ != 3)
       throw EBancoDados("Invalid SQLDialect value '" + textoDialeto + "' in '" + arquivo + "'");
 
-    // The transaction only reads; isolation and lock waiting come from the parameters.
+    // The ERP's transactions only read; isolation and lock waiting come from the parameters.
     tpb_.clear();
     tpb_ += static_cast<char>(isc_tpb_version3);
-    tpb_ += static_cast<char>(isc_tpb_read);
+    tpb_ += static_cast<char>(gravacao_ ? isc_tpb_write : isc_tpb_read);
     const auto isolamento = Param("IsolationLevel", "ReadCommitted");
     if (IguaisSemCaixa(isolamento, "ReadCommitted") || IguaisSemCaixa(isolamento, "DirtyRead")) {
       tpb_ += static_cast<char>(isc_tpb_read_committed);
@@ -443,8 +520,16 @@ void ConexaoFirebird::Open() {
       throw EBancoDados("Invalid IsolationLevel value '" + isolamento + "' in '" + arquivo + "'");
     }
     const auto espera = Param("WaitOnLocks", "True");
-    if (IguaisSemCaixa(espera, "True")) tpb_ += static_cast<char>(isc_tpb_wait);
-    else if (IguaisSemCaixa(espera, "False")) tpb_ += static_cast<char>(isc_tpb_nowait);
+    if (IguaisSemCaixa(espera, "True")) {
+      tpb_ += static_cast<char>(isc_tpb_wait);
+      // A writer waits for another's lock no longer than for a silent server.
+      if (gravacao_) {
+        const auto s = static_cast<std::int32_t>((espera_.count() + 999) / 1000);
+        tpb_ += static_cast<char>(isc_tpb_lock_timeout);
+        tpb_ += static_cast<char>(4);
+        for (int i = 0; i < 4; ++i) tpb_ += static_cast<char>((s >> (8 * i)) & 0xFF);
+      }
+    } else if (IguaisSemCaixa(espera, "False")) tpb_ += static_cast<char>(isc_tpb_nowait);
     else throw EBancoDados("Invalid WaitOnLocks value '" + espera + "' in '" + arquivo + "'");
 
     std::string dpb(1, static_cast<char>(isc_dpb_version1));
@@ -476,10 +561,31 @@ void ConexaoFirebird::Open() {
     ISC_STATUS_ARRAY st;
     isc_db_handle db = 0;
     isc_attach_database(st, 0, banco.c_str(), &db, static_cast<short>(dpb.size()), dpb.data());
-    const auto fim = vigia.Terminar();
+    auto fim = vigia.Terminar();
     db_ = db;
     if (fim.motivo == Vigia::Motivo::Cancelado) throw etq::Cancelado();
-    const bool falhou = st[0] == 1 && st[1] != 0;
+    bool falhou = st[0] == 1 && st[1] != 0;
+    if (falhou && criarSeFaltar_ && fim.motivo == Vigia::Motivo::Nenhum && ErroDoSistema(st) == ENOENT) {
+      // A database of the program's own that is not there yet: made with UTF-8 texts.
+      std::string criacao = dpb;
+      AdicionarString(criacao, isc_dpb_set_db_charset, "UTF8", "charset");
+      criacao += static_cast<char>(isc_dpb_page_size);
+      criacao += static_cast<char>(4);
+      for (const int b : {0x00, 0x20, 0x00, 0x00}) criacao += static_cast<char>(b);  // 8192
+      vigia.Comecar(0, espera_, pedido_, porta >= 0 ? SocketsAbertos() : RetratoSockets{}, porta);
+      db = 0;
+      isc_create_database(st, 0, banco.c_str(), &db, static_cast<short>(criacao.size()), criacao.data(), 0);
+      fim = vigia.Terminar();
+      db_ = db;
+      if (fim.motivo == Vigia::Motivo::Cancelado) throw etq::Cancelado();
+      falhou = st[0] == 1 && st[1] != 0;
+      criou_ = !falhou;
+      // The file is there now: marked for our lock folder like any other.
+      if (criou_ && porta < 0) {
+        auto marca = marca_.Tomar(banco, motor.travas);
+        if (marca.recusado) throw EBancoDados(ExplicarFalhaTravas({banco, arquivo, std::move(marca.usuario)}));
+      }
+    }
     // The client's bound ends the attach with "connection rejected" when the server never
     // answered; our watch ends it with a read error.
     if (fim.motivo == Vigia::Motivo::Tempo ||
@@ -577,51 +683,8 @@ Tabela ConexaoFirebird::Executar(const std::string& comando,
       isc_dsql_describe_bind(st, &stmt, static_cast<unsigned short>(dialeto_), entrada.get());
       conferir();
     }
-    if (static_cast<std::size_t>(entrada->sqld) != parametros.size())
-      throw EBancoDados("The query has " + std::to_string(entrada->sqld) + " parameters, " +
-                        std::to_string(parametros.size()) + " given");
-    std::vector<std::int64_t> inteiros(parametros.size());
-    std::vector<std::string> textos(parametros.size());
-    std::vector<short> indicadores(parametros.size());
-    for (std::size_t i = 0; i < parametros.size(); ++i) {
-      XSQLVAR& v = entrada->sqlvar[i];
-      const auto& p = parametros[i];
-      v.sqlind = &indicadores[i];
-      switch (p.tipo) {
-        case ValorParametro::Tipo::Nulo:
-          indicadores[i] = -1;
-          v.sqltype = SQL_TEXT | 1;
-          v.sqllen = 0;
-          v.sqldata = textos[i].data();
-          break;
-        case ValorParametro::Tipo::Inteiro:
-          inteiros[i] = p.inteiro;
-          v.sqltype = SQL_INT64 | 1;
-          v.sqlscale = 0;
-          v.sqllen = sizeof(ISC_INT64);
-          v.sqldata = reinterpret_cast<ISC_SCHAR*>(&inteiros[i]);
-          break;
-        case ValorParametro::Tipo::Texto: {
-          const bool textoDeclarado = (v.sqltype & ~1) == SQL_TEXT || (v.sqltype & ~1) == SQL_VARYING;
-          const int cs = textoDeclarado ? (v.sqlsubtype & 0xFF) : kCsNone;
-          textos[i] = Utf8(cs) ? p.texto : etq::Utf8ParaCp1252(p.texto);
-          if (textos[i].size() > 32765) throw EBancoDados("Parameter text too long");
-          // The program's text parameters are compared for equality with a column: a value
-          // longer than the column can hold equals no row, like NULL, instead of failing with
-          // the client's "string right truncation".
-          if (textoDeclarado && v.sqllen > 0 &&
-              textos[i].find_last_not_of(' ') + 1 > static_cast<std::size_t>(v.sqllen)) {
-            indicadores[i] = -1;
-            textos[i].clear();
-          }
-          v.sqltype = SQL_TEXT | 1;
-          v.sqlsubtype = static_cast<short>(textoDeclarado ? cs : kCsNone);
-          v.sqllen = static_cast<short>(textos[i].size());
-          v.sqldata = textos[i].data();
-          break;
-        }
-      }
-    }
+    Vinculos vinculos;
+    Vincular(entrada.get(), parametros, vinculos);
 
     // Columns: one buffer for a whole row, each column at an 8-byte aligned offset.
     std::vector<Campo> campos;
@@ -677,8 +740,9 @@ Tabela ConexaoFirebird::Executar(const std::string& comando,
 
     Tabela tabela(std::move(campos));
     std::string convertido;
-    ISC_STATUS rc;
-    while ((rc = isc_dsql_fetch(st, &stmt, static_cast<unsigned short>(dialeto_), saida.get())) == 0) {
+    // A statement that returns no rows (a change of the program's own data) has none to fetch.
+    ISC_STATUS rc = leitores.empty() ? 100 : 0;
+    while (rc == 0 && (rc = isc_dsql_fetch(st, &stmt, static_cast<unsigned short>(dialeto_), saida.get())) == 0) {
       vigia.Avancou();
       const auto linha = tabela.AcrescentarLinha();
       for (std::size_t c = 0; c < leitores.size(); ++c) {
@@ -728,6 +792,83 @@ Tabela ConexaoFirebird::Executar(const std::string& comando,
     // Every row is here; a cut that came in between still leaves the link unusable.
     if (vigia.Terminar().abortado) Descartar();
     return tabela;
+  } catch (const EBancoDados& e) {
+    const auto fim = limpar();
+    if (fim.abortado || e.ConexaoPerdida()) Descartar();
+    if (fim.motivo == Vigia::Motivo::Cancelado) throw etq::Cancelado();
+    if (fim.motivo == Vigia::Motivo::Tempo) throw SemResposta(espera_, banco);
+    throw;
+  } catch (...) {
+    if (limpar().abortado) Descartar();
+    throw;
+  }
+}
+
+void ConexaoFirebird::ExecutarEmTransacao(const std::vector<Instrucao>& instrucoes) {
+  Open();
+  const auto banco = Param("Database");
+  ISC_STATUS_ARRAY st;
+  isc_db_handle db = db_;
+  isc_tr_handle tr = 0;
+  struct Preparada {
+    isc_stmt_handle stmt = 0;
+    std::unique_ptr<Sqlda> entrada;
+  };
+  std::map<std::string, Preparada> preparadas;
+  auto& vigia = Vigiar();
+  const auto limpar = [&] {
+    auto fim = vigia.Terminar();
+    vigia.Comecar(db, espera_, nullptr);
+    ISC_STATUS_ARRAY lixo;
+    for (auto& [texto, p] : preparadas)
+      if (p.stmt) isc_dsql_free_statement(lixo, &p.stmt, DSQL_drop);
+    if (tr) isc_rollback_transaction(lixo, &tr);
+    fim.abortado = vigia.Terminar().abortado || fim.abortado;
+    return fim;
+  };
+  const auto conferir = [&] {
+    vigia.Avancou();
+    Verificar(st);
+  };
+  const auto dialeto = static_cast<unsigned short>(dialeto_);
+  vigia.Comecar(db, espera_, pedido_);
+  try {
+    isc_start_transaction(st, &tr, 1, &db, static_cast<unsigned short>(tpb_.size()), tpb_.data());
+    conferir();
+    Vinculos vinculos;
+    for (const auto& instrucao : instrucoes) {
+      Preparada& p = preparadas[instrucao.comando];
+      if (p.stmt == 0) {
+        isc_dsql_allocate_statement(st, &db, &p.stmt);
+        conferir();
+        isc_dsql_prepare(st, &tr, &p.stmt, 0, instrucao.comando.c_str(), dialeto, nullptr);
+        conferir();
+        p.entrada = std::make_unique<Sqlda>(8);
+        isc_dsql_describe_bind(st, &p.stmt, dialeto, p.entrada->get());
+        conferir();
+        if ((*p.entrada)->sqld > (*p.entrada)->sqln) {
+          p.entrada->Alocar((*p.entrada)->sqld);
+          isc_dsql_describe_bind(st, &p.stmt, dialeto, p.entrada->get());
+          conferir();
+        }
+      } else {
+        // The binding changed the described types: described again from the statement.
+        isc_dsql_describe_bind(st, &p.stmt, dialeto, p.entrada->get());
+        conferir();
+      }
+      Vincular(p.entrada->get(), instrucao.parametros, vinculos);
+      isc_dsql_execute(st, &tr, &p.stmt, dialeto, (*p.entrada)->sqld ? p.entrada->get() : nullptr);
+      conferir();
+    }
+    for (auto& [texto, p] : preparadas) {
+      isc_dsql_free_statement(st, &p.stmt, DSQL_drop);
+      p.stmt = 0;
+      conferir();
+    }
+    isc_commit_transaction(st, &tr);
+    conferir();
+    tr = 0;
+    if (vigia.Terminar().abortado) Descartar();
   } catch (const EBancoDados& e) {
     const auto fim = limpar();
     if (fim.abortado || e.ConexaoPerdida()) Descartar();

@@ -1,12 +1,13 @@
 #pragma once
-// The one connection to the ERP's Firebird database, through Firebird's own client library.
-// Its parameters come from "dbxconnections.ini" beside the executable at every connect; the
-// database is only ever read.
+// A connection to a Firebird database, through Firebird's own client library. The ERP's comes
+// from "dbxconnections.ini" at every connect and is only ever read; the program's own print
+// history is the one connection that writes (SetGravacao).
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -59,6 +60,9 @@ public:
   // The parameter files are taken from the first of `pastas` that holds the connection file.
   explicit ConexaoFirebird(std::vector<std::filesystem::path> pastas,
                            std::string nomeConexao = "MORVEKEMPRESARIAL");
+  // Parameters given here, not read from a file (a database of the program's own). `origem`
+  // stands for the file in messages.
+  ConexaoFirebird(std::vector<std::pair<std::string, std::string>> parametros, std::string origem);
   ~ConexaoFirebird();
   ConexaoFirebird(const ConexaoFirebird&) = delete;
   ConexaoFirebird& operator=(const ConexaoFirebird&) = delete;
@@ -92,10 +96,26 @@ public:
   // etq::Cancelado. Null: none.
   void SetCancelamento(const etq::Cancelamento* pedido);
 
-  // Runs a read-only query with positional "?" parameters in a transaction of its own and returns
-  // every row. Connects first when closed. Either all rows come back or an EBancoDados is thrown;
+  // Read-write transactions from the next connect on. Never for the ERP's database.
+  void SetGravacao(bool gravar) { gravacao_ = gravar; }
+  // A connect that finds no database file creates it (UTF-8 texts), when the engine or the
+  // server lets this user.
+  void SetCriarSeFaltar(bool criar) { criarSeFaltar_ = criar; }
+  // The last connect created the database.
+  bool Criou() const { return criou_; }
+
+  // Runs a query with positional "?" parameters in a transaction of its own and returns
+  // every row (none for a statement that returns no rows). Connects first when closed. Either all rows come back or an EBancoDados is thrown;
   // when it says the connection was lost, the connection is closed for the next call to retry.
   Tabela Executar(const std::string& comando, const std::vector<ValorParametro>& parametros);
+
+  // Statements that return no rows, run in order in one transaction: all of them or none. The
+  // same command text is prepared once. A failure throws EBancoDados as Executar does.
+  struct Instrucao {
+    std::string comando;
+    std::vector<ValorParametro> parametros;
+  };
+  void ExecutarEmTransacao(const std::vector<Instrucao>& instrucoes);
 
 private:
   void BeforeConnect();
@@ -111,6 +131,12 @@ private:
   std::string nomeConexao_;
   std::vector<std::pair<std::string, std::string>> params_;
   bool parametrosCarregados_ = false;
+  // Parameters given to the constructor instead of a file, and the name that stands for it.
+  std::optional<std::vector<std::pair<std::string, std::string>>> fixos_;
+  std::string origem_;
+  bool gravacao_ = false;
+  bool criarSeFaltar_ = false;
+  bool criou_ = false;
   std::uint32_t db_ = 0;
   // Held from before the attach to a local file until the detach.
   MarcaDoBanco marca_;

@@ -1,5 +1,6 @@
 #include "DmEtiquetas.h"
 
+#include "data/PrecoAlterado.h"
 #include "labels/Conversao.h"
 #include "labels/Formatos.h"
 
@@ -81,6 +82,16 @@ Vinculo TDm_Etiquetas::AplicarFiltro(int tela, int filtro, const std::string& te
       case labels::kFiltroProdBarras: return FiltrarPorNome(data::Cds::GridProdAll, 1, "CODIGO_BARRA", textoFiltro, qualquerParte);
       case labels::kFiltroProdFornecedor: return FiltrarPorNome(data::Cds::GridProdAll, 1, "FORNECEDOR", textoFiltro, qualquerParte);
       case labels::kFiltroProdTodos: return {&Cds(data::Cds::GridProdAll), 1};  // already read by the filter change
+      case labels::kFiltroProdAlterados: {
+        if (!ultimas_) throw EBancoDados("O histórico de impressões não está disponível.");
+        auto& f = Cds(data::Cds::GridProdAll);
+        // Read once, the view worked out as the rows arrive.
+        f.Close();
+        f.SetFiltered(false);
+        f.SetVista(VistaPrecoAlterado(ultimas_, incluirNuncaImpressos_));
+        f.Open();
+        return {&f, 1};
+      }
     }
   } else if (tela == labels::telaClientes) {
     switch (filtro) {

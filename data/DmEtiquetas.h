@@ -5,12 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "data/Comandos.h"
 #include "data/ConexaoFirebird.h"
 #include "data/FonteSql.h"
+#include "data/Historico.h"
 #include "labels/FonteRegistros.h"
 
 namespace data {
@@ -38,6 +40,11 @@ public:
   // `qualquerParte`, anywhere in it.
   Vinculo AplicarFiltro(int tela, int filtro, const std::string& textoFiltro,
                         const std::string& textoData, bool qualquerParte = false);
+  // Where "Preço alterado" reads the last labels printed; without it that filter fails with a
+  // message. `incluirNuncaImpressos` adds the products never printed.
+  void SetHistorico(std::function<UltimasEtiquetas()> ultimas) { ultimas_ = std::move(ultimas); }
+  void SetIncluirNuncaImpressos(bool incluir) { incluirNuncaImpressos_ = incluir; }
+
   // The filter change to " Todos": the screen's all-rows source read again with its filter off.
   Vinculo LerTodos(int tela);
 
@@ -52,6 +59,8 @@ private:
   Vinculo PorData(data::Cds cds, const std::string& textoData);
 
   std::array<std::unique_ptr<FonteSql>, std::size(kDefinicoes)> fontes_;
+  std::function<UltimasEtiquetas()> ultimas_;
+  bool incluirNuncaImpressos_ = false;
   std::int32_t filtroCodigo_ = 0;
   std::string filtroNota_;
 };

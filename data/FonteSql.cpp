@@ -128,10 +128,23 @@ void FonteSql::Open() {
   // Nothing is kept until every row has arrived: a failure leaves the source closed, not short.
   Tabela t = conexao_.Executar(comando_.texto, valores);
   if (t.Linhas() > 0xFFFFFFFFu) throw std::length_error(nome_ + ": too many rows");
+  if (vista_) {
+    auto linhas = vista_(t);
+    daVista_ = std::move(linhas);
+  }
   tabela_ = std::move(t);
   alteradas_.assign(tabela_->Linhas(), 0);
   excluidas_ = 0;
   AplicarFiltro();
+}
+
+void FonteSql::SetVista(Vista vista) {
+  vista_ = std::move(vista);
+  daVista_.clear();
+  if (tabela_) {
+    Close();
+    Open();
+  }
 }
 
 void FonteSql::Close() {
@@ -144,6 +157,8 @@ void FonteSql::Close() {
 }
 
 void FonteSql::LerNovamente() {
+  vista_ = {};
+  daVista_.clear();
   Close();
   Open();
   SetFiltered(false);
@@ -172,6 +187,10 @@ void FonteSql::AplicarFiltro() {
   cursor_ = 0;
   if (!tabela_) return;
   const auto n = tabela_->Linhas();
+  if (vista_) {
+    visiveis_ = daVista_;
+    return;
+  }
   visiveis_.reserve(n);
   if (!filtrado_ || !filtro_) {
     for (std::size_t i = 0; i < n; ++i) visiveis_.push_back(static_cast<std::uint32_t>(i));
@@ -332,6 +351,7 @@ void FonteSql::InserirLinha(std::size_t linha) {
     if (v >= r) ++v;
   // A new row stays in view until the filter is set again, whatever it holds.
   visiveis_.insert(visiveis_.begin() + static_cast<std::ptrdiff_t>(linha), r);
+  if (vista_) daVista_ = visiveis_;
 }
 
 void FonteSql::ExcluirLinha(std::size_t linha) {
@@ -345,6 +365,7 @@ void FonteSql::ExcluirLinha(std::size_t linha) {
   visiveis_.erase(visiveis_.begin() + static_cast<std::ptrdiff_t>(linha));
   for (auto& v : visiveis_)
     if (v > r) --v;
+  if (vista_) daVista_ = visiveis_;
   if (cursor_ > visiveis_.size()) cursor_ = visiveis_.size();
 }
 

@@ -4,6 +4,7 @@
 // model reads and edits its rows by visible row number.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +66,13 @@ public:
   // once per reading of the rows, at its first filter, and kept.
   void SetFiltroDobrado(bool ligado);
 
+  // A view worked out from the rows at every reading: it may add columns and set values (a
+  // tick) in the table, and returns the table's rows to show, in order. It stays through
+  // Reabrir (a job's refresh shows it again over current data) and goes with LerNovamente.
+  using Vista = std::function<std::vector<std::uint32_t>(Tabela&)>;
+  void SetVista(Vista vista);
+  bool TemVista() const { return static_cast<bool>(vista_); }
+
   // Rows as shown: every row, or the rows that passed the filter (plus rows inserted since).
   std::size_t RecordCount() const { return visiveis_.size(); }
   const std::vector<Campo>& Campos() const;
@@ -119,6 +127,8 @@ private:
   std::vector<Parametro> params_;
   std::optional<Tabela> tabela_;
   std::vector<std::uint32_t> visiveis_;  // row numbers of the table, in order
+  Vista vista_;
+  std::vector<std::uint32_t> daVista_;   // the rows the view shows, while there is one
   // By row of the table: 0 as read, 1 changed, 2 inserted; and the rows read that were deleted.
   std::vector<std::uint8_t> alteradas_;
   std::size_t excluidas_ = 0;

@@ -110,6 +110,24 @@ void Tabela::ExcluirLinha(std::size_t linha) {
   ordem_.erase(ordem_.begin() + static_cast<std::ptrdiff_t>(linha));
 }
 
+void Tabela::InserirColuna(std::size_t coluna, Campo campo) {
+  const std::size_t antes = campos_.size();
+  if (antes >= 64) throw std::length_error("A query returns more than 64 columns");
+  coluna = std::min(coluna, antes);
+  std::vector<std::uint64_t> slots(nulos_.size() * (antes + 1), 0);
+  for (std::size_t f = 0; f < nulos_.size(); ++f) {
+    const auto origem = slots_.begin() + static_cast<std::ptrdiff_t>(f * antes);
+    const auto destino = slots.begin() + static_cast<std::ptrdiff_t>(f * (antes + 1));
+    std::copy(origem, origem + static_cast<std::ptrdiff_t>(coluna), destino);
+    std::copy(origem + static_cast<std::ptrdiff_t>(coluna), origem + static_cast<std::ptrdiff_t>(antes),
+              destino + static_cast<std::ptrdiff_t>(coluna) + 1);
+    const std::uint64_t baixos = nulos_[f] & ((std::uint64_t{1} << coluna) - 1);
+    nulos_[f] = baixos | ((nulos_[f] >> coluna) << (coluna + 1)) | (std::uint64_t{1} << coluna);
+  }
+  slots_ = std::move(slots);
+  campos_.insert(campos_.begin() + static_cast<std::ptrdiff_t>(coluna), std::move(campo));
+}
+
 void Tabela::Compactar() {
   slots_.shrink_to_fit();
   nulos_.shrink_to_fit();

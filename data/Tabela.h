@@ -49,6 +49,9 @@ public:
   void InserirLinha(std::size_t linha);
   void ExcluirLinha(std::size_t linha);
 
+  // A column of NULLs before column `coluna` (or at the end), in every row.
+  void InserirColuna(std::size_t coluna, Campo campo);
+
   // Gives back the room left over from growing while rows arrived.
   void Compactar();
 

@@ -2,6 +2,7 @@
 // Facts about screens, filters and label formats that the job, the window, the command line and
 // the renderer must agree on: read here, never written again elsewhere.
 
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,11 +19,27 @@ inline constexpr int kFiltroProdDescricao = 2;
 inline constexpr int kFiltroProdBarras = 3;
 inline constexpr int kFiltroProdFornecedor = 4;
 inline constexpr int kFiltroProdTodos = 5;
+// After the ERP's items, so that saved choices keep their meaning: the products whose last label
+// no longer says what the ERP says (the print history's list).
+inline constexpr int kFiltroProdAlterados = 6;
 inline constexpr int kFiltroCliCodigo = 0;
 inline constexpr int kFiltroCliDataCadastro = 1;
 inline constexpr int kFiltroCliNascimento = 2;
 inline constexpr int kFiltroCliNome = 3;
 inline constexpr int kFiltroCliTodos = 4;
+
+// The filters' names as the clerk reads them, by screen and index (the print history keeps them).
+inline constexpr std::string_view kNomesFiltrosProdutos[] = {
+    "Código", "Nota", "Descrição", "Cód. de Barras", "Fornecedor", "Todos", "Preço alterado"};
+inline constexpr std::string_view kNomesFiltrosClientes[] = {
+    "Código", "Data de Cadastro", "Data de nascimento", "Nome", "Todos"};
+constexpr std::string_view NomeDoFiltro(int tela, int filtro) {
+  if (tela == telaProdutos && filtro >= 0 && filtro < static_cast<int>(std::size(kNomesFiltrosProdutos)))
+    return kNomesFiltrosProdutos[filtro];
+  if (tela == telaClientes && filtro >= 0 && filtro < static_cast<int>(std::size(kNomesFiltrosClientes)))
+    return kNomesFiltrosClientes[filtro];
+  return "";
+}
 
 // The " Todos" item: the screen's all-rows source is read again before the apply runs.
 constexpr bool FiltroTodos(int tela, int filtro) {

@@ -34,7 +34,7 @@ std::optional<IdFonte> FonteProdutos(int filtro) {
     case kFiltroProdCodigo: return IdFonte::ProdCod;
     case kFiltroProdNota: return IdFonte::ProdNota;
     case kFiltroProdDescricao: case kFiltroProdBarras: case kFiltroProdFornecedor:
-    case kFiltroProdTodos: return IdFonte::GridProdAll;
+    case kFiltroProdTodos: case kFiltroProdAlterados: return IdFonte::GridProdAll;
     default: return std::nullopt;
   }
 }

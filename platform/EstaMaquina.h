@@ -22,6 +22,9 @@ struct EstaMaquina {
 // that does not answer would hold the program. What the system cannot tell is left out.
 EstaMaquina LerEstaMaquina();
 
+// The name the user logged in with; "" when the system does not say.
+std::string NomeDoUsuario();
+
 // The IPv6 literal `texto` ("::1", "fe80::1"), without brackets or zone; nothing when it is not
 // one.
 std::optional<EnderecoIp> LerIpv6(std::string_view texto);

@@ -3,11 +3,14 @@
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -52,6 +55,18 @@ std::optional<EnderecoIp> LerIpv6(std::string_view texto) {
   in6_addr a{};
   if (::inet_pton(AF_INET6, t.c_str(), &a) != 1) return std::nullopt;
   return Ipv6(a);
+}
+
+std::string NomeDoUsuario() {
+  // The account's own record first: $USER is whatever the caller set.
+  std::vector<char> buffer(16384);
+  passwd pw{};
+  passwd* r = nullptr;
+  if (::getpwuid_r(::geteuid(), &pw, buffer.data(), buffer.size(), &r) == 0 && r != nullptr &&
+      r->pw_name != nullptr)
+    return r->pw_name;
+  const char* v = std::getenv("USER");
+  return v != nullptr ? v : "";
 }
 
 }  // namespace platform

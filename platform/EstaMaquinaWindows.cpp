@@ -76,4 +76,11 @@ std::optional<EnderecoIp> LerIpv6(std::string_view texto) {
   return Ipv6(a);
 }
 
+std::string NomeDoUsuario() {
+  wchar_t nome[257] = {};
+  DWORD n = 257;
+  if (!::GetUserNameW(nome, &n) || n == 0) return "";
+  return Utf8(std::wstring_view(nome, n - 1));  // n counts the terminating zero
+}
+
 }  // namespace platform

@@ -74,6 +74,15 @@ ISC_STATUS ISC_EXPORT isc_attach_database(ISC_STATUS* st, short, const ISC_SCHAR
   return isc_io_error;
 }
 
+ISC_STATUS ISC_EXPORT isc_create_database(ISC_STATUS* st, short, const ISC_SCHAR* nome, isc_db_handle*,
+                                          short, const ISC_SCHAR*, short) {
+  gChamadas += std::string("create ") + nome + ";";
+  st[0] = isc_arg_gds;
+  st[1] = isc_unavailable;
+  st[2] = isc_arg_end;
+  return isc_unavailable;
+}
+
 ISC_STATUS ISC_EXPORT isc_detach_database(ISC_STATUS* st, isc_db_handle* db) {
   gChamadas += "detach " + std::to_string(*db) + ";";
   *db = 0;

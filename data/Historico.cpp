@@ -1,0 +1,283 @@
+#include "Historico.h"
+
+#include <ibase.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "etq/CodePage.h"
+#include "platform/HoraLocal.h"
+#include "settings/IniFile.h"
+
+namespace data {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint32_t kNenhuma = 0xFFFFFFFFu;
+
+// The longest texts the tables keep, in characters: longer ones are cut, never refused.
+constexpr std::size_t kNome = 200, kCodigoBarras = 60, kCurto = 60;
+
+// Version 1: the jobs, every label, and each product's last label (what the "changed prices"
+// list reads, kept small so that reading it costs about as much as the product list).
+const std::vector<std::string> kEsquema1 = {
+    "CREATE TABLE ESQUEMA (VERSAO INTEGER NOT NULL)",
+    "CREATE SEQUENCE SEQ_TRABALHO",
+    "CREATE TABLE TRABALHO (ID BIGINT NOT NULL PRIMARY KEY, INICIO TIMESTAMP NOT NULL, "
+    "FIM TIMESTAMP, USUARIO VARCHAR(60), PC VARCHAR(60), TELA SMALLINT NOT NULL, "
+    "FILTRO VARCHAR(60), FORMATO VARCHAR(60), IMPRESSORA VARCHAR(60), "
+    "REGISTROS INTEGER DEFAULT 0 NOT NULL, ETIQUETAS BIGINT DEFAULT 0 NOT NULL, "
+    "CARREIRAS INTEGER DEFAULT 0 NOT NULL, SITUACAO CHAR(1) NOT NULL)",
+    "CREATE TABLE ETIQUETA (TRABALHO BIGINT NOT NULL, PRODUTO INTEGER NOT NULL, "
+    "CODBARRAS VARCHAR(60) NOT NULL, PRECO NUMERIC(18,4) NOT NULL, NOME VARCHAR(200) NOT NULL, "
+    "COPIAS BIGINT NOT NULL, QUANDO TIMESTAMP NOT NULL)",
+    "CREATE INDEX ETIQUETA_TRABALHO ON ETIQUETA (TRABALHO)",
+    "CREATE INDEX ETIQUETA_PRODUTO ON ETIQUETA (PRODUTO)",
+    "CREATE TABLE ULTIMA (PRODUTO INTEGER NOT NULL, CODBARRAS VARCHAR(60) NOT NULL, "
+    "PRECO NUMERIC(18,4) NOT NULL, NOME VARCHAR(200) NOT NULL, QUANDO TIMESTAMP NOT NULL, "
+    "TRABALHO BIGINT NOT NULL, CONSTRAINT PK_ULTIMA PRIMARY KEY (PRODUTO, CODBARRAS))",
+};
+
+bool TemCodigo(const EBancoDados& e, std::initializer_list<long> codigos) {
+  return std::any_of(e.Codigos().begin(), e.Codigos().end(), [&](long c) {
+    return std::find(codigos.begin(), codigos.end(), c) != codigos.end();
+  });
+}
+
+// Another writer holds a row we change, or made the tables a moment ago: trying again helps.
+bool Concorrencia(const EBancoDados& e) {
+  return TemCodigo(e, {isc_update_conflict, isc_deadlock, isc_lock_conflict, isc_no_meta_update,
+                       isc_unique_key_violation, isc_no_dup});
+}
+
+std::string Cortado(const std::string& s, std::size_t caracteres) {
+  return etq::PrimeirosCaracteres(s, caracteres);
+}
+
+// 12.3450 as "12.3450": exact, for a NUMERIC(18,4) parameter.
+std::string TextoDecimal(labels::Moeda m) {
+  const std::int64_t v = m.decimilesimos;
+  const std::uint64_t a = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  std::string frac = std::to_string(a % 10000);
+  frac.insert(0, 4 - frac.size(), '0');
+  return (v < 0 ? "-" : "") + std::to_string(a / 10000) + "." + frac;
+}
+
+ValorParametro Texto(const std::string& s) { return ValorParametro::Str(s); }
+ValorParametro Int(std::int64_t v) { return ValorParametro::Int(v); }
+
+std::string Situacao(SituacaoTrabalho s) { return std::string(1, static_cast<char>(s)); }
+
+}  // namespace
+
+std::unique_ptr<ConexaoFirebird> ConexaoDoHistorico(const std::vector<fs::path>& pastasConexao,
+                                                    const fs::path& pastaDados) {
+  for (const auto& pasta : pastasConexao) {
+    std::error_code ec;
+    const fs::path arquivo = pasta / ConexaoFirebird::kArquivoConexoes;
+    if (!fs::exists(arquivo, ec)) continue;
+    // The first connection file found is the one the ERP's connection reads too.
+    std::string banco;
+    try {
+      banco = settings::IniFile(arquivo).LerString(kSecaoHistorico, "Database");
+    } catch (const std::exception&) {
+    }
+    if (!banco.empty()) {
+      auto c = std::make_unique<ConexaoFirebird>(std::vector<fs::path>{pasta}, kSecaoHistorico);
+      c->SetGravacao(true);
+      c->SetCriarSeFaltar(true);
+      return c;
+    }
+    break;
+  }
+  const fs::path arquivo = pastaDados / kArquivoHistorico;
+  std::error_code ec;
+  fs::create_directories(pastaDados, ec);  // the connect says what is wrong with the folder
+  auto c = std::make_unique<ConexaoFirebird>(
+      std::vector<std::pair<std::string, std::string>>{
+          {"Database", arquivo.string()}, {"User_Name", "SYSDBA"}, {"ServerCharSet", "UTF8"}},
+      arquivo.string());
+  c->SetGravacao(true);
+  c->SetCriarSeFaltar(true);
+  return c;
+}
+
+void UltimasEtiquetas::Acrescentar(UltimaEtiqueta e) {
+  const auto i = static_cast<std::uint32_t>(etiquetas_.size());
+  auto [p, nova] = primeira_.try_emplace(e.produto, i);
+  std::uint32_t seguinte = kNenhuma;
+  if (!nova) {
+    seguinte = p->second;
+    p->second = i;
+  }
+  etiquetas_.push_back(std::move(e));
+  proxima_.push_back(seguinte);
+}
+
+const UltimaEtiqueta* UltimasEtiquetas::Achar(std::int32_t produto, std::string_view codigo) const {
+  const auto p = primeira_.find(produto);
+  for (std::uint32_t i = p == primeira_.end() ? kNenhuma : p->second; i != kNenhuma; i = proxima_[i])
+    if (etiquetas_[i].codigoBarras == codigo) return &etiquetas_[i];
+  return nullptr;
+}
+
+const UltimaEtiqueta* UltimasEtiquetas::MaisRecente(std::int32_t produto) const {
+  const auto p = primeira_.find(produto);
+  const UltimaEtiqueta* r = nullptr;
+  for (std::uint32_t i = p == primeira_.end() ? kNenhuma : p->second; i != kNenhuma; i = proxima_[i])
+    if (r == nullptr || etiquetas_[i].quando > r->quando) r = &etiquetas_[i];
+  return r;
+}
+
+std::string DataHora(std::string_view s) {
+  // "aaaa-mm-dd hh:mm..." -> "dd/mm/aaaa hh:mm"
+  if (s.size() < 16) return std::string(s);
+  return std::string(s.substr(8, 2)) + "/" + std::string(s.substr(5, 2)) + "/" +
+         std::string(s.substr(0, 4)) + " " + std::string(s.substr(11, 5));
+}
+
+std::string TextoDaEtiqueta(const UltimaEtiqueta& e) {
+  // Money the Brazilian way whatever the locale: 1.234,50.
+  const std::int64_t v = e.preco.decimilesimos;
+  const std::uint64_t a = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  const std::uint64_t centavos = (a + 50) / 100;
+  std::string inteiro = std::to_string(centavos / 100);
+  for (int i = static_cast<int>(inteiro.size()) - 3; i > 0; i -= 3)
+    inteiro.insert(static_cast<std::size_t>(i), ".");
+  std::string c = std::to_string(centavos % 100);
+  if (c.size() < 2) c.insert(0, "0");
+  std::string s = std::string("R$ ") + (v < 0 ? "-" : "") + inteiro + "," + c;
+  if (!e.codigoBarras.empty()) s += " · " + e.codigoBarras;
+  return s + " · " + e.nome;
+}
+
+std::string MomentoHistorico(std::time_t t) {
+  const std::tm tm = platform::HoraLocal(t);
+  char texto[80];
+  std::snprintf(texto, sizeof texto, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
+                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return texto;
+}
+
+Historico::Historico(ConexaoFirebird& conexao) : conexao_(conexao) {}
+
+int Historico::VersaoGravada() {
+  try {
+    const Tabela t = conexao_.Executar("SELECT MAX(VERSAO) FROM ESQUEMA", {});
+    return t.Linhas() == 0 ? 0 : static_cast<int>(t.Numero(0, 0));
+  } catch (const EBancoDados& e) {
+    if (TemCodigo(e, {isc_dsql_relation_err})) return 0;  // a history made just now
+    throw;
+  }
+}
+
+void Historico::Preparar() {
+  // Two programs starting on a new shared history both try to make it: the one that loses
+  // reads what the other made.
+  for (int vez = 0;; ++vez) {
+    const int versao = VersaoGravada();
+    if (versao == kVersaoEsquema) return;
+    if (versao > kVersaoEsquema)
+      throw EBancoDados("O histórico de impressões foi criado por uma versão mais nova do programa "
+                        "(versão " + std::to_string(versao) + " dos dados); atualize este programa.");
+    try {
+      std::vector<ConexaoFirebird::Instrucao> ddl;
+      for (const auto& c : kEsquema1) ddl.push_back({c, {}});
+      conexao_.ExecutarEmTransacao(ddl);
+      conexao_.ExecutarEmTransacao({{"INSERT INTO ESQUEMA (VERSAO) VALUES (?)", {Int(kVersaoEsquema)}}});
+      return;
+    } catch (const EBancoDados& e) {
+      if (vez >= 4 || !Concorrencia(e)) throw;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  }
+}
+
+std::int64_t Historico::AbrirTrabalho(const DadosTrabalho& d, const std::string& quando) {
+  const Tabela t = conexao_.Executar("SELECT NEXT VALUE FOR SEQ_TRABALHO FROM RDB$DATABASE", {});
+  const std::int64_t id = t.Numero(0, 0);
+  conexao_.ExecutarEmTransacao(
+      {{"INSERT INTO TRABALHO (ID, INICIO, USUARIO, PC, TELA, FILTRO, FORMATO, IMPRESSORA, SITUACAO) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {Int(id), Texto(quando), Texto(Cortado(d.usuario, kCurto)), Texto(Cortado(d.pc, kCurto)),
+         Int(d.tela), Texto(Cortado(d.filtro, kCurto)), Texto(Cortado(d.formato, kCurto)),
+         Texto(Cortado(d.impressora, kCurto)), Texto(Situacao(SituacaoTrabalho::EmCurso))}}});
+  return id;
+}
+
+void Historico::Registrar(std::int64_t trabalho, const std::vector<EtiquetaImpressa>& etiquetas,
+                          const AndamentoTrabalho& a, const std::string& quando) {
+  std::vector<ConexaoFirebird::Instrucao> lote;
+  lote.reserve(etiquetas.size() * 2 + 1);
+  for (const auto& e : etiquetas) {
+    const auto codigo = Cortado(e.codigoBarras, kCodigoBarras);
+    const auto nome = Cortado(e.nome, kNome);
+    const auto preco = TextoDecimal(e.preco);
+    lote.push_back({"INSERT INTO ETIQUETA (TRABALHO, PRODUTO, CODBARRAS, PRECO, NOME, COPIAS, QUANDO) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                    {Int(trabalho), Int(e.produto), Texto(codigo), Texto(preco), Texto(nome),
+                     Int(e.copias), Texto(quando)}});
+    lote.push_back({"UPDATE OR INSERT INTO ULTIMA (PRODUTO, CODBARRAS, PRECO, NOME, QUANDO, TRABALHO) "
+                    "VALUES (?, ?, ?, ?, ?, ?) MATCHING (PRODUTO, CODBARRAS)",
+                    {Int(e.produto), Texto(codigo), Texto(preco), Texto(nome), Texto(quando),
+                     Int(trabalho)}});
+  }
+  const bool fim = a.situacao != SituacaoTrabalho::EmCurso;
+  lote.push_back({"UPDATE TRABALHO SET REGISTROS = ?, ETIQUETAS = ?, CARREIRAS = ?, SITUACAO = ?, "
+                  "FIM = ? WHERE ID = ?",
+                  {Int(a.registros), Int(a.etiquetas), Int(a.carreiras), Texto(Situacao(a.situacao)),
+                   fim ? Texto(quando) : ValorParametro{}, Int(trabalho)}});
+  for (int vez = 0;; ++vez) {
+    try {
+      conexao_.ExecutarEmTransacao(lote);
+      return;
+    } catch (const EBancoDados& e) {
+      if (vez >= 9 || !Concorrencia(e)) throw;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50 * (vez + 1)));
+    }
+  }
+}
+
+UltimasEtiquetas Historico::Ultimas() {
+  const Tabela t = conexao_.Executar(
+      "SELECT PRODUTO, PRECO, CODBARRAS, NOME, CAST(QUANDO AS VARCHAR(24)) FROM ULTIMA", {});
+  UltimasEtiquetas u;
+  for (std::size_t l = 0; l < t.Linhas(); ++l)
+    u.Acrescentar({static_cast<std::int32_t>(t.Numero(l, 0)), labels::Moeda{t.Numero(l, 1)},
+                   std::string(t.Texto(l, 2)), std::string(t.Texto(l, 3)), std::string(t.Texto(l, 4))});
+  return u;
+}
+
+std::vector<TrabalhoRegistrado> Historico::UltimosTrabalhos(int quantos) {
+  const Tabela t = conexao_.Executar(
+      "SELECT FIRST (?) ID, CAST(INICIO AS VARCHAR(24)), USUARIO, PC, TELA, FILTRO, FORMATO, "
+      "IMPRESSORA, REGISTROS, ETIQUETAS, CARREIRAS, SITUACAO FROM TRABALHO ORDER BY ID DESC",
+      {Int(quantos)});
+  std::vector<TrabalhoRegistrado> r;
+  for (std::size_t l = 0; l < t.Linhas(); ++l) {
+    TrabalhoRegistrado j;
+    j.id = t.Numero(l, 0);
+    j.inicio = DataHora(t.Texto(l, 1));
+    j.dados = {std::string(t.Texto(l, 2)), std::string(t.Texto(l, 3)), static_cast<int>(t.Numero(l, 4)),
+               std::string(t.Texto(l, 5)), std::string(t.Texto(l, 6)), std::string(t.Texto(l, 7))};
+    const auto s = t.Texto(l, 11);
+    j.andamento = {static_cast<int>(t.Numero(l, 8)), t.Numero(l, 9), static_cast<int>(t.Numero(l, 10)),
+                   s.empty() ? SituacaoTrabalho::EmCurso : static_cast<SituacaoTrabalho>(s[0])};
+    r.push_back(std::move(j));
+  }
+  return r;
+}
+
+std::vector<std::int32_t> Historico::ProdutosDoTrabalho(std::int64_t trabalho) {
+  const Tabela t = conexao_.Executar(
+      "SELECT DISTINCT PRODUTO FROM ETIQUETA WHERE TRABALHO = ? ORDER BY 1",
+      {Int(trabalho)});
+  std::vector<std::int32_t> r;
+  for (std::size_t l = 0; l < t.Linhas(); ++l) r.push_back(static_cast<std::int32_t>(t.Numero(l, 0)));
+  return r;
+}
+
+}  // namespace data
