@@ -3,6 +3,7 @@
 #include "labels/Formatos.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -42,9 +43,12 @@ std::optional<Aviso> AvisoDoElemento(const ElementoDesenhado& e, const OpcoesTra
   a.linha = e.linha;
   a.caixa = e.caixa;
   const std::string dados = e.registro.size() > 15 ? e.registro.substr(15) : std::string();
-  if (e.tipo == TipoElemento::Erro && e.simbologia.empty() && e.registro.size() > 1 &&
-      e.registro[1] == 'Y') {
-    a.mensagem = e.erro;  // a picture that was never stored
+  // Pictures never stored, texts in a font the printer lacks, unreadable lines and boxes:
+  // the reason says it all. Bar codes are named by their data below.
+  const char tipo = e.registro.size() > 1 ? e.registro[1] : '\0';
+  const bool barras = std::isalpha(static_cast<unsigned char>(tipo)) && tipo != 'X' && tipo != 'Y';
+  if (e.tipo == TipoElemento::Erro && e.simbologia.empty() && !barras) {
+    a.mensagem = e.erro;
     return a;
   }
   if (e.tipo == TipoElemento::Erro) {
@@ -62,7 +66,6 @@ std::optional<Aviso> AvisoDoElemento(const ElementoDesenhado& e, const OpcoesTra
       a.mensagem = codigo + ": " + e.erro;
     return a;
   }
-  if (!o.folhaConhecida) return std::nullopt;
   const Geometria& g = o.render.geometria;
   const int dpi = o.render.dpi;
   const std::string oque = e.tipo == TipoElemento::Texto     ? "texto \"" + dados + "\""
@@ -70,6 +73,20 @@ std::optional<Aviso> AvisoDoElemento(const ElementoDesenhado& e, const OpcoesTra
                                                                   std::to_string(e.linha)
                           : e.tipo == TipoElemento::Imagem  ? "imagem " + dados
                                                             : "código de barras " + dados;
+  if (!o.folhaConhecida) {
+    // Without a sheet the label's width and height are not known, but the edge the printer
+    // counts rows from and the left edge are: an element beyond them is cut off whatever the
+    // label's size.
+    const Caixa folha = CaixaDaEtiqueta(g, 0, dpi);
+    const bool cima = o.render.origem == Origem::Cima;
+    const int alem = cima ? folha.y - e.caixa.y : e.caixa.Baixo() - folha.Baixo();
+    const int esquerda = folha.x - e.caixa.x;
+    if (alem <= 0 && esquerda <= 0) return std::nullopt;
+    a.mensagem = oque + " sai da etiqueta pela borda " +
+                 (alem >= esquerda ? (cima ? "de cima" : "de baixo") : "da esquerda") + " em " +
+                 Milimetros(std::max(alem, esquerda), dpi);
+    return a;
+  }
   if (e.etiqueta < 0) {
     a.mensagem = oque + " fica fora das etiquetas";
     return a;

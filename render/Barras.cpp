@@ -86,18 +86,39 @@ std::string MotivoRecusa(int rc) {
   }
 }
 
-// The QR data of a W1D record: error correction level and input mode before a comma
-// ("HA," automatic, "MM,N" manual with the kind of data, "B0012" for 12 bytes), then the text.
-std::string_view DadosQr(std::string_view d, int& nivel) {
+// The QR data of a W1D record: the model ("2,"), then the error correction level, an optional
+// mask digit and the input mode before a comma ("LA," automatic, "MM,N" manual with the kind
+// of data, "B0012" for 12 bytes), then the text. None of them is part of the text.
+std::string DadosQr(std::string_view d, int& nivel) {
+  if (d.size() >= 2 && (d[0] == '1' || d[0] == '2') && d[1] == ',') d.remove_prefix(2);
   const std::string_view niveis = "LMQH";
-  if (d.size() >= 3 && niveis.find(d[0]) != std::string_view::npos &&
-      (d[1] == 'A' || d[1] == 'M') && d[2] == ',') {
+  std::size_t i = 1;
+  if (d.size() >= 3 && niveis.find(d[0]) != std::string_view::npos && d[1] >= '0' && d[1] <= '8')
+    i = 2;  // the mask
+  char modo = 0;
+  if (d.size() > i + 1 && niveis.find(d[0]) != std::string_view::npos &&
+      std::string_view("AaMm").find(d[i]) != std::string_view::npos && d[i + 1] == ',') {
     nivel = static_cast<int>(niveis.find(d[0])) + 1;
-    const bool manual = d[1] == 'M';
-    d.remove_prefix(3);
-    if (manual && !d.empty()) d.remove_prefix(d[0] == 'B' && d.size() >= 5 ? 5 : 1);
+    modo = d[i];
+    d.remove_prefix(i + 2);
   }
-  return d;
+  if ((modo == 'M' || modo == 'm') && !d.empty())
+    d.remove_prefix(d[0] == 'B' && d.size() >= 5 ? 5 : 1);
+  std::string texto(d);
+  if (modo == 'a' || modo == 'm') {
+    // The text as pairs of hexadecimal digits.
+    const auto h = [](char c) {
+      return c >= '0' && c <= '9' ? c - '0'
+             : c >= 'A' && c <= 'F' ? c - 'A' + 10
+             : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                    : -1;
+    };
+    std::string bytes;
+    for (std::size_t k = 0; k + 1 < d.size() && h(d[k]) >= 0 && h(d[k + 1]) >= 0; k += 2)
+      bytes += static_cast<char>(h(d[k]) * 16 + h(d[k + 1]));
+    if (bytes.size() * 2 == d.size()) texto = bytes;
+  }
+  return texto;
 }
 
 SimboloBarras Codificar2d(char tipoW, int fina, std::string_view dados) {
@@ -122,9 +143,11 @@ SimboloBarras Codificar2d(char tipoW, int fina, std::string_view dados) {
     return s;
   }
   z->symbology = sim->zint;
+  std::string qr;
   if (sim->zint == BARCODE_QRCODE) {
     int nivel = 2;
-    dados = DadosQr(dados, nivel);
+    qr = DadosQr(dados, nivel);
+    dados = qr;
     z->option_1 = nivel;
   }
   const int rc = ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(dados.data()),

@@ -48,6 +48,20 @@ std::string Legivel(std::string_view s) {
   return r;
 }
 
+// Lines as long as this are quoted whole; a longer one is quoted by its start.
+constexpr std::size_t kTrechoMax = 48;
+
+// Record lines kept for messages and element lists: the fixed fields and the start of the data.
+constexpr std::size_t kBrutoMax = 80;
+
+bool ComandoDeSistema(char c) {
+  return std::string_view("LIimnQqEGOfcMKVeSWFBrdxXJpoakKtwTvYZzyU").find(c) !=
+         std::string_view::npos;
+}
+
+// The line of a record: the whole line, or its first bytes for a very long one.
+std::string Bruto(std::string_view l) { return std::string(l.substr(0, kBrutoMax)); }
+
 // The bytes of a download, raw or as pairs of hexadecimal digits (line ends between pairs
 // skipped), read from `pos` on.
 class FonteBytes {
@@ -197,6 +211,65 @@ std::string LerPcx(FonteBytes& f, bool inverter, Imagem& img) {
   return {};
 }
 
+// The printer's own 7-bit image format: rows "80" + the count of bytes + the bytes, "0000FF" +
+// a count repeats the last row, "FFFF" ends, all as hexadecimal digits; line ends between the
+// records are optional. A set bit prints.
+std::string LerFormatoF(std::string_view b, std::size_t& pos, Imagem& img) {
+  const auto hex = [&](std::size_t i) -> int {
+    if (i >= b.size()) return -1;
+    const char c = b[i];
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  const auto byte = [&](std::size_t i) -> int {
+    const int a = hex(i), c = hex(i + 1);
+    return a < 0 || c < 0 ? -1 : a * 16 + c;
+  };
+  std::vector<std::vector<std::uint8_t>> linhas;
+  std::size_t largura = 0;
+  for (;;) {
+    while (pos < b.size() && (b[pos] == '\r' || b[pos] == '\n' || b[pos] == ' ')) ++pos;
+    if (pos >= b.size()) return "a imagem termina sem o registro FFFF";
+    if (b.substr(pos, 4) == "FFFF") {
+      pos += 4;
+      break;
+    }
+    const int tipo = byte(pos);
+    if (tipo == 0x80) {
+      const int n = byte(pos + 2);
+      if (n < 0) return "registro de linha da imagem sem a contagem de bytes";
+      std::vector<std::uint8_t> linha(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) {
+        const int v = byte(pos + 4 + 2 * static_cast<std::size_t>(i));
+        if (v < 0) return "linha da imagem mais curta que a sua contagem de bytes";
+        linha[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v);
+      }
+      pos += 4 + 2 * static_cast<std::size_t>(n);
+      largura = std::max(largura, linha.size());
+      linhas.push_back(std::move(linha));
+    } else if (tipo == 0 && byte(pos + 2) == 0 && byte(pos + 4) == 0xFF && byte(pos + 6) >= 0) {
+      const int n = byte(pos + 6);
+      pos += 8;
+      if (linhas.empty()) return "repetição de linha antes da primeira linha da imagem";
+      for (int i = 0; i < n; ++i) linhas.push_back(linhas.back());
+    } else {
+      return "registro da imagem ilegível";
+    }
+    if (static_cast<std::int64_t>(largura) * 8 * static_cast<std::int64_t>(linhas.size()) >
+        kPontosDeImagemMax)
+      return "imagem grande demais";
+  }
+  img.largura = static_cast<int>(largura * 8);
+  img.altura = static_cast<int>(linhas.size());
+  img.pontos.assign(static_cast<std::size_t>(img.largura) * img.altura, 0);
+  for (std::size_t y = 0; y < linhas.size(); ++y)
+    for (std::size_t x = 0; x < linhas[y].size() * 8; ++x)
+      img.pontos[y * img.largura + x] = (linhas[y][x / 8] >> (7 - x % 8)) & 1;
+  return {};
+}
+
 class Leitor {
 public:
   Leitor(UnidadePpla unidade, const AoFormulario& formulario, const AoProblema& problema)
@@ -204,8 +277,8 @@ public:
 
   void Ler(std::string_view bytes) {
     b_ = bytes;
-    // Lines end in CR on the wire; LF and CR LF are taken too, so hand-edited files read the
-    // same. A download moves `pos_` past its data, which may hold any byte.
+    // Lines end in CR on the wire; LF, CR LF and LF CR are taken too, as other programs and
+    // hand-edited files send them. A download moves `pos_` past its data, which may hold any byte.
     while (pos_ < b_.size()) {
       std::size_t fim = pos_;
       while (fim < b_.size() && b_[fim] != '\r' && b_[fim] != '\n') ++fim;
@@ -214,7 +287,9 @@ public:
       pos_ = fim;
       if (pos_ < b_.size()) {
         ++pos_;
-        if (b_[fim] == '\r' && pos_ < b_.size() && b_[pos_] == '\n') ++pos_;
+        // CR LF and LF CR are one line end each.
+        if (pos_ < b_.size() && b_[pos_] != b_[fim] && (b_[pos_] == '\r' || b_[pos_] == '\n'))
+          ++pos_;
       }
       // Past 2^31 lines the numbers stop growing rather than wrap.
       if (linha_ < INT32_MAX) ++linha_;
@@ -244,14 +319,40 @@ private:
 
   void Linha(std::string_view l) {
     if (l.empty()) return;
-    if (l[0] == STX) return Sistema(l.substr(1));
+    if (l[0] == STX) {
+      // Commands glued with no line end between them ("<STX>n<STX>L"): each on its own. A
+      // command's parameters never hold an STX; a download's data is read by the download.
+      const std::size_t proximo = l.find(STX, 1);
+      if (proximo == std::string_view::npos || (l.size() > 1 && l[1] == 'I')) {
+        return Sistema(l.substr(1));
+      }
+      Sistema(l.substr(1, proximo - 1));
+      return Linha(l.substr(proximo));
+    }
     if (l[0] == SOH) {
-      // SOH D (immediate commands off) changes nothing on the face.
-      if (l == "\x01" "D") return;
-      return Problema("comando imediato desconhecido: " + Legivel(l));
+      // SOH commands are one letter: SOH D (immediate commands off) and the status and reset
+      // requests change nothing on the face.
+      if (l.size() >= 2 && std::string_view("#ABCDEFabcdef").find(l[1]) != std::string_view::npos) {
+        if (l.size() > 2) Linha(l.substr(2));
+        return;
+      }
+      return Problema("comando imediato desconhecido: " + Trecho(l));
+    }
+    // Spaces before a record or a command only indent the line.
+    if (l[0] == ' ' || l[0] == '\t') {
+      const std::size_t i = l.find_first_not_of(" \t");
+      return i == std::string_view::npos ? void() : Linha(l.substr(i));
+    }
+    if (!aberto_ || (l[0] < '1' || l[0] > '4')) {
+      // Bytes before an STX on the same line: the printer waits for the STX. A record's data
+      // may hold an STX (a field inserted from the printer's clock), so records are not split.
+      if (const std::size_t stx = l.find(STX); stx != std::string_view::npos) {
+        Linha(l.substr(0, stx));
+        return Linha(l.substr(stx));
+      }
     }
     if (!aberto_) {
-      Problema("linha fora de um formato (falta STX L): " + Legivel(l));
+      Problema("linha fora de um formato (falta STX L): " + Trecho(l));
       return;
     }
     if (l[0] >= '1' && l[0] <= '4') return RegistroDeElemento(l);
@@ -289,12 +390,18 @@ private:
         }
         return;
       // Memory clearing (Q, qA, qD), cutter, form stop, code page, status, deleting stored
-      // files and similar settings change nothing on the label's face.
+      // files, the default memory module, pauses, sensors, the clock, memory queries and
+      // similar settings change nothing on the label's face.
       case 'Q': case 'q': case 'V': case 'f': case 'K': case 'A': case 'O': case 'e': case 'c':
-      case 'M': case 'S': case 'W': case 'F': case 'B': case 'r': case 'd': case 'x':
+      case 'M': case 'S': case 'W': case 'F': case 'B': case 'r': case 'd': case 'x': case 'X':
+      case 'J': case 'p': case 'o': case 'a': case 'k': case 't': case 'w': case 'v':
+      case 'Y': case 'z': case 'y': case 'U':
         return;
+      case 'Z': case 'T':
+        return Problema("<STX>" + std::string(1, c[0]) +
+                        " imprime uma etiqueta de teste da própria impressora, que não é desenhada");
       default:
-        Problema("comando de sistema desconhecido: <STX>" + Legivel(c));
+        Problema("comando de sistema desconhecido: <STX>" + Trecho(c));
     }
   }
 
@@ -402,7 +509,7 @@ private:
       case 'n': if (resto.empty()) { unidade_ = UnidadePpla::Polegadas; return; } break;
       default: break;
     }
-    Problema("linha de formato desconhecida: " + Legivel(l));
+    Problema("linha de formato desconhecida: " + Trecho(l));
   }
 
   // STX I: module letter, "A" for hexadecimal data, the format letter and the name; the data
@@ -416,11 +523,12 @@ private:
       i = 2;
     }
     if (c.size() <= i || formatos.find(c[i]) == std::string_view::npos) {
-      Problema("STX I sem formato de imagem (B, P, I ou F): " + Legivel(c));
+      Problema("STX I sem formato de imagem (B, P, I ou F): " + Trecho(c) +
+               "; a leitura segue no próximo comando");
       return Ressincronizar();
     }
     const char formato = c[i];
-    const std::string nome(c.substr(i + 1));
+    std::string nome(c.substr(i + 1));
     const int linhaDaCarga = linha_;
     // The data starts right after the line's CR: a PCX file starts with a LF byte itself.
     std::size_t inicio = fimLinha_ < b_.size() ? fimLinha_ + 1 : b_.size();
@@ -428,40 +536,52 @@ private:
         b_[inicio] == '\n') {
       const bool pcx = formato == 'P' || formato == 'p';
       if (!pcx || (inicio + 1 < b_.size() && b_[inicio + 1] == '\n') || hex) ++inicio;
+    } else if (fimLinha_ < b_.size() && b_[fimLinha_] == '\n' && inicio < b_.size() &&
+               b_[inicio] == '\r') {
+      ++inicio;  // LF CR: no image file starts with a CR
     }
 
     render::Imagem img;
     std::string erro;
-    if (formato == 'F' || formato == 'I' || formato == 'i') {
-      // The printer's own image format and IMG files: read over, not drawn.
-      erro = std::string("imagem no formato ") + formato + " não é desenhada";
+    if (formato == 'F') {
       pos_ = inicio;
-      if (formato == 'F') {
-        // Its lines end with the line "FFFF".
-        while (pos_ < b_.size()) {
-          std::size_t fim = pos_;
-          while (fim < b_.size() && b_[fim] != '\r' && b_[fim] != '\n') ++fim;
-          const bool ultima = b_.substr(pos_, fim - pos_) == "FFFF";
-          pos_ = std::min(b_.size(), fim + 1);
-          if (pos_ < b_.size() && b_[fim] == '\r' && b_[pos_] == '\n') ++pos_;
-          if (ultima) break;
+      // Names have at most 16 characters: a longer one is the name with the picture's records
+      // glued to it, with no line end between.
+      if (nome.size() > 16) {
+        const std::size_t base = static_cast<std::size_t>(c.data() - b_.data()) + i + 1;
+        for (std::size_t k = 1; k <= 16; ++k) {
+          std::size_t p = base + k;
+          render::Imagem teste;
+          if (LerFormatoF(b_, p, teste).empty()) {
+            nome.resize(k);
+            pos_ = base + k;
+            break;
+          }
         }
-      } else {
+      }
+      erro = LerFormatoF(b_, pos_, img);
+      if (!erro.empty()) {
+        erro = "formato F: " + erro;
         Ressincronizar();
       }
+    } else if (formato == 'I' || formato == 'i') {
+      // IMG files: read over, not drawn.
+      erro = std::string("imagem no formato ") + formato + " não é desenhada";
+      pos_ = inicio;
+      Ressincronizar();
     } else {
       FonteBytes f(b_, inicio, hex);
       const bool inverter = std::islower(static_cast<unsigned char>(formato));
       erro = formato == 'B' || formato == 'b' ? LerBmp(f, inverter, img) : LerPcx(f, inverter, img);
       if (erro.empty()) {
         pos_ = f.Posicao();
-      } else {
+      } else if (!((formato == 'B' || formato == 'b') && PularBmp(inicio, hex))) {
         pos_ = inicio;
         Ressincronizar();
       }
     }
     if (!erro.empty()) {
-      render::Problema p{linhaDaCarga, "imagem " + Legivel(nome) + " (STX I): " + erro};
+      render::Problema p{linhaDaCarga, "imagem " + Trecho(nome) + " (STX I): " + erro};
       problema_(std::move(p));
       img = render::Imagem{};
     }
@@ -471,7 +591,7 @@ private:
       imagens_.erase(antiga);
     }
     if (pontosGuardados_ + pontos > kPontosDeImagemMax) {
-      problema_(render::Problema{linhaDaCarga, "imagem " + Legivel(nome) +
+      problema_(render::Problema{linhaDaCarga, "imagem " + Trecho(nome) +
                                                    " (STX I): memória de imagens cheia"});
       return;
     }
@@ -479,12 +599,30 @@ private:
     imagens_[nome] = std::make_shared<const render::Imagem>(std::move(img));
   }
 
-  // Data whose end cannot be known: reading goes on at the next line that starts with STX.
+  // A BMP refused for what it holds (its pictures' size, its kind) still tells its length:
+  // reading goes on right after it. False when the header gives no length that fits.
+  bool PularBmp(std::size_t inicio, bool hex) {
+    FonteBytes f(b_, inicio, hex);
+    std::uint8_t cab[6];
+    if (!f.Ler(cab, sizeof cab) || cab[0] != 'B' || cab[1] != 'M') return false;
+    const std::uint32_t tamanho = Le32(cab + 2);
+    if (tamanho < 14 || tamanho - 6 > f.Restantes()) return false;
+    for (std::uint32_t i = 6; i < tamanho; ++i) {
+      std::uint8_t v = 0;
+      if (!f.Proximo(v)) return false;
+    }
+    pos_ = f.Posicao();
+    return true;
+  }
+
+  // Data whose end cannot be known: reading goes on at the next STX that starts a line or
+  // a known command (a refused download may end right before "<STX>L" with no line end).
   void Ressincronizar() {
     while (pos_ < b_.size()) {
       const std::size_t stx = b_.find(STX, pos_);
       if (stx == std::string_view::npos) break;
-      if (stx > 0 && (b_[stx - 1] == '\r' || b_[stx - 1] == '\n')) {
+      if ((stx > 0 && (b_[stx - 1] == '\r' || b_[stx - 1] == '\n')) ||
+          (stx + 1 < b_.size() && ComandoDeSistema(b_[stx + 1]))) {
         pos_ = stx;
         return;
       }
@@ -499,27 +637,56 @@ private:
     const std::size_t desvio = l.size() > 1 && l[1] == 'W' ? 2 : 0;
     if (l.size() < 15 + desvio)
       return Problema("registro com menos de " + std::to_string(15 + desvio) +
-                      " caracteres fixos: " + Legivel(l));
+                      " caracteres fixos, não desenhado: " + Trecho(l));
     Registro reg;
     reg.linha = linha_;
-    reg.bruto = std::string(l);
+    reg.bruto = Bruto(l);
     reg.unidade = unidade_;
-    reg.dados = std::string(l.substr(15 + desvio));
     const auto vertical = Numero(l.substr(7 + desvio, 4));
     const auto horizontal = Numero(l.substr(11 + desvio, 4));
     if (!vertical || !horizontal)
-      return Problema("linha ou coluna não numérica: " + Legivel(l));
+      return Problema("linha ou coluna não numérica, registro não desenhado: " + Trecho(l));
     reg.vertical = *vertical;
     reg.horizontal = *horizontal;
     const int rotacao = l[0] - '0';
     const char tipo = l[1];
+    std::string_view dados = l.substr(15 + desvio);
+    // What cannot be drawn keeps its place on the label as a crossed box, and is named.
+    const auto recusar = [&](std::string motivo, bool comoTexto = false) {
+      Problema(motivo + ": " + Trecho(l));
+      reg.conteudo = RegistroRecusado{rotacao, std::move(motivo), comoTexto};
+      reg.dados = std::string(dados.substr(0, comoTexto ? 255 : kBrutoMax));
+      atual_.registros.push_back(std::move(reg));
+    };
 
     if (tipo >= '0' && tipo <= '9') {
       RegistroTexto t;
       t.rotacao = rotacao;
       t.fonte = tipo;
-      if (!Multiplicadores(l, t.multH, t.multV)) return;
-      if (tipo == '9') {
+      if (!Multiplicadores(l, t.multH, t.multV))
+        return recusar("multiplicador inválido, texto não desenhado", true);
+      if (tipo == '9' && SubfonteEscalavel(l.substr(4, 3))) {
+        const auto altura = MedidaDaFonte(l.substr(15, 4));
+        const auto largura = l.size() >= 23 ? MedidaDaFonte(l.substr(19, 4)) : std::nullopt;
+        if (!altura || !largura)
+          return recusar("fonte escalável " + Legivel(l.substr(4, 3)) +
+                             " sem altura e largura válidas antes do texto (P e 3 dígitos em "
+                             "pontos, ou 4 dígitos em pontos da impressora, cada uma)",
+                         true);
+        t.escalavel = true;
+        t.altura = *altura;
+        t.largura = *largura;
+        dados = l.substr(23);
+        if (l[4] == 'u') {
+          // The text as pairs of hexadecimal digits.
+          std::string texto;
+          if (!DeHexadecimal(dados, texto))
+            return recusar("texto da fonte " + Legivel(l.substr(4, 3)) +
+                               " não está em pares de dígitos hexadecimais",
+                           true);
+          reg.dados = std::move(texto);
+        }
+      } else if (tipo == '9') {
         t.pontos = PontosDaSubfonte(l.substr(4, 3));
         if (t.pontos == 0) {
           Problema("subfonte " + Legivel(l.substr(4, 3)) +
@@ -528,18 +695,21 @@ private:
         }
       }
       t.reverso = reverso_;
+      if (reg.dados.empty()) reg.dados = std::string(dados);
       if (reg.dados.size() > 255) Problema("texto com mais de 255 caracteres");
       reg.conteudo = t;
     } else if (tipo == 'X') {
       RegistroGrafico g;
       g.rotacao = rotacao;
-      if (!Grafico(reg.dados, g))
-        return Problema("linha ou caixa (registro X) ilegível, não desenhada: " + Legivel(l));
+      if (!Grafico(dados, g)) return recusar("linha ou caixa (registro X) ilegível, não desenhada");
+      reg.dados = std::string(dados);
       reg.conteudo = g;
     } else if (tipo == 'Y') {
       RegistroImagem im;
       im.rotacao = rotacao;
-      if (!Multiplicadores(l, im.multH, im.multV)) return;
+      if (!Multiplicadores(l, im.multH, im.multV))
+        return recusar("multiplicador inválido, imagem não desenhada");
+      reg.dados = std::string(dados.substr(0, kBrutoMax));
       if (const auto i = imagens_.find(reg.dados); i != imagens_.end()) im.imagem = i->second;
       reg.conteudo = im;
     } else if (std::isalpha(static_cast<unsigned char>(tipo))) {
@@ -550,27 +720,52 @@ private:
       b.larga = ValorMultiplicador(l[2 + desvio]);
       b.fina = ValorMultiplicador(l[3 + desvio]);
       if (b.larga < 0 || b.fina < 0)
-        return Problema("largura de barra inválida: " + Legivel(l));
+        return recusar("largura de barra inválida, código não desenhado");
       const auto altura = Numero(l.substr(4 + desvio, 3));
-      if (!altura) return Problema("altura de barras não numérica: " + Legivel(l));
+      if (!altura) return recusar("altura de barras não numérica, código não desenhado");
       b.altura = *altura;
+      reg.dados = std::string(dados);
       reg.conteudo = b;
     } else {
-      return Problema("tipo de registro desconhecido '" + Legivel(l.substr(1, 1)) +
-                      "': " + Legivel(l));
+      return recusar("fonte ou tipo de registro '" + Legivel(l.substr(1, 1)) +
+                         "' que a impressora não tem: não desenhado",
+                     true);
     }
     atual_.registros.push_back(std::move(reg));
+  }
+
+  // A height or width field of a scalable font.
+  static std::optional<MedidaFonte> MedidaDaFonte(std::string_view c) {
+    if (c.size() != 4) return std::nullopt;
+    const bool pontos = c[0] == 'P';
+    const auto n = Numero(pontos ? c.substr(1) : c);
+    if (!n || *n == 0) return std::nullopt;
+    return MedidaFonte{*n, pontos};
+  }
+
+  static bool DeHexadecimal(std::string_view d, std::string& r) {
+    if (d.size() % 2) return false;
+    for (std::size_t i = 0; i < d.size(); i += 2) {
+      const auto a = Numero16(d[i]), b = Numero16(d[i + 1]);
+      if (a < 0 || b < 0) return false;
+      r += static_cast<char>(a * 16 + b);
+    }
+    return true;
+  }
+
+  static int Numero16(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
   }
 
   bool Multiplicadores(std::string_view l, int& h, int& v) {
     h = ValorMultiplicador(l[2]);
     v = ValorMultiplicador(l[3]);
-    if (h < 0 || v < 0) {
-      Problema("multiplicador inválido: " + Legivel(l));
-      return false;
-    }
+    if (h < 0 || v < 0) return false;
     if (h == 0 || v == 0) {
-      Problema("multiplicador 0 desenhado como 1: " + Legivel(l));
+      Problema("multiplicador 0 desenhado como 1: " + Trecho(l));
       h = std::max(h, 1);
       v = std::max(v, 1);
     }
@@ -578,11 +773,12 @@ private:
   }
 
   // "l" + width and height, "b" + width, height, the top and bottom edges' and the sides'
-  // thickness: three digits each (inch mode) or four (metric mode).
+  // thickness: four digits each, or three (the manuals give upper-case "L" and "B" three;
+  // streams in inch mode send lower case with three as well).
   static bool Grafico(std::string_view d, RegistroGrafico& g) {
-    if (d.empty() || (d[0] != 'l' && d[0] != 'b')) return false;
+    if (d.empty() || std::string_view("lbLB").find(d[0]) == std::string_view::npos) return false;
     g.forma = d[0];
-    const std::size_t campos = g.forma == 'l' ? 2 : 4;
+    const std::size_t campos = g.forma == 'l' || g.forma == 'L' ? 2 : 4;
     const std::string_view resto = d.substr(1);
     if (resto.size() != campos * 3 && resto.size() != campos * 4) return false;
     const std::size_t largura = resto.size() / campos;
@@ -620,18 +816,31 @@ private:
 int ValorMultiplicador(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'z') return c - 'a' + 36;
   return -1;
 }
 
+bool SubfonteEscalavel(std::string_view campo) {
+  const auto base62 = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  return campo.size() == 3 && (campo[0] == 'S' || campo[0] == 'U' || campo[0] == 'u') &&
+         base62(campo[1]) && base62(campo[2]);
+}
+
 int PontosDaSubfonte(std::string_view campo) {
-  if (campo.size() != 3) return 0;
-  constexpr int kSubfontes[] = {4, 6, 8, 10, 12, 14, 18};  // "000" to "006"
-  if (const auto n = Numero(campo)) return *n <= 6 ? kSubfontes[*n] : *n;
+  if (campo.size() != 3 || SubfonteEscalavel(campo)) return 0;
+  // "000" to "010" from the printer's table; other numbers are the points themselves.
+  constexpr int kSubfontes[] = {4, 6, 8, 10, 12, 14, 18, 24, 30, 36, 48};
+  if (const auto n = Numero(campo)) return *n <= 10 ? kSubfontes[*n] : *n;
+  // A capital letter and two digits name the points of that letter's face.
   const auto n = Numero(campo.substr(1));
-  if (!n || *n == 0) return 0;
-  if (campo[0] == 'A') return *n >= 4 && *n <= 72 ? *n : 0;
-  if (campo[0] == 'P' || campo[0] == 'S') return *n;
-  return 0;
+  if (!n || *n == 0 || campo[0] < 'A' || campo[0] > 'Z') return 0;
+  return *n;
+}
+
+std::string Trecho(std::string_view linha) {
+  if (linha.size() <= kTrechoMax) return Legivel(linha);
+  return Legivel(linha.substr(0, kTrechoMax)) + "… (mais " +
+         std::to_string(linha.size() - kTrechoMax) + " bytes)";
 }
 
 void PercorrerFluxoPpla(std::string_view bytes, UnidadePpla unidadeInicial,

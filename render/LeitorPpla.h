@@ -21,13 +21,23 @@ enum class UnidadePpla { Metrica, Polegadas };
 // Rotation digit of a record: 1 = 0°, 2 = 90°, 3 = 180°, 4 = 270°, turned clockwise as the
 // label is read, about the record's row and column; a "4" text reads from bottom to top.
 
+// A height or width of a scalable font: "P" and three digits are points, four digits dots.
+struct MedidaFonte {
+  int valor = 0;
+  bool emPontos = true;
+};
+
 struct RegistroTexto {
   int rotacao = 1;
   char fonte = '0';   // '0' to '9'
   int multH = 1, multV = 1;
-  // Font 9: its size in points, from the sub-font field ("000"-"006", "A04"-"A72", "P"/"S"
-  // and digits, or the points as three digits). Fonts 0 to 8 ignore the field.
+  // Font 9: its size in points, from the sub-font field ("000"-"010", a capital letter and
+  // two digits, or the points as three digits). Fonts 0 to 8 ignore the field.
   int pontos = 0;
+  // Font 9 with a scalable font ("S", "U" or "u" and two characters in the sub-font field):
+  // the record's own height and width fields size it, and `pontos` is unused.
+  bool escalavel = false;
+  MedidaFonte altura, largura;
   bool reverso = false;  // A5 in force: white text on a black box
 };
 
@@ -60,13 +70,24 @@ struct RegistroImagem {
   std::shared_ptr<const Imagem> imagem;  // null when the name was never stored
 };
 
+// A record whose place can be read but whose content the printer would print differently or
+// not at all: drawn as a crossed box so that it is seen, and named.
+struct RegistroRecusado {
+  int rotacao = 1;
+  std::string motivo;
+  bool comoTexto = false;  // a text in a font the printer lacks: its box follows the data
+};
+
 struct Registro {
   int linha = 0;          // 1-based line of the stream
-  std::string bruto;      // the line as received, for messages and element lists
+  // The start of the line as received, for messages and element lists: a line of megabytes
+  // is not copied whole.
+  std::string bruto;
   UnidadePpla unidade = UnidadePpla::Polegadas;
   int vertical = 0, horizontal = 0;  // row and column fields, in `unidade`
   std::string dados;
-  std::variant<RegistroTexto, RegistroBarras, RegistroGrafico, RegistroImagem> conteudo;
+  std::variant<RegistroTexto, RegistroBarras, RegistroGrafico, RegistroImagem, RegistroRecusado>
+      conteudo;
 };
 
 // One label format that reached its E (or a stored one printed again by STX G): the printer
@@ -103,10 +124,19 @@ void PercorrerFluxoPpla(std::string_view bytes, UnidadePpla unidadeInicial,
 FluxoLido LerFluxoPpla(std::string_view bytes,
                        UnidadePpla unidadeInicial = UnidadePpla::Polegadas);
 
-// A multiplier or width character: '0'-'9' are 0 to 9, 'A'-'Z' are 10 and up; -1 otherwise.
+// A multiplier or width character: '0'-'9' are 0 to 9, 'A'-'Z' 10 to 35, 'a'-'z' 36 to 61;
+// -1 otherwise.
 int ValorMultiplicador(char c);
 
-// The points of font 9's sub-font field, or 0 when the field names no size.
+// The points of font 9's sub-font field, or 0 when the field names no size (a scalable font
+// is sized by the record's own fields, and is 0 here too).
 int PontosDaSubfonte(std::string_view campo);
+
+// Whether font 9's sub-font field names a scalable font ("S", "U" or "u" and two characters).
+bool SubfonteEscalavel(std::string_view campo);
+
+// A piece of a line fit to quote in a message: control and non-ASCII bytes by value, and no
+// more than a few dozen characters of a long line, with how much was left out.
+std::string Trecho(std::string_view linha);
 
 }  // namespace render

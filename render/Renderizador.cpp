@@ -37,6 +37,12 @@ int ParaPontos(int valor, UnidadePpla unidade, int dpi) {
   return static_cast<int>(std::lround(dots));
 }
 
+// A byte of a record's data as the character the printer prints: control bytes have no glyph
+// in the font, and the printer prints something in their cell.
+QChar Caractere(unsigned char u) {
+  return u < 32 || (u >= 127 && u < 160) ? QLatin1Char('?') : QChar(static_cast<ushort>(u));
+}
+
 // A monospaced outline font stretched into the printer's cells, one character at a time, so
 // each character sits exactly where the printer puts it whatever the font's own proportions.
 class FonteCelulas {
@@ -59,24 +65,23 @@ public:
 
   // The cell's top-left corner is (x, y) in the painter's coordinates. Characters past
   // `alcance` (in the same coordinates) from the first cannot reach the picture: not drawn.
-  void Desenhar(QPainter& p, const QString& texto, const CelulaFonte& c, int mh, int mv,
+  // `texto` holds the record's bytes, each a Latin-1 character.
+  void Desenhar(QPainter& p, std::string_view texto, const CelulaFonte& c, int mh, int mv,
                 double x, double y, const QColor& cor, double alcance = 1e9) const {
     const double passo = static_cast<double>(c.largura + c.espaco) * mh;
     const double sx = c.largura * mh / avanco_;
     const double sy = c.altura * mv / altura_;
     p.setFont(fonte_);
     p.setPen(cor);
-    const double visiveis = passo > 0 ? alcance / passo + 2 : texto.size();
-    const int n = static_cast<int>(std::min<double>(texto.size(), visiveis));
-    for (int i = 0; i < n; ++i) {
-      const ushort u = texto[i].unicode();
+    const double visiveis = passo > 0 ? alcance / passo + 2 : static_cast<double>(texto.size());
+    const std::size_t n = static_cast<std::size_t>(std::min<double>(texto.size(), visiveis));
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto u = static_cast<unsigned char>(texto[i]);
       if (u == ' ') continue;
-      // Control bytes have no glyph in the font; the printer prints something in their cell.
-      const QChar ch = u < 32 || (u >= 127 && u < 160) ? QLatin1Char('?') : texto[i];
       p.save();
-      p.translate(x + i * passo, y);
+      p.translate(x + static_cast<double>(i) * passo, y);
       p.scale(sx, sy);
-      p.drawText(QPointF(0, topo_), QString(ch));
+      p.drawText(QPointF(0, topo_), QString(Caractere(u)));
       p.restore();
     }
   }
@@ -84,6 +89,53 @@ public:
 private:
   QFont fonte_;
   double avanco_ = 1, topo_ = 1, altura_ = 1;
+};
+
+// The smooth and scalable fonts: a proportional sans serif face, each character squeezed or
+// stretched into the advance AvancoSuave gives it, so the picture agrees with the measure.
+class FonteSuave {
+public:
+  FonteSuave() : fonte_("DejaVu Sans") {
+    fonte_.setStyleHint(QFont::SansSerif);
+    fonte_.setBold(true);
+    fonte_.setStyleStrategy(QFont::NoFontMerging);
+    fonte_.setPixelSize(100);
+    fonte_.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF fm(fonte_);
+    metricas_.emplace(fm);
+    topo_ = fm.capHeight();
+    altura_ = fm.capHeight() + fm.descent();
+  }
+
+  // `altura` is the cell's height and `em` the width of its em, dots; the text's top-left
+  // corner is (x, y).
+  void Desenhar(QPainter& p, std::string_view texto, double altura, double em, int mh, int mv,
+                double x, double y, const QColor& cor, double alcance = 1e9) const {
+    p.setFont(fonte_);
+    p.setPen(cor);
+    const double sy = altura * mv / altura_;
+    double avanco = 0;
+    for (const char b : texto) {
+      if (avanco > alcance) break;
+      const auto u = static_cast<unsigned char>(b);
+      const double largura = AvancoSuave(u) * em / 1000.0 * mh;
+      if (u != ' ') {
+        const QChar ch = Caractere(u);
+        const double propria = std::max(1.0, metricas_->horizontalAdvance(ch));
+        p.save();
+        p.translate(x + avanco, y);
+        p.scale(largura / propria, sy);
+        p.drawText(QPointF(0, topo_), QString(ch));
+        p.restore();
+      }
+      avanco += largura;
+    }
+  }
+
+private:
+  QFont fonte_;
+  std::optional<QFontMetricsF> metricas_;
+  double topo_ = 1, altura_ = 1;
 };
 
 // An element drawn in its own coordinates (x right, y down, box from (0, 0)), placed by its
@@ -149,6 +201,8 @@ public:
         Barras(p, reg, *b, e);
       else if (const auto* g = std::get_if<RegistroGrafico>(&reg.conteudo))
         Grafico(p, reg, *g, e);
+      else if (const auto* r = std::get_if<RegistroRecusado>(&reg.conteudo))
+        Recusado(p, reg, *r, e);
       else
         Figura(p, reg, std::get<RegistroImagem>(reg.conteudo), e);
       r.elementos.push_back(std::move(e));
@@ -204,6 +258,7 @@ private:
 
   void Texto(QPainter* p, const Registro& reg, const RegistroTexto& t, ElementoDesenhado& e) {
     e.tipo = TipoElemento::Texto;
+    if (t.fonte == '9') return TextoSuave(p, reg, t, e);
     const CelulaFonte c = CelulaDaFonte(t.fonte, t.pontos, o_.dpi);
     // In doubles: thousands of characters of a large font at a large multiplier overflow int.
     const double n = static_cast<double>(reg.dados.size());
@@ -215,9 +270,52 @@ private:
     const double alcance = Alcance(reg);
     if (t.reverso)
       p->fillRect(QRectF(0, 0, std::min(peca.largura, alcance), peca.altura), kTinta);
-    const int tamanho = static_cast<int>(std::min<std::size_t>(reg.dados.size(), INT32_MAX));
-    fonte_->Desenhar(*p, QString::fromLatin1(reg.dados.data(), tamanho), c, t.multH, t.multV, 0,
-                     0, t.reverso ? kPapel : kTinta, alcance);
+    fonte_->Desenhar(*p, reg.dados, c, t.multH, t.multV, 0, 0, t.reverso ? kPapel : kTinta,
+                     alcance);
+  }
+
+  double DaFonte(const MedidaFonte& m) const {
+    return m.emPontos ? m.valor * o_.dpi / 72.0 : m.valor;
+  }
+
+  // Font 9: the smooth font at its points, or a scalable font at its record's height and width.
+  void TextoSuave(QPainter* p, const Registro& reg, const RegistroTexto& t, ElementoDesenhado& e) {
+    double altura = 0, em = 0;
+    if (t.escalavel) {
+      altura = std::max(1.0, std::round(DaFonte(t.altura)));
+      em = std::max(1.0, std::round(DaFonte(t.largura)));
+    } else {
+      altura = em = CelulaDaFonte('9', t.pontos, o_.dpi).altura;
+    }
+    Peca peca;
+    peca.largura = std::ceil(static_cast<double>(LarguraSuave(reg.dados)) * em / 1000.0 * t.multH);
+    peca.altura = altura * t.multV;
+    Posicionar(p, reg, t.rotacao, peca, e);
+    if (!p) return;
+    const double alcance = Alcance(reg);
+    if (t.reverso)
+      p->fillRect(QRectF(0, 0, std::min(peca.largura, alcance), peca.altura), kTinta);
+    if (!suave_) suave_.emplace();
+    suave_->Desenhar(*p, reg.dados, altura, em, t.multH, t.multV, 0, 0,
+                     t.reverso ? kPapel : kTinta, alcance);
+  }
+
+  // A record the printer would not print as sent: a crossed box where it would be.
+  void Recusado(QPainter* p, const Registro& reg, const RegistroRecusado& r,
+                ElementoDesenhado& e) {
+    Peca peca;
+    if (r.comoTexto && !reg.dados.empty()) {
+      // The cells of a middle-sized font, one per character.
+      const CelulaFonte c = CelulaDaFonte('2', 0, o_.dpi);
+      peca.largura = static_cast<double>(reg.dados.size()) * (c.largura + c.espaco);
+      peca.altura = c.altura;
+    } else {
+      peca.largura = peca.altura = Escalar(64);
+    }
+    e.erro = r.motivo;
+    e.tipo = TipoElemento::Erro;
+    Posicionar(p, reg, r.rotacao, peca, e);
+    if (p) Cruz(*p, peca);
   }
 
   void Barras(QPainter* p, const Registro& reg, const RegistroBarras& b, ElementoDesenhado& e) {
@@ -319,8 +417,7 @@ private:
       modulo += s.modulos[i];
     }
     for (const auto& g : grupos)
-      fonte_->Desenhar(*p, QString::fromLatin1(g.texto.data(), static_cast<int>(g.texto.size())),
-                      c, 1, 1, peca.ancoraX + g.x, topoDigitos, kTinta);
+      fonte_->Desenhar(*p, g.texto, c, 1, 1, peca.ancoraX + g.x, topoDigitos, kTinta);
   }
 
   // A two-dimensional symbol, module by module.
@@ -342,15 +439,16 @@ private:
   // Record X: a line is a filled rectangle; a box, four of them.
   void Grafico(QPainter* p, const Registro& reg, const RegistroGrafico& g, ElementoDesenhado& e) {
     e.tipo = TipoElemento::Grafico;
+    const bool linha = g.forma == 'l' || g.forma == 'L';
     Peca peca;
     peca.largura = Pontos(g.largura, reg.unidade);
     peca.altura = Pontos(g.altura, reg.unidade);
     if (peca.largura <= 0 || peca.altura <= 0)
-      Problema(reg.linha, std::string(g.forma == 'l' ? "linha" : "caixa") +
+      Problema(reg.linha, std::string(linha ? "linha" : "caixa") +
                               " de largura ou altura 0 não aparece na etiqueta");
     Posicionar(p, reg, g.rotacao, peca, e);
     if (!p) return;
-    if (g.forma == 'l') return p->fillRect(QRectF(0, 0, peca.largura, peca.altura), kTinta);
+    if (linha) return p->fillRect(QRectF(0, 0, peca.largura, peca.altura), kTinta);
     const double h = std::min<double>(Pontos(g.espessuraH, reg.unidade), peca.altura / 2);
     const double v = std::min<double>(Pontos(g.espessuraV, reg.unidade), peca.largura / 2);
     p->fillRect(QRectF(0, 0, peca.largura, h), kTinta);
@@ -418,7 +516,11 @@ private:
     e.erro = erro;
     Problema(reg.linha, erro);
     Posicionar(p, reg, rotacao, peca, e);
-    if (!p) return;
+    if (p) Cruz(*p, peca);
+  }
+
+  void Cruz(QPainter& pintor, const Peca& peca) const {
+    QPainter* p = &pintor;
     const double espessura = std::max(2.0, o_.dpi / 100.0);
     QPen caneta(kErro, espessura);
     caneta.setJoinStyle(Qt::MiterJoin);
@@ -434,6 +536,7 @@ private:
   const OpcoesRender& o_;
   const AoProblema& problema_;
   std::optional<FonteCelulas> fonte_;  // made at the first picture: measuring needs no font
+  std::optional<FonteSuave> suave_;
   int largura_ = 0, altura_ = 0;
   int pontoH_ = 1, pontoV_ = 1;  // the form's dot size
 };

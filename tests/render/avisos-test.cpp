@@ -40,10 +40,13 @@ TEST(Avisos, CadaElemento) {
       /* 8*/ {"2x52x25", "1G22070" "0020" "0050" "ABC", "código de barras ABC não é EAN-8 (…"},
       // Widths 0 are the printer's default module, not a fault.
       /* 9*/ {"2x52x25", "1F00070" "0020" "0050" "7891234567895", ""},
-      // A shelf label has no sheet to leave: only its bar codes are checked.
+      // A shelf label has no sheet of its own: its width is unknown, so only the edge rows
+      // are counted from (the bottom here) and the left edge are checked.
       /*10*/ {"", "1211000" "0050" "0900" "ABCDEFGHIJKLMNOPQRSTUVWXYZ", ""},
       /*11*/ {"", "1F22070" "0020" "0050" "78912342", "código de barras 78912342 não é EAN-13 (…"},
       /*12*/ {"2x52x25", "1F22070" "0020" "0050", "sem código de barras (EAN-13 precisa de 12 ou 13 dígitos)"},
+      /*13*/ {"", "2211000" "0005" "0050" "REF.123456", "texto \"REF.123456\" sai da etiqueta pela borda de baixo em …"},
+      /*14*/ {"", "3211000" "0050" "0005" "REF.123456", "texto \"REF.123456\" sai da etiqueta pela borda da esquerda em …"},
   };
   for (std::size_t i = 0; i < std::size(casos); ++i) {
     const auto& c = casos[i];
@@ -71,6 +74,24 @@ TEST(Avisos, CadaElemento) {
       EXPECT_EQ(avisos[0].mensagem, esperado);
     EXPECT_EQ(avisos[0].linha, 5);
   }
+}
+
+// The Elgin counts rows down from the top edge: its shelf label's reference, turned to read
+// upwards from row 30, leaves by that edge, which the check sees without knowing the label's
+// height.
+TEST(Avisos, GondolaElginSaiPelaBordaDeCima) {
+  const OpcoesTrabalho o = OpcoesDoTrabalho(1, 0, 3, 0);
+  ASSERT_FALSE(o.folhaConhecida);
+  const std::string fluxo = "\x02L\rH10\rD11\r"
+                            "4211000" "0030" "0050" "Ref.REF-00123\r"
+                            "1311000" "0190" "0120" "ARROZ TIPO 1\r"
+                            "Q0001\rE\r";
+  const auto avisos = AvisosDoFluxo(fluxo, o);
+  ASSERT_EQ(avisos.size(), 1u);
+  EXPECT_EQ(avisos[0].linha, 4);
+  EXPECT_EQ(avisos[0].mensagem.rfind("texto \"Ref.REF-00123\" sai da etiqueta pela borda de cima em ", 0),
+            0u)
+      << avisos[0].mensagem;
 }
 
 TEST(Avisos, PorRegistroDaColuna) {

@@ -43,6 +43,8 @@ struct Caso {
   const char* oque;              // what the stream shows
   int formularios;
   std::vector<Leitura> leituras;  // bar codes a scanner reads back from the pictures
+  bool comProblemas = false;      // the stream holds what the printer refuses, each named
+  Perfil perfil = Perfil::Argox;
 };
 
 class PastaTemporaria {
@@ -83,7 +85,27 @@ TEST(Fluxos, CadaFluxoDesenhaComoAImpressoraImprime) {
        {{0, BarcodeFormat::EAN13, "7891234567895"}, {1, BarcodeFormat::EAN13, "7891234567895"}}},
       {"simbolos", "QR Code (W1D), UPC-E, Plessey; complementos, Telepen, HIBC, I 2 de 5, ITF-14", 4,
        {{0, BarcodeFormat::QRCode, "MORVEK ETIQUETAS 123"}, {1, BarcodeFormat::UPCE, "01234565"}}},
-      {"problemas", "o desconhecido e o que não é desenhado, cada um nomeado", 1, {}},
+      {"problemas", "o desconhecido e o que não é desenhado, cada um nomeado", 1, {}, true},
+      {"imagem-f", "imagens no formato F: registros numa linha, em várias, colados ao nome", 1,
+       {}},
+      {"cargas-recusadas", "carga de formato desconhecido, BMP imenso e BMP curto: "
+       "cada uma nomeada, e a etiqueta seguinte desenhada", 3, {}, true},
+      {"graficos-maiusculas", "L e B com campos de 3 dígitos ao lado de l e b", 1, {}},
+      {"escalaveis", "fontes escaláveis: altura e largura em pontos (P) ou em pontos da "
+       "impressora, multiplicadas, giradas, texto em hexadecimal (u)", 1, {}},
+      {"qr-opcoes", "modelo, nível de correção, máscara e modo antes dos dados do QR", 3,
+       {{0, BarcodeFormat::QRCode, "SS2401"}, {1, BarcodeFormat::QRCode, "QUALIDADE H"},
+        {2, BarcodeFormat::QRCode, "MANUAL 123"}}},
+      {"fonte9-tamanhos", "C08 e B10 em pontos; 007 a 010 são 24, 30, 36 e 48 pontos", 1, {}},
+      {"desconhecidos", "fonte ';' e ':' e registro X ilegível: caixa cruzada e mensagem", 1,
+       {}, true},
+      {"multiplicadores", "multiplicadores minúsculos (a = 36) e STX XA", 1, {}},
+      {"linha-longa", "uma linha de bytes altos citada só pelo começo", 1, {}, true},
+      {"suave", "fonte suave proporcional: dois textos de 24 pontos na mesma linha", 1, {}},
+      {"gondola-elgin", "gôndola com referência na Elgin: a referência sai pela borda de cima",
+       1, {}, false, Perfil::Elgin},
+      {"gramatica", "texto antes do STX, comandos colados, espaços antes do registro, LF CR, "
+       "E e STX L na mesma linha", 2, {}, true},
   };
   const char* regenerar = std::getenv("ETQ_REGENERAR");
   const bool gravar = regenerar != nullptr && std::string(regenerar) == "1";
@@ -93,7 +115,9 @@ TEST(Fluxos, CadaFluxoDesenhaComoAImpressoraImprime) {
     const fs::path esperado = fs::path(ETQ_FLUXOS) / (std::string(c.nome) + ".esperado");
     PastaTemporaria pasta;
     std::ostringstream lista, erros;
-    ASSERT_EQ(VerArquivo(fluxo, pasta(), OpcoesRender{}, "teste", lista, erros, true), 0)
+    OpcoesRender opcoes;
+    AplicarPerfil(opcoes, c.perfil);
+    ASSERT_EQ(VerArquivo(fluxo, pasta(), opcoes, "teste", lista, erros, true), 0)
         << erros.str();
     // The list names the pictures by the folder they went to: only their names are kept.
     std::string texto = lista.str();
@@ -108,8 +132,10 @@ TEST(Fluxos, CadaFluxoDesenhaComoAImpressoraImprime) {
           (pasta() / ("etiqueta-000" + std::to_string(i) + ".png")).string()));
     EXPECT_EQ(static_cast<int>(imagens.size()), c.formularios);
     // Every problem of a stream that should have none would show here first.
-    if (std::string(c.nome) != "problemas") {
+    if (!c.comProblemas) {
       EXPECT_EQ(problemas, "");
+    } else {
+      EXPECT_NE(problemas, "");
     }
     for (const auto& l : c.leituras) {
       ASSERT_LT(l.formulario, static_cast<int>(imagens.size()));

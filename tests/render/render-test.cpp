@@ -199,8 +199,9 @@ TEST(Renderizador, CaixasDosElementos) {
        Origem::Baixo, {40, 240 - 36, 44, 36}},
       {"linha (X l) de 20 × 0,5 mm", "1X1100001000050l02000005", 203, Origem::Baixo,
        {40, 240 - 4, 160, 4}},
+      // Proportional: "A" and "B" are two thirds of the em each.
       {"fonte 9 com subfonte de 12 pontos", "191101201000050AB", 203, Origem::Baixo,
-       {40, 240 - 34, 40, 34}},
+       {40, 240 - 34, 46, 34}},
       {"300 dpi", "121100001000050AB", 300, Origem::Baixo, {59, 472 - 118 - 27, 33, 27}},
       {"600 dpi", "121100001000050AB", 600, Origem::Baixo, {118, 945 - 236 - 54, 66, 54}},
       {"EAN-13 sem dígitos: 95 módulos de 2", "1f22100010000507891234567895", 203,
@@ -371,7 +372,7 @@ TEST(Renderizador, FluxoMalFormadoDaProblemaSemQuebrar) {
       /* 3*/ {Formulario("1211"), 1, "menos de 15"},
       /* 4*/ {Formulario("12110000ABC00050ARROZ"), 1, "não numérica"},
       /* 5*/ {Formulario("12#100001000050ARROZ"), 1, "multiplicador inválido"},
-      /* 6*/ {Formulario("1#1100001000050ARROZ"), 1, "tipo de registro desconhecido"},
+      /* 6*/ {Formulario("1#1100001000050ARROZ"), 1, "que a impressora não tem"},
       /* 7*/ {Formulario("1F##070001000507891234567895"), 1, "largura de barra"},
       /* 8*/ {Formulario("1F33X70001000507891234567895"), 1, "altura de barras"},
       /* 9*/ {"\x02L\r121100001000050A\r\x02L\r121100001000050B\rE\r", 1, "descartado"},
@@ -392,6 +393,14 @@ TEST(Renderizador, FluxoMalFormadoDaProblemaSemQuebrar) {
       /*24*/ {"\x01Z\r", 0, "imediato desconhecido"},
       /*25*/ {Formulario("1X1100000100010b1001000100"), 1, "registro X"},
       /*26*/ {Formulario("1W1D44000001000"), 1, "menos de 17"},
+      // Scalable fonts need both size fields before the text.
+      /*27*/ {Formulario("1911S0000100010P007"), 1, "sem altura e largura"},
+      /*28*/ {Formulario("1911S0000100010P007X007AB"), 1, "sem altura e largura"},
+      /*29*/ {Formulario("1911u0000100010P010P0104G"), 1, "hexadecimais"},
+      // A refused download is skipped to the next command, even with no line end before it.
+      /*30*/ {std::string("\x02IZZx\r\x00", 7) + Formulario("121100001000050A"), 1, "sem formato"},
+      /*31*/ {"\x02IAFX\r8001\r" + Formulario("121100001000050A"), 1, "formato F"},
+      /*32*/ {"\x02T\r", 0, "etiqueta de teste"},
   };
   for (std::size_t i = 0; i < std::size(casos); ++i) {
     SCOPED_TRACE(i);
@@ -540,3 +549,36 @@ TEST(Folhas, ColunasDasTabelasDeCadaPerfilCaemNasSuasEtiquetas) {
 }
 
 }  // namespace
+
+TEST(LeitorPpla, CamposDeTamanho) {
+  struct Caso {
+    const char* campo;
+    int pontos;  // 0: names no size
+  };
+  const Caso subfontes[] = {
+      {"000", 4}, {"006", 18}, {"007", 24}, {"008", 30}, {"009", 36}, {"010", 48},
+      {"012", 12}, {"A08", 8},  {"C08", 8},  {"P10", 10}, {"S14", 0},  {"U01", 0},
+      {"u0z", 0},  {"a08", 0},  {"A00", 0},  {"ZZZ", 0},
+  };
+  for (const auto& c : subfontes) EXPECT_EQ(PontosDaSubfonte(c.campo), c.pontos) << c.campo;
+  EXPECT_TRUE(SubfonteEscalavel("S50"));
+  EXPECT_TRUE(SubfonteEscalavel("u0A"));
+  EXPECT_FALSE(SubfonteEscalavel("A50"));
+
+  const std::pair<char, int> multiplicadores[] = {
+      {'1', 1}, {'9', 9}, {'A', 10}, {'Z', 35}, {'a', 36}, {'z', 61}, {'#', -1}, {' ', -1}};
+  for (const auto& [c, v] : multiplicadores) EXPECT_EQ(ValorMultiplicador(c), v) << c;
+}
+
+// A message quotes a long line by its start and says how much it left out.
+TEST(LeitorPpla, TrechoDeLinhaLonga) {
+  EXPECT_EQ(Trecho("CURTA\x01"), "CURTA<1>");
+  const std::string longa(1'000'000, '\xff');
+  const std::string t = Trecho(longa);
+  EXPECT_LT(t.size(), 300u);
+  EXPECT_NE(t.find("mais 999952 bytes"), std::string::npos) << t;
+  const auto r = LerFluxoPpla("\x02L\r" + longa + "\rE\r");
+  ASSERT_EQ(r.problemas.size(), 1u);
+  EXPECT_EQ(r.problemas[0].linha, 2);
+  EXPECT_LT(r.problemas[0].mensagem.size(), 300u);
+}
