@@ -422,6 +422,17 @@ private slots:
     QVERIFY(avisos->perguntas.empty());
   }
 
+  // A choice made by the arrows with the focus in the box shows the start of its text.
+  void escolhaPelasSetasMostraOInicio() {
+    Escolher(aba->cbxTela, 1);
+    aba->cbxFiltro->setFocus();
+    QTest::keyClick(aba->cbxFiltro, Qt::Key_Down);
+    QTest::keyClick(aba->cbxFiltro, Qt::Key_Down);
+    QTest::keyClick(aba->cbxFiltro, Qt::Key_Down);
+    QCOMPARE(aba->cbxFiltro->currentText(), QString::fromUtf8(" Data de nascimento"));
+    QCOMPARE(aba->cbxFiltro->lineEdit()->cursorPosition(), 0);
+  }
+
   // Where the window goes, frame included, on a 1366x768 screen at 150 % (910x512 to Qt) and at
   // 100 %: a place that fits comes back exactly, one that does not moves and shrinks no more
   // than it must.
