@@ -11,8 +11,8 @@
 namespace app {
 
 namespace {
-// The window's caption, not the program file's name.
-QString Titulo() { return QStringLiteral("Morvek - Etiquetas"); }
+// Short: a narrow box's title bar shows it whole, where the window's caption would be cut.
+QString Titulo() { return QStringLiteral("Etiquetas"); }
 QString Texto(const std::string& s) { return QString::fromStdString(s); }
 
 // Once a request to stop came (SIGTERM, SIGINT, a logout), no box waits for an answer that will

@@ -85,7 +85,12 @@ public:
       f->noInicio_ = true;
     };
     QObject::connect(cbx, &QComboBox::editTextChanged, e, inicio);
-    QObject::connect(cbx, &QComboBox::currentIndexChanged, e, inicio);
+    // A choice (by the arrows, with the focus in the box) shows its start too: " Data de
+    // nascimento" is read from its first letter.
+    QObject::connect(cbx, &QComboBox::currentIndexChanged, e, [e, f] {
+      e->setCursorPosition(0);
+      f->noInicio_ = true;
+    });
   }
 
 protected:

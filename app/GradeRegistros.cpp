@@ -95,6 +95,13 @@ void GradeRegistros::MarcarSelecionados(int n) {
 }
 
 bool GradeRegistros::eventFilter(QObject* alvo, QEvent* evento) {
+  // Entered with no current row (by Tab, mostly), the grid shows the one Space would tick.
+  if (evento->type() == QEvent::FocusIn)
+    if (auto* v = qobject_cast<QTableView*>(alvo); v != nullptr && v != vazio_ && !v->currentIndex().isValid() &&
+                                                    v->model()->rowCount() > 0) {
+      v->setCurrentIndex(v->model()->index(0, 1));
+      v->scrollTo(v->currentIndex());
+    }
   if (evento->type() == QEvent::KeyPress) {
     const auto* tecla = static_cast<QKeyEvent*>(evento);
     for (int n = 1; n <= 3; ++n) {
@@ -218,26 +225,55 @@ void GradeRegistros::AjustarColunas() {
     const int largura = contentsRect().width() - 2 * v->frameWidth() -
                         v->verticalScrollBar()->sizeHint().width();
     if (largura <= 0) continue;
-    std::vector<int> w = LargurasQueCabem(v, largura);
-    // Room to spare (a wide window): first to the columns whose texts on screen are cut, as much
-    // as they need, then what is left to the widest.
+    // What each column's texts on screen take (a code, a CEP, a name), never less than its
+    // title and at most three times its designed width: short columns are not cut while the
+    // long ones (address, complement) have room to give.
     const std::vector<int> desenho = LargurasDeDesenho(v);
+    const auto n = desenho.size();
+    std::vector<int> minimo(n);
+    const QFontMetrics fm(v->horizontalHeader()->font());
+    for (std::size_t i = 0; i < n; ++i)
+      minimo[i] = fm.horizontalAdvance(v->model()->headerData(static_cast<int>(i), Qt::Horizontal).toString()) + 16;
+    std::vector<int> w(n);
     int soma = 0;
-    for (const int x : desenho) soma += x;
-    if (soma < largura) {
-      w = desenho;
-      const int n = static_cast<int>(w.size());
-      std::vector<int> falta(w.size(), 0);
-      long long totalFalta = 0;
-      for (int c = 0; c < n; ++c) {
-        const auto i = static_cast<std::size_t>(c);
-        falta[i] = std::max(0, std::min(static_cast<const QAbstractItemView*>(v)->sizeHintForColumn(c), 3 * desenho[i]) - desenho[i]);
-        totalFalta += falta[i];
-      }
+    for (std::size_t i = 0; i < n; ++i) {
+      const int texto = static_cast<const QAbstractItemView*>(v)->sizeHintForColumn(static_cast<int>(i));
+      w[i] = std::max(minimo[i], std::min(texto, 3 * desenho[i]));
+      soma += w[i];
+    }
+    if (soma > largura) {
+      // Not room for every text: the short ones (a code, a CEP, a state) stay whole and the
+      // long ones share what is left alike, none below its title.
+      int teto = 0;
+      const auto total = [&](int t) {
+        int x = 0;
+        for (std::size_t i = 0; i < n; ++i) x += std::max(minimo[i], std::min(w[i], t));
+        return x;
+      };
+      while (total(teto + 1) <= largura) ++teto;
+      for (std::size_t i = 0; i < n; ++i) w[i] = std::max(minimo[i], std::min(w[i], teto));
+      int sobra = largura;
+      for (const int x : w) sobra -= x;
+      if (sobra > 0) *std::max_element(w.begin(), w.end()) += sobra;
+    } else {
+      // Room to spare: first up to the designed widths, then in their proportion.
       int sobra = largura - soma;
-      const int dar = sobra;
-      for (std::size_t i = 0; i < w.size(); ++i) {
-        const int d = totalFalta <= dar ? falta[i] : static_cast<int>(falta[i] * dar / totalFalta);
+      long long falta = 0, peso = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        falta += std::max(0, desenho[i] - w[i]);
+        peso += desenho[i];
+      }
+      const int ate = static_cast<int>(std::min<long long>(sobra, falta));
+      int dado = 0;
+      for (std::size_t i = 0; i < n && falta > 0; ++i) {
+        const int d = static_cast<int>(std::max(0, desenho[i] - w[i]) * ate / falta);
+        w[i] += d;
+        dado += d;
+      }
+      sobra -= dado;
+      const int resto = sobra;
+      for (std::size_t i = 0; i < n && peso > 0; ++i) {
+        const int d = static_cast<int>(desenho[i] * resto / peso);
         w[i] += d;
         sobra -= d;
       }

@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "PainelTrabalho.h"
+#include "Teclado.h"
 #include "labels/Formatos.h"
 #include "labels/Simulacao.h"
 #include "render/LeitorPpla.h"
@@ -117,6 +118,29 @@ int Quantidade(const std::string& fluxo) {
       [](render::Problema) {});
   return q;
 }
+
+// The records to go to. Its keys and wheel change the choice while it is closed, and Qt reports
+// that as a choice made (activated) like one picked from the open list: it says which it was.
+class ListaDeRegistros final : public QComboBox {
+public:
+  using QComboBox::QComboBox;
+  bool PorTecla() const { return porTecla_; }
+
+protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    porTecla_ = true;
+    QComboBox::keyPressEvent(e);
+    porTecla_ = false;
+  }
+  void wheelEvent(QWheelEvent* e) override {
+    porTecla_ = true;
+    QComboBox::wheelEvent(e);
+    porTecla_ = false;
+  }
+
+private:
+  bool porTecla_ = false;
+};
 
 }  // namespace
 
@@ -339,6 +363,21 @@ std::string TextoDosAvisos(const std::vector<std::string>& avisos) {
   return texto;
 }
 
+std::string ResumoDaPrevia(const std::vector<LinhaSimulada>& linhas) {
+  // A row prints its copies of every filled column: the labels are what the clerk counts.
+  std::int64_t copias = 0, etiquetas = 0;
+  for (const auto& l : linhas) {
+    copias += l.quantidade;
+    const auto colunas = std::count_if(l.registros.begin(), l.registros.end(),
+                                       [](const std::string& r) { return !r.empty(); });
+    etiquetas += static_cast<std::int64_t>(l.quantidade) * std::max<std::int64_t>(1, colunas);
+  }
+  const auto n = static_cast<std::int64_t>(linhas.size());
+  std::string texto = Plural(n, "carreira", "carreiras");
+  if (copias != n) texto += " (" + Milhares(copias) + " com as cópias)";
+  return texto + ", " + Plural(etiquetas, "etiqueta", "etiquetas") + ". Nada foi enviado à impressora.";
+}
+
 TF_PreVisualizacaoImpressao::TF_PreVisualizacaoImpressao(Simulacao simulacao, QWidget* dono,
                                                          std::function<void()> imprimir)
     : QWidget(dono, Qt::Window), simulacao_(std::move(simulacao)), imprimir_(std::move(imprimir)) {
@@ -354,14 +393,9 @@ TF_PreVisualizacaoImpressao::TF_PreVisualizacaoImpressao(Simulacao simulacao, QW
   auto* topo = new QHBoxLayout;
   lblResumo = new QLabel(this);
   lblResumo->setObjectName("lblResumo");
-  long long copias = 0;
-  for (const auto& l : simulacao_.linhas) copias += l.quantidade;
   lblResumo->setWordWrap(true);
-  lblResumo->setText(simulacao_.linhas.empty()
-                         ? QString::fromStdString(simulacao_.motivo)
-                         : QString::fromStdString(
-                               Plural(static_cast<std::int64_t>(simulacao_.linhas.size()), "carreira", "carreiras") +
-                               " (" + Milhares(copias) + " com as cópias). Nada foi enviado à impressora."));
+  lblResumo->setText(QString::fromStdString(simulacao_.linhas.empty() ? simulacao_.motivo
+                                                                      : ResumoDaPrevia(simulacao_.linhas)));
   topo->addWidget(lblResumo, 1);
   topo->addWidget(new QLabel("Zoom:", this));
   sldZoom = new QSlider(Qt::Horizontal, this);
@@ -390,8 +424,9 @@ TF_PreVisualizacaoImpressao::TF_PreVisualizacaoImpressao(Simulacao simulacao, QW
 
   // The job's records, to go to each; a free-text job has none.
   auto* ir = new QHBoxLayout;
-  auto* lblIr = new QLabel(QString::fromUtf8("&Ir para:"), this);
-  cbxRegistros = new QComboBox(this);
+  // Alt+I is "Imprimir"'s.
+  auto* lblIr = new QLabel(QString::fromUtf8("Ir &para:"), this);
+  cbxRegistros = new ListaDeRegistros(this);
   cbxRegistros->setObjectName("cbxRegistros");
   cbxRegistros->setMaxVisibleItems(20);
   cbxRegistros->setFocusPolicy(Qt::TabFocus);
@@ -421,10 +456,18 @@ TF_PreVisualizacaoImpressao::TF_PreVisualizacaoImpressao(Simulacao simulacao, QW
   layout->addWidget(folhas_, 1);
 
   connect(sldZoom, &QSlider::valueChanged, this, [this](int v) { DefinirZoom(v); });
+  // The arrows walk the records with the rows following and the focus staying in the list;
+  // Enter, or a record picked from the open list, takes the focus to the rows.
+  connect(cbxRegistros, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (i >= 0) IrParaRegistro(cbxRegistros->itemText(i).toStdString());
+  });
   connect(cbxRegistros, &QComboBox::activated, this, [this](int i) {
     IrParaRegistro(cbxRegistros->itemText(i).toStdString());
-    folhas_->setFocus();
+    if (!static_cast<ListaDeRegistros*>(cbxRegistros)->PorTecla()) folhas_->setFocus();
   });
+  new EnterExecuta(cbxRegistros, [this] { folhas_->setFocus(); });
+  // Where the keys go is seen: the rows and the warnings' link draw no focus of their own.
+  new MolduraFoco(this);
   connect(lblAvisos, &QLabel::linkActivated, this, [this] {
     lstAvisos->setVisible(!lstAvisos->isVisible());
     MostrarAvisos();

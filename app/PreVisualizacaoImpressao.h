@@ -62,6 +62,9 @@ std::vector<std::string> AvisosDoTrabalho(labels::EntradasTrabalho& entradas,
 std::vector<std::string> AvisosDasLinhas(const std::vector<LinhaSimulada>& linhas,
                                          const render::OpcoesTrabalho& opcoes);
 
+// "1.000 carreiras (1.500 com as cópias), 3.000 etiquetas. Nada foi enviado à impressora."
+std::string ResumoDaPrevia(const std::vector<LinhaSimulada>& linhas);
+
 // A list of warnings for a message box: the first ones, and how many more there are.
 std::string TextoDosAvisos(const std::vector<std::string>& avisos);
 

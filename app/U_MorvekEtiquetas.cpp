@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <QTabWidget>
 #include <QTimer>
@@ -31,6 +32,7 @@
 #include "Controles.h"
 #include "Contagem.h"
 #include "DadosJanela.h"
+#include "Encaixe.h"
 #include "GradeRegistros.h"
 #include "Marca.h"
 #include "ModeloGrade.h"
@@ -71,6 +73,9 @@ std::string PerguntaDescarte(int marcados, int alteradas, const std::string& aca
 // The window's first size, the one every control is placed for.
 constexpr int kLargura = 735;
 constexpr int kAltura = 632;
+// The width of a first start where the screen has it: the grid's columns show the whole of a
+// customer's name, address and CEP.
+constexpr int kLarguraAmpla = 1180;
 
 // The summary line ends where the counts line begins; the grid and the free-text lines above it.
 constexpr int kFimResumo = 370;
@@ -112,6 +117,7 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
       dados_(dados),
       ambiente_(std::move(ambiente)) {
   setObjectName("F_MorvekEtiquetas");
+  CaixasNaTela();
   setWindowTitle("Morvek - Etiquetas");
   // The controls are placed for the first size; a bigger window gives the grid its room, a
   // smaller one (a small screen, a large scale) scrolls, so every control stays reachable.
@@ -166,6 +172,9 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
   bEtqCarreiras->hide();
   PageControl1->addTab(TabInvisivel, QString());
   PageControl1->setTabVisible(2, false);
+  // Ctrl+Tab and the tab bar's arrows pass over a disabled tab, not over a hidden one; only the
+  // bar's tab is disabled, the page keeps its button working.
+  PageControl1->tabBar()->setTabEnabled(2, false);
 
   // Between the grid and the print controls: what the last job did.
   lblResumo = Controle<QLabel>(TabImpressao, "lblResumo", 7, kFimResumo - kLinhaResumo, 689, kLinhaResumo);
@@ -177,11 +186,15 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
   connect(PainelImpressao->btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
 
   connect(TabImpressao->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-  // The keys of the printing tab's buttons, wherever the focus is in it.
+  // The keys of the printing tab's buttons, wherever the focus is in the window (the tab bar,
+  // the settings tab): from another tab they go to the printing tab first, which asks for
+  // unsaved settings as a click on its tab does.
   const auto tecla = [this](QKeySequence k, QPushButton* b) {
-    auto* atalho = new QShortcut(k, TabImpressao);
-    atalho->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(atalho, &QShortcut::activated, b, [b] {
+    auto* atalho = new QShortcut(k, this);
+    atalho->setContext(Qt::WindowShortcut);
+    connect(atalho, &QShortcut::activated, b, [this, b] {
+      if (execucao_) return;
+      if (PageControl1->currentWidget() != TabImpressao) PageControl1->setCurrentWidget(TabImpressao);
       if (b->isEnabled() && b->isVisible()) b->click();
     });
   };
@@ -191,6 +204,7 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
   // Leaving the settings tab with changes not saved asks first.
   connect(PageControl1, &QTabWidget::currentChanged, this, [this](int aba) {
     if (aba != PageControl1->indexOf(TabConfig) && !voltandoAConfig_) Executar(avisos_, [this] { SairDaConfiguracao(); });
+    FocoVisivel();
   });
   connect(bEtqCarreiras, &QPushButton::clicked, this,
           [this] { Executar(avisos_, [this] { bEtqCarreirasClick(); }); });
@@ -266,6 +280,56 @@ void TF_MorvekEtiquetas::MostrarMotivo(const std::string& motivo) {
   motivoMostrado_ = true;
 }
 
+void TF_MorvekEtiquetas::FocoVisivel() {
+  // A box that closed, a job's controls given back, a tab changed: the keys go on where the
+  // clerk sees them, or to the first control of the tab on screen when that place is gone.
+  QWidget* foco = focusWidget();
+  const auto usavel = [this](QWidget* w) {
+    return w != nullptr && w->isVisible() && w->isEnabled() && w->window() == this &&
+           (w->focusPolicy() & Qt::TabFocus) != 0;
+  };
+  if (usavel(foco)) return;
+  QWidget* aba = PageControl1->currentWidget();
+  QWidget* destino = nullptr;
+  if (aba == TabImpressao && usavel(focoAntesDoTrabalho_)) destino = focoAntesDoTrabalho_;
+  for (QWidget* w = aba; destino == nullptr && w != nullptr;) {
+    w = w->nextInFocusChain();
+    if (w == aba) break;
+    if (aba->isAncestorOf(w) && usavel(w)) destino = w;
+  }
+  if (destino == nullptr) destino = PageControl1->tabBar();
+  destino->setFocus(Qt::OtherFocusReason);
+}
+
+bool TF_MorvekEtiquetas::event(QEvent* evento) {
+  // Back from a box or another window: its focus may have gone with a control hidden or
+  // disabled meanwhile.
+  if (evento->type() == QEvent::WindowActivate)
+    QMetaObject::invokeMethod(this, [this] { if (isActiveWindow()) FocoVisivel(); }, Qt::QueuedConnection);
+  if ((evento->type() == QEvent::Move || evento->type() == QEvent::Resize) && isVisible() &&
+      windowState() == Qt::WindowNoState && frameGeometry() != geometry()) {
+    const QMargins moldura(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                           frameGeometry().right() - geometry().right(),
+                           frameGeometry().bottom() - geometry().bottom());
+    // The window system told its frame: a title bar taller than the room kept for it would be
+    // off the screen. Checked once; after that the clerk places the window.
+    if (!molduraConhecida_) {
+      molduraConhecida_ = true;
+      if (const QScreen* tela = screen()) {
+        PedidoLugar pedido;
+        pedido.salvo = QRect(frameGeometry().topLeft(), size());
+        pedido.primeiro = pedido.projeto = QSize(kLargura, kAltura);
+        pedido.minimo = minimumSize();
+        const QRect r = LugarQueCabe(pedido, tela->availableGeometry(), moldura);
+        if (r.size() != size()) resize(r.size());
+        if (r.topLeft() != frameGeometry().topLeft()) move(r.topLeft());
+      }
+    }
+    moldura_ = moldura;
+  }
+  return QWidget::event(evento);
+}
+
 bool TF_MorvekEtiquetas::eventFilter(QObject* alvo, QEvent* evento) {
   if (alvo == conteudo_ && evento->type() == QEvent::Resize) Dispor();
   return QWidget::eventFilter(alvo, evento);
@@ -311,24 +375,19 @@ void TF_MorvekEtiquetas::showEvent(QShowEvent* evento) {
 }
 
 void TF_MorvekEtiquetas::Posicionar() {
-  const QScreen* tela = QGuiApplication::primaryScreen();
-  if (tela == nullptr) return;
-  // The frame the window system adds is not known before the first show: room is kept for it.
-  const QRect livre = tela->availableGeometry().adjusted(0, 0, -8, -40);
   const LugarJanela lugar = LerLugarJanela(ambiente_.arquivoConfiguracao);
-  QRect r(QPoint(), QSize(kLargura, kAltura));
-  if (lugar.largura > 0 && lugar.altura > 0) r = QRect(lugar.x, lugar.y, lugar.largura, lugar.altura);
-  const QSize querido = r.size();
-  r.setSize(r.size().boundedTo(livre.size()).expandedTo(minimumSize()));
-  // Cut short by the screen, the window scrolls: its scroll bar takes room of its own, not the
-  // controls'.
-  const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  if (querido.height() > r.height() && r.width() < kLargura + barra)
-    r.setWidth(std::min(livre.width(), kLargura + barra));
-  if (querido.width() > r.width() && r.height() < kAltura + barra)
-    r.setHeight(std::min(livre.height(), r.height() + barra));
-  // A place off this screen (another monitor once, a smaller screen now) gives way to the centre.
-  if (lugar.largura <= 0 || !livre.contains(r)) r.moveCenter(livre.center());
+  PedidoLugar pedido;
+  if (lugar.largura > 0 && lugar.altura > 0) pedido.salvo = QRect(lugar.x, lugar.y, lugar.largura, lugar.altura);
+  const QScreen* tela = QGuiApplication::screenAt(pedido.salvo.center());
+  if (tela == nullptr) tela = QGuiApplication::primaryScreen();
+  if (tela == nullptr) return;
+  pedido.primeiro = QSize(kLarguraAmpla, kAltura);
+  pedido.projeto = QSize(kLargura, kAltura);
+  pedido.minimo = minimumSize();
+  pedido.barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  // The frame the window system adds is not known before the first show: room is kept for one
+  // as a large scale draws it, and the real one is checked once it is known (event()).
+  const QRect r = LugarQueCabe(pedido, tela->availableGeometry(), MolduraEstimada());
   resize(r.size());
   move(r.topLeft());
   if (lugar.maximizada) setWindowState(windowState() | Qt::WindowMaximized);
@@ -372,9 +431,12 @@ void TF_MorvekEtiquetas::closeEvent(QCloseEvent* evento) {
   // Where the window was, for the next start; a settings file that cannot be written only
   // loses that.
   try {
+    // The frame's place (what move() takes back) and the inner size, as Posicionar reads them.
     const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+    const QMargins m = isMaximized() ? moldura_ : QMargins(geometry().left() - frameGeometry().left(),
+                                                           geometry().top() - frameGeometry().top(), 0, 0);
     GravarLugarJanela(ambiente_.arquivoConfiguracao,
-                      {r.x(), r.y(), r.width(), r.height(), isMaximized()});
+                      {r.x() - m.left(), r.y() - m.top(), r.width(), r.height(), isMaximized()});
   } catch (const std::exception&) {
   }
   QWidget::closeEvent(evento);
@@ -528,6 +590,7 @@ void TF_MorvekEtiquetas::TerminarTrabalho() {
                 erro.empty() ? "#1B6E20" : r.cancelado ? "#8A5A00" : "#B00020");
   if (!erro.empty() && !r.cancelado) avisos_.Erro(erro);
   if (!erroDaLeitura.empty()) avisos_.Erro(erroDaLeitura);
+  FocoVisivel();
   if (fecharAoTerminar_) close();
 }
 
@@ -535,6 +598,7 @@ void TF_MorvekEtiquetas::Congelar(bool congelar) {
   // While the job runs only its progress and "Cancelar" take input: the job reads the sources
   // the grid edits, and every other action would run in the middle of it.
   if (congelar) {
+    focoAntesDoTrabalho_ = focusWidget();
     for (QWidget* w : TabImpressao->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       if (w != PainelImpressao && w != lblResumo && w->isEnabled()) {
         w->setEnabled(false);
@@ -552,6 +616,10 @@ void TF_MorvekEtiquetas::Congelar(bool congelar) {
     PainelImpressao->hide();
     TabImpressao->Button1->show();
     QApplication::restoreOverrideCursor();
+    // Back where the clerk was when the job started ("Imprimir", mostly).
+    if (focoAntesDoTrabalho_ && focoAntesDoTrabalho_->isVisible() && focoAntesDoTrabalho_->isEnabled())
+      focoAntesDoTrabalho_->setFocus(Qt::OtherFocusReason);
+    FocoVisivel();
   }
 }
 

@@ -2,6 +2,8 @@
 // TF_MorvekEtiquetas: the main window. It hosts the printing and settings tabs, owns the label
 // printer component, runs the print job over the record sources and reads as its inputs.
 
+#include <QMargins>
+#include <QPointer>
 #include <QWidget>
 
 #include <filesystem>
@@ -106,8 +108,11 @@ protected:
   void closeEvent(QCloseEvent* evento) override;
   void showEvent(QShowEvent* evento) override;
   bool eventFilter(QObject* alvo, QEvent* evento) override;
+  bool event(QEvent* evento) override;
 
 private:
+  // The focus on a control that is on screen and takes keys.
+  void FocoVisivel();
   labels::Previsao Prever(const settings::Configuracao& configuracao);
   void VerificarEIniciar();
   void IniciarTrabalho(const labels::ResumoTrabalho& previsto, const settings::Configuracao& configuracao);
@@ -135,10 +140,13 @@ private:
   DadosJanela* dados_;
   Ambiente ambiente_;
   bool centrada_ = false;
+  bool molduraConhecida_ = false;
+  QMargins moldura_;  // the window system's frame round the window, when last seen
   std::unique_ptr<ExecucaoTrabalho> execucao_;
   labels::ResumoTrabalho previsto_;
   bool fecharAoTerminar_ = false;
   std::vector<QWidget*> congelados_;
+  QPointer<QWidget> focoAntesDoTrabalho_;
   std::string resumo_;
   // The record the last job stopped in, until a change makes "Imprimir" another job.
   std::optional<labels::Interrupcao> retomada_;

@@ -69,6 +69,9 @@ struct AvisosComFoto final : app::Avisos {
     QTimer::singleShot(300, [this] {
       if (auto* caixa = QApplication::activeModalWidget()) {
         caixa->grab().save(QString::fromStdString(foto.string()));
+        // The whole screen too: whether the box, its buttons included, is on it.
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromStdString((foto.parent_path() / ("tela-" + foto.filename().string())).string()));
         QTest::keyClick(caixa, Qt::Key_Escape);
       }
     });
@@ -111,11 +114,43 @@ int main(int argc, char** argv) {
     const QSize s = QGuiApplication::primaryScreen()->size();
     const std::string nome = "tela-" + std::to_string(s.width()) + "x" + std::to_string(s.height()) + "-escala-" +
                              qgetenv("QT_SCALE_FACTOR").toStdString();
+    tela(nome + "-inicio.png");
+    teste::Escolher(aba->cbxTela, 1);
+    teste::Escolher(aba->cbxFiltro, 4);
+    tela(nome + "-clientes.png");
     teste::Escolher(aba->cbxTela, 0);
     teste::Escolher(aba->cbxFiltro, 5);
     tela(nome + ".png");
     janela.Rolagem->verticalScrollBar()->setValue(janela.Rolagem->verticalScrollBar()->maximum());
     tela(nome + "-rolada.png");
+    janela.Rolagem->verticalScrollBar()->setValue(0);
+    // The check before printing with a shop's worth of warnings, as "Imprimir" words it.
+    std::vector<std::string> muitos;
+    for (int i = 1; i <= 1800; ++i)
+      muitos.push_back("Produto " + std::to_string(i) + ": texto \"ACHOCOLATADO EM PO NESCAU 2.0 LATA 400 G\" invade a "
+                       "etiqueta vizinha em 9,8 mm");
+    avisos.foto = saida / (nome + "-1800-avisos.png");
+    avisos.Confirmar("A impressora vai recusar ou cortar o seguinte:\n\n" + app::TextoDosAvisos(muitos) +
+                     "\nImprimir assim mesmo?");
+    avisos.foto.clear();
+    // The preview of every product, two copies, with the focus on its rows.
+    aba->GridProdClientes->MarcarTodos(1);
+    teste::Escolher(aba->cbxEtq, 2);
+    teste::Escolher(aba->cbxCampos, 0);
+    teste::Escolher(aba->cbxIgnorar, 0);
+    aba->eCopias->setText("2");
+    teste::Escolher(janela.TabConfig->cbxImpressora, 0);
+    janela.TabConfig->cbPorta->setEditText(QString::fromStdString("FILE:" + (saida / "capturas.prn").string()));
+    QTest::mouseClick(aba->btnPreVisualizar, Qt::LeftButton);
+    for (auto* p : janela.findChildren<app::TF_PreVisualizacaoImpressao*>()) {
+      p->activateWindow();
+      (void)QTest::qWaitForWindowActive(p);
+      p->Rolagem->setFocus();
+      tela(nome + "-previa.png");
+      QTest::keyClick(p->Rolagem, Qt::Key_Tab);
+      tela(nome + "-previa-ir-para.png");
+      p->close();
+    }
     return 0;
   }
   salvar(&janela, "inicio.png");

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScopeGuard>
 
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "app/AbaConfiguracao.h"
 #include "app/AbaImpressao.h"
 #include "app/Avisos.h"
+#include "app/Encaixe.h"
 #include "app/GradeRegistros.h"
 #include "app/U_MorvekEtiquetas.h"
 #include "settings/Configuracao.h"
@@ -112,9 +114,11 @@ private slots:
     // It grows and maximizes, and never opens larger than the screen's free area.
     QVERIFY(janela->minimumSize().width() < 735 && janela->minimumSize().height() < 632);
     QVERIFY(janela->maximumSize().width() > 2000 && janela->maximumSize().height() > 2000);
+    // A first start is as wide as the screen allows for the grid's texts, its frame within the
+    // free area.
     const QRect livre = janela->screen()->availableGeometry();
-    QVERIFY(janela->width() <= std::min(735, livre.width()) && janela->height() <= std::min(632, livre.height()));
-    QVERIFY(livre.contains(janela->geometry()));
+    QVERIFY(janela->width() >= std::min(735, livre.width() - 16) && janela->height() <= 632);
+    QVERIFY(livre.contains(QRect(janela->frameGeometry().topLeft(), janela->size().grownBy(MolduraEstimada()))));
     const auto f = janela->windowFlags();
     QVERIFY(!(f & Qt::WindowMinimizeButtonHint));
     QVERIFY(f & Qt::WindowMaximizeButtonHint);
@@ -165,6 +169,8 @@ private slots:
     QFETCH(QString, texto);
     auto* w = aba->findChild<QWidget*>(nome);
     QVERIFY(w);
+    // The size the controls are placed for (a wide screen opens wider).
+    janela->resize(735, 632);
     // Placed controls (non-zero position) sit where the window has always had them; sized ones
     // have their size; labels and buttons carry their caption.
     if (!lugar.topLeft().isNull()) QCOMPARE(w->pos(), lugar.topLeft());
@@ -391,6 +397,7 @@ private slots:
     QTest::addColumn<QRect>("fechada");
     QTest::addColumn<bool>("cabe");
     QTest::newRow("menor que a tela") << QRect(20, 30, 700, 500) << true;
+    QTest::newRow("junto ao pé da tela") << QRect(40, 0, 500, 300) << true;
     QTest::newRow("maior que a tela") << QRect(0, 0, 5000, 4000) << false;
     QTest::newRow("fora da tela") << QRect(9000, 9000, 600, 400) << false;
   }
@@ -398,6 +405,10 @@ private slots:
     QFETCH(QRect, fechada);
     QFETCH(bool, cabe);
     const auto ini = settings::CaminhoConfiguracao(pasta->caminho / "morvek-etiquetas");
+    // Near the foot: the frame's foot on the free area's last line.
+    if (QTest::currentDataTag() == QByteArray("junto ao pé da tela"))
+      fechada.moveBottom(janela->screen()->availableGeometry().bottom() - MolduraEstimada().top() -
+                         MolduraEstimada().bottom());
     janela->setGeometry(fechada);
     janela->close();
     janela = std::make_unique<TF_MorvekEtiquetas>(*avisos, nullptr, Ambiente{pasta->caminho, ini});
@@ -406,9 +417,83 @@ private slots:
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
     const QRect livre = janela->screen()->availableGeometry();
     QVERIFY(livre.contains(janela->geometry()));
-    if (cabe) QCOMPARE(janela->geometry().size(), fechada.size());
+    if (cabe) QCOMPARE(janela->geometry(), fechada);
     else QVERIFY(janela->width() <= livre.width() && janela->height() <= livre.height());
     QVERIFY(avisos->perguntas.empty());
+  }
+
+  // A choice made by the arrows with the focus in the box shows the start of its text.
+  void escolhaPelasSetasMostraOInicio() {
+    Escolher(aba->cbxTela, 1);
+    aba->cbxFiltro->setFocus();
+    QTest::keyClick(aba->cbxFiltro, Qt::Key_Down);
+    QTest::keyClick(aba->cbxFiltro, Qt::Key_Down);
+    QTest::keyClick(aba->cbxFiltro, Qt::Key_Down);
+    QCOMPARE(aba->cbxFiltro->currentText(), QString::fromUtf8(" Data de nascimento"));
+    QCOMPARE(aba->cbxFiltro->lineEdit()->cursorPosition(), 0);
+  }
+
+  // Where the window goes, frame included, on a 1366x768 screen at 150 % (910x512 to Qt) and at
+  // 100 %: a place that fits comes back exactly, one that does not moves and shrinks no more
+  // than it must.
+  void lugarQueCabe_data() {
+    QTest::addColumn<QRect>("livre");
+    QTest::addColumn<QRect>("salvo");
+    QTest::addColumn<QRect>("esperado");
+    const QRect escalada(0, 0, 910, 512), inteira(0, 0, 1366, 728);
+    // A first start: as wide as asked, as tall as the screen leaves under the title bar.
+    QTest::newRow("primeiro início a 150%") << escalada << QRect() << QRect(0, 0, 894, 472);
+    QTest::newRow("primeiro início a 100%") << inteira << QRect() << QRect(85, 28, 1180, 632);
+    QTest::newRow("cabe") << inteira << QRect(100, 50, 900, 600) << QRect(100, 50, 900, 600);
+    QTest::newRow("rente ao pé") << inteira << QRect(10, 88, 900, 600) << QRect(10, 88, 900, 600);
+    QTest::newRow("rente ao pé a 150%") << escalada << QRect(20, 40, 700, 432) << QRect(20, 40, 700, 432);
+    QTest::newRow("passa do pé: sobe") << inteira << QRect(10, 200, 900, 600) << QRect(10, 88, 900, 600);
+    QTest::newRow("acima da tela: desce") << inteira << QRect(10, -20, 900, 600) << QRect(10, 0, 900, 600);
+    // Saved at 100 %, opened at 150 %: shrunk to the screen, scrolling inside.
+    QTest::newRow("salvo sem escala") << escalada << QRect(85, 28, 1180, 632) << QRect(0, 0, 894, 472);
+    QTest::newRow("outro monitor") << inteira << QRect(3000, 100, 800, 500) << QRect(275, 94, 800, 500);
+  }
+  void lugarQueCabe() {
+    QFETCH(QRect, livre);
+    QFETCH(QRect, salvo);
+    QFETCH(QRect, esperado);
+    PedidoLugar p;
+    p.salvo = salvo;
+    p.primeiro = QSize(1180, 632);
+    p.projeto = QSize(735, 632);
+    p.minimo = QSize(320, 240);
+    p.barra = 16;
+    const QMargins m(8, 32, 8, 8);
+    const QRect r = LugarQueCabe(p, livre, m);
+    QCOMPARE(r, esperado);
+    QVERIFY(livre.contains(QRect(r.topLeft(), r.size().grownBy(m))));
+  }
+
+  // A question with a list taller than the screen: the list scrolls inside the box, and the box
+  // with its buttons stays on the screen.
+  void caixaLongaRola() {
+    std::string lista;
+    for (int i = 1; i <= 15; ++i)
+      lista += "Produto " + std::to_string(i) + ": texto \"ACHOCOLATADO EM PO NESCAU 2.0 LATA 400 G\" invade a "
+               "etiqueta vizinha em 9,8 mm\n";
+    lista += "… e mais 1.785 avisos\n";
+    bool visto = false;
+    QTimer::singleShot(200, this, [&] {
+      auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(caixa != nullptr);
+      auto nao = qScopeGuard([caixa] { QTest::keyClick(caixa, Qt::Key_Escape); });
+      const QRect livre = caixa->screen()->availableGeometry();
+      QVERIFY2(livre.contains(caixa->frameGeometry()),
+               qPrintable(QString("%1,%2 %3x%4").arg(caixa->x()).arg(caixa->y()).arg(caixa->width()).arg(caixa->height())));
+      QVERIFY(caixa->findChild<QScrollArea*>("RolagemTexto") != nullptr);
+      for (QAbstractButton* b : caixa->buttons())
+        QVERIFY(livre.contains(QRect(b->mapToGlobal(QPoint()), b->size())));
+      visto = true;
+    });
+    CaixasNaTela();
+    AvisosCaixa().Confirmar("A impressora vai recusar ou cortar o seguinte:\n\n" + lista + lista + lista +
+                            "\nImprimir assim mesmo?");
+    QVERIFY(visto);
   }
 
   // Each free-text line says how much of the format's limit it uses, as it is typed.

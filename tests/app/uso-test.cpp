@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
@@ -595,6 +598,103 @@ private slots:
     QTest::mouseClick(p->btnImprimir, Qt::LeftButton);
     Esperar();
     QCOMPARE(Ler(saida), previstos);
+  }
+
+  // The preview by keyboard: Alt+I and Alt+P name one control each; the arrows in the records list
+  // walk the records with the rows following while the focus stays; Enter takes it to the rows.
+  // The summary counts the labels.
+  void previaPeloTeclado() {
+    Iniciar();
+    Escolher(aba->cbxTela, 0);
+    Escolher(aba->cbxFiltro, 5);
+    for (int i = 0; i < 4; ++i) Marcar(i);
+    Escolher(aba->cbxEtq, 0);  // one label a row
+    Escolher(aba->cbxCampos, 0);
+    Escolher(aba->cbxIgnorar, 0);
+    aba->eCopias->setText("3");
+    TF_PreVisualizacaoImpressao* p = Previa();
+    QVERIFY(p);
+    p->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p));
+    QVERIFY(p->lblResumo->text().contains(QString::fromUtf8(", 12 etiquetas.")));
+    QVERIFY(!p->lblResumo->text().contains(QString::fromUtf8("com as cópias")));  // one copy a row
+    QCOMPARE(p->btnImprimir->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QCOMPARE(p->focusWidget(), static_cast<QWidget*>(p->Rolagem));
+    // Each Alt key of the window names one control.
+    QStringList teclas;
+    for (auto* b : p->findChildren<QAbstractButton*>()) teclas << QKeySequence::mnemonic(b->text()).toString();
+    for (auto* l : p->findChildren<QLabel*>())
+      if (l->buddy()) teclas << QKeySequence::mnemonic(l->text()).toString();
+    teclas.removeAll(QString());
+    QCOMPARE(teclas.size(), QSet<QString>(teclas.begin(), teclas.end()).size());
+    QVERIFY(teclas.contains("Alt+I") && teclas.contains("Alt+P"));
+    p->cbxRegistros->setFocus(Qt::ShortcutFocusReason);  // as its Alt key does
+    const std::size_t antes = p->GrupoNoTopo();
+    QTest::keyClick(p->cbxRegistros, Qt::Key_Down);
+    QTest::keyClick(p->cbxRegistros, Qt::Key_Down);
+    QCOMPARE(p->focusWidget(), static_cast<QWidget*>(p->cbxRegistros));
+    QCOMPARE(p->cbxRegistros->currentIndex(), 2);
+    QVERIFY(p->GrupoNoTopo() != antes);
+    QTest::keyClick(p->cbxRegistros, Qt::Key_Return);
+    QCOMPARE(p->focusWidget(), static_cast<QWidget*>(p->Rolagem));
+  }
+
+  // The focus after a job, and the keys from anywhere: Ctrl+Tab goes round the two tabs only,
+  // Ctrl+P prints from the tab bar, the focus is on a visible control when the job ends, and the
+  // grid entered by Tab shows the row Space ticks.
+  void focoETeclasDeQualquerLugar() {
+    Iniciar();
+    janela->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(janela));
+    QTabWidget* abas = janela->PageControl1;
+    for (int i = 0; i < 4; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+      QVERIFY(abas->currentIndex() == (i % 2 == 0 ? 1 : 0));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+      QCOMPARE(abas->currentIndex(), i % 2 == 0 ? 0 : 1);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    }
+    QCOMPARE(abas->currentIndex(), 0);
+
+    // Into the grid by Tab: its first row is current and selected; Space ticks that one.
+    Escolher(aba->cbxTela, 0);
+    Escolher(aba->cbxFiltro, 5);
+    aba->ckQualquerParte->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(aba->ckQualquerParte, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Visao()));
+    QCOMPARE(Visao()->currentIndex().row(), 0);
+    QVERIFY(Visao()->selectionModel()->isRowSelected(0, {}));
+    QTest::keyClick(Visao(), Qt::Key_Space);
+    QCOMPARE(Marcados(), 1);
+    QCOMPARE(Visao()->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+
+    // Ctrl+P with the focus on the tab bar prints; when the job ends the focus is back on a
+    // visible control.
+    Escolher(aba->cbxEtq, 2);
+    Escolher(aba->cbxCampos, 0);
+    Escolher(aba->cbxIgnorar, 0);
+    janela->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(janela));
+    abas->tabBar()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(abas->tabBar(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(janela->Ocupado() || !janela->Resumo().empty());
+    Esperar();
+    QWidget* foco = janela->focusWidget();
+    QVERIFY(foco != nullptr);
+    QVERIFY2(foco->isVisible() && foco->isEnabled(), qPrintable(foco->objectName()));
+    QVERIFY(janela->Resumo().find("impressa") != std::string::npos);
+    // From "Imprimir" itself, which the job hides.
+    Marcar(0);
+    janela->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(janela));
+    aba->Button1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(aba->Button1, Qt::Key_P, Qt::ControlModifier);
+    Esperar();
+    foco = janela->focusWidget();
+    QVERIFY(foco != nullptr);
+    QVERIFY2(foco->isVisible() && foco->isEnabled(), qPrintable(foco->objectName()));
+    QVERIFY(janela->Resumo().find("impressa") != std::string::npos);
+    QCOMPARE(foco, static_cast<QWidget*>(aba->Button1));
   }
 };
 
