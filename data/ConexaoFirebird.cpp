@@ -565,7 +565,18 @@ void ConexaoFirebird::Open() {
     db_ = db;
     if (fim.motivo == Vigia::Motivo::Cancelado) throw etq::Cancelado();
     bool falhou = st[0] == 1 && st[1] != 0;
-    if (falhou && criarSeFaltar_ && fim.motivo == Vigia::Motivo::Nenhum && ErroDoSistema(st) == ENOENT) {
+    // A server does not pass the system's error on: a file it cannot open may be missing, and
+    // the create says so by failing when it is there after all.
+    const auto semArquivo = [&] {
+      if (ErroDoSistema(st) == ENOENT) return true;
+      if (porta < 0) return false;
+      for (const ISC_STATUS* p = st; *p != isc_arg_end; p += (*p == isc_arg_cstring ? 3 : 2))
+        if (p[0] == isc_arg_gds && p[1] == isc_io_open_err) return true;
+      return false;
+    };
+    if (falhou && criarSeFaltar_ && fim.motivo == Vigia::Motivo::Nenhum && semArquivo()) {
+      ISC_STATUS_ARRAY original;
+      std::copy(std::begin(st), std::end(st), std::begin(original));
       // A database of the program's own that is not there yet: made with UTF-8 texts.
       std::string criacao = dpb;
       AdicionarString(criacao, isc_dpb_set_db_charset, "UTF8", "charset");
@@ -580,6 +591,20 @@ void ConexaoFirebird::Open() {
       if (fim.motivo == Vigia::Motivo::Cancelado) throw etq::Cancelado();
       falhou = st[0] == 1 && st[1] != 0;
       criou_ = !falhou;
+      if (falhou && fim.motivo == Vigia::Motivo::Nenhum) {
+        // Another program may have made it a moment ago: its file is taken as it is.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        vigia.Comecar(0, espera_, pedido_, porta >= 0 ? SocketsAbertos() : RetratoSockets{}, porta);
+        db = 0;
+        isc_attach_database(st, 0, banco.c_str(), &db, static_cast<short>(dpb.size()), dpb.data());
+        fim = vigia.Terminar();
+        db_ = db;
+        if (fim.motivo == Vigia::Motivo::Cancelado) throw etq::Cancelado();
+        falhou = st[0] == 1 && st[1] != 0;
+        // Still no file (a server's, or one it may not read): the first error says why.
+        if (falhou && porta >= 0 && fim.motivo == Vigia::Motivo::Nenhum)
+          std::copy(std::begin(original), std::end(original), std::begin(st));
+      }
       // The file is there now: marked for our lock folder like any other.
       if (criou_ && porta < 0) {
         auto marca = marca_.Tomar(banco, motor.travas);

@@ -49,9 +49,9 @@ private:
 }  // namespace
 
 std::string AvisoSemHistorico(const std::string& motivo) {
-  return "Esta impressão não foi registrada no histórico de impressões: " + motivo +
-         "\nAs etiquetas saíram normalmente; os produtos dela vão aparecer em \"Preço alterado\" "
-         "até serem impressos de novo.";
+  return "Esta impressão não foi registrada no histórico de impressões. As etiquetas saíram "
+         "normalmente; os produtos dela vão aparecer em \"Preço alterado\" até serem impressos de "
+         "novo.\n" + motivo;
 }
 
 GravadorHistorico::GravadorHistorico(std::unique_ptr<ConexaoFirebird> conexao, DadosTrabalho dados,

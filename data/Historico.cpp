@@ -175,6 +175,15 @@ int Historico::VersaoGravada() {
 }
 
 void Historico::Preparar() {
+  try {
+    PrepararEsquema();
+  } catch (const EBancoDados& e) {
+    throw EBancoDados(std::string("Não foi possível abrir o histórico de impressões.\n") + e.what(),
+                      e.Codigos());
+  }
+}
+
+void Historico::PrepararEsquema() {
   // Two programs starting on a new shared history both try to make it: the one that loses
   // reads what the other made.
   for (int vez = 0;; ++vez) {

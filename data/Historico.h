@@ -125,6 +125,7 @@ public:
 
 private:
   int VersaoGravada();
+  void PrepararEsquema();
   ConexaoFirebird& conexao_;
 };
 

@@ -79,3 +79,52 @@ TEST_F(CliServidor, AFrozenServerEndsTheReadWithTheMessageOrAtCtrlC) {
 }
 
 }  // namespace
+
+// Two PCs print at once into one history on the shop's server: every label of both jobs is there.
+TEST(HistoricoNoServidor, TwoJobsAtOnceLoseNoRow) {
+  const std::string senha = Ambiente("ETQ_FB_SENHA"), banco = Ambiente("ETQ_TESTE_FB_BANCO");
+  ASSERT_TRUE(!senha.empty() && !banco.empty()) << "source scripts/services.sh first";
+  const std::string historico = (fs::path(banco).parent_path() /
+                                 ("etq-historico-" + std::to_string(::getpid()) + ".fdb")).string();
+  const std::string secao = "\r\n[HISTORICO]\r\nDatabase=127.0.0.1/" + Ambiente("ETQ_TESTE_FB_PORTA") +
+                            ":" + historico + "\r\nUser_Name=SYSDBA\r\nPassword=" + senha + "\r\n";
+  Instalacao a, b;
+  for (const Instalacao* i : {&a, &b}) {
+    const auto arquivo = i->pasta / "dbxconnections.ini";
+    std::ofstream(arquivo, std::ios::app | std::ios::binary) << secao;
+    fs::permissions(arquivo, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+  }
+  // The same products on both, many rows each, so that both write the same last labels at once.
+  const std::string job = "imprimir --tela produtos --filtro todos --formato 1 --campos 1 --copias 40 "
+                          "--limite 0 --porta FILE:saida.prn --pausa 0";
+  Processo pa = a.Iniciar(job), pb = b.Iniciar(job);
+  const Saida sa = pa.Esperar(std::chrono::seconds(90)), sb = pb.Esperar(std::chrono::seconds(90));
+  ASSERT_EQ(sa.status, 0) << sa.err;
+  ASSERT_EQ(sb.status, 0) << sb.err;
+  EXPECT_EQ(sa.err.find("não foi registrada"), std::string::npos) << sa.err;
+  EXPECT_EQ(sb.err.find("não foi registrada"), std::string::npos) << sb.err;
+
+  // Each job's labels, counted row by row in the history itself.
+  const fs::path consulta = a.pasta / "contagem.sql";
+  std::ofstream(consulta) << "SET HEADING OFF;\nSELECT COUNT(*) || ' ' || SUM(COPIAS) FROM ETIQUETA GROUP BY "
+                             "TRABALHO ORDER BY TRABALHO;\n";
+  const std::string cmd = "ISC_PASSWORD=" + Aspas(senha) + " isql-fb -q -user SYSDBA -i " +
+                          Aspas(consulta.string()) + " " +
+                          Aspas("127.0.0.1/" + Ambiente("ETQ_TESTE_FB_PORTA") + ":" + historico) +
+                          " > " + Aspas((a.pasta / "contagem.txt").string());
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::istringstream contagem(Ler(a.pasta / "contagem.txt"));
+  std::vector<std::string> totais;
+  for (std::string linha; contagem >> linha;) totais.push_back(linha);
+  // "18 carreiras..., 720 etiquetas; ..." from each job's summary.
+  const auto etiquetas = [](const std::string& resumo) {
+    const auto fim = resumo.find(" etiquetas");
+    return resumo.substr(resumo.rfind(' ', fim - 1) + 1, fim - resumo.rfind(' ', fim - 1) - 1);
+  };
+  ASSERT_EQ(totais.size(), 4u) << Ler(a.pasta / "contagem.txt");
+  EXPECT_EQ(etiquetas(sa.out), "720") << sa.out;
+  EXPECT_EQ(totais[1], etiquetas(sa.out));
+  EXPECT_EQ(totais[3], etiquetas(sb.out));
+  std::error_code ec;
+  fs::remove(historico, ec);
+}
