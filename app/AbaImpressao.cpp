@@ -1,5 +1,9 @@
 #include "AbaImpressao.h"
 
+#include <set>
+
+#include "UltimasImpressoes.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,6 +19,7 @@
 #include "DadosJanela.h"
 #include "GradeRegistros.h"
 #include "Listas.h"
+#include "ModeloGrade.h"
 #include "Teclado.h"
 
 namespace app {
@@ -179,11 +184,18 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
   ckQualquerParte = Controle<QCheckBox>(this, "ckQualquerParte", 295, 55, 280, 20);
   ckQualquerParte->setText("Em qualquer parte");
   ckQualquerParte->setToolTip(QString::fromUtf8("Encontra o texto em qualquer parte do campo, não só no início"));
+  ckNuncaImpressos = Controle<QCheckBox>(this, "ckNuncaImpressos", 295, 55, 280, 20);
+  ckNuncaImpressos->setText("Incluir os nunca impressos");
+  ckNuncaImpressos->setToolTip(QString::fromUtf8("Lista também os produtos que ainda não têm etiqueta impressa"));
+  ckNuncaImpressos->hide();
   edtdata = Controle<QLineEdit>(this, "edtdata", 295, 31, 58, 21);
   edtdata->setInputMask("99/99;_");
   edtdata->setAlignment(Qt::AlignCenter);
   btnAplicarFiltro = Controle<QPushButton>(this, "btnAplicarFiltro", 581, 29, 116, 24);
   btnAplicarFiltro->setText("Aplicar &Filtro");
+  btnUltimas = Controle<QPushButton>(this, "btnUltimas", 581, 55, 116, 24);
+  btnUltimas->setText(QString::fromUtf8("Ú&ltimas impressões"));
+  btnUltimas->setToolTip(QString::fromUtf8("As últimas impressões registradas; imprimir uma de novo"));
 
   GridProdClientes = new GradeRegistros(avisos_, this);
   GridProdClientes->setGeometry(7, 83, 689, 272);
@@ -242,12 +254,24 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
   btnPreVisualizar->setText(QString::fromUtf8("&Pré-visualizar impressão"));
 
   connect(btnAplicarFiltro, &QPushButton::clicked, this, aplicar);
+  connect(btnUltimas, &QPushButton::clicked, this, acao(&AbaImpressao::btnUltimasClick));
+  // Another list of changed prices: read again, after the question when ticks would go.
+  connect(ckNuncaImpressos, &QCheckBox::toggled, this, [this, aplicar](bool marcado) {
+    if (cbxTela->currentIndex() != telaProdutos || cbxFiltro->currentIndex() != kFiltroProdAlterados) return;
+    if (PodeDescartar("atualizar a lista")) {
+      aplicar();
+      return;
+    }
+    const QSignalBlocker bloqueio(ckNuncaImpressos);
+    ckNuncaImpressos->setChecked(!marcado);
+  });
   new EnterExecuta(edtfiltro, aplicar);
   new EnterExecuta(edtdata, aplicar);
 
   // Tab follows the screen: top to bottom, left to right; the grid's views and the free-text
   // lines share one place.
   QWidget* ordem[] = {cbxTela, cbxFiltro, edtfiltro, edtdata, btnAplicarFiltro, ckQualquerParte,
+                      ckNuncaImpressos, btnUltimas,
                       GridProdClientes->Visao(1), GridProdClientes->Visao(2), GridProdClientes->Visao(3),
                       edtCampo[0], edtCampo[1], edtCampo[2], edtCampo[3], edtCampo[4], eCopias, cbxEtq,
                       btnVisualizar, cbxCampos, cbxIgnorar, Button1, btnPreVisualizar};
@@ -258,6 +282,7 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
   using E = Esticamento;
   esticamento_.Adicionar(edtfiltro, E::CresceL);
   esticamento_.Adicionar(btnAplicarFiltro, E::MoveX);
+  esticamento_.Adicionar(btnUltimas, E::MoveX);
   esticamento_.Adicionar(GridProdClientes, E::CresceL | E::CresceA);
   esticamento_.Adicionar(GBoxEtqEdit, E::MeioX | E::MeioY);
   esticamento_.Adicionar(lblContagem, E::MoveY | E::CresceL);
@@ -407,6 +432,7 @@ void AbaImpressao::cbxTelaChange() {
     GridProdClientes->setEnabled(true);
     GridProdClientes->show();
     ckQualquerParte->show();
+    ckNuncaImpressos->hide();
     ParCopias(false);
     eCopias->clear();
     ParCampos(false);
@@ -433,6 +459,7 @@ void AbaImpressao::cbxTelaChange() {
     GBoxEtqEdit->show();
     GBoxEtqEdit->setEnabled(true);
     ckQualquerParte->hide();  // no search on this screen
+    ckNuncaImpressos->hide();
     GridProdClientes->setEnabled(false);
     GridProdClientes->hide();
     ParCopias(true);
@@ -458,8 +485,23 @@ void AbaImpressao::cbxFiltroChange() {
 
   const int tela = cbxTela->currentIndex();
   const int filtro = cbxFiltro->currentIndex();
+  const bool alterados = tela == telaProdutos && filtro == kFiltroProdAlterados;
+  ckNuncaImpressos->setVisible(alterados);
+  ckQualquerParte->setVisible(!alterados && tela != telaTexto);
   if (tela == telaProdutos) {
-    if (filtro == kFiltroProdTodos) {
+    if (filtro == kFiltroProdAlterados) {
+      // The whole list compared with the last labels at once; "Aplicar Filtro" compares again
+      // (after a change of prices in the ERP).
+      GridProdClientes->MostrarNivel(3, false);
+      GridProdClientes->MostrarNivel(1, true);
+      GridProdClientes->Desvincular(1);
+      edtdata->hide();
+      lblData->hide();
+      FiltroEditDesligado();
+      edtfiltro->clear();
+      btnAplicarFiltro->setEnabled(true);
+      btnAplicarFiltroClick();
+    } else if (filtro == kFiltroProdTodos) {
       GridProdClientes->MostrarNivel(3, false);
       GridProdClientes->MostrarNivel(1, true);
       GridProdClientes->Desvincular(1);
@@ -556,6 +598,7 @@ void AbaImpressao::Dados(int tela, int filtro) {
   try {
     const QString texto = labels::FiltroEmMaiusculas(tela, filtro) ? edtfiltro->text().toUpper()
                                                                    : edtfiltro->text();
+    dados_->IncluirNuncaImpressos(ckNuncaImpressos->isChecked());
     v = dados_->AplicarFiltro(tela, filtro, texto.toStdString(), TextoData(), ckQualquerParte->isChecked());
   } catch (...) {
     // The grid shows no rows after a failed apply: none of them would be what was asked for.
@@ -593,6 +636,47 @@ void AbaImpressao::cbxEtqChange() {
       PreencherInicio(f->colunas);
     }
   }
+}
+
+// ---- the print history ----
+
+void AbaImpressao::btnUltimasClick() {
+  if (!dados_) return;
+  UltimasImpressoes dialogo(dados_->UltimosTrabalhos(50), this);
+  if (dialogo.exec() != QDialog::Accepted || !dialogo.Escolhido()) return;
+  const data::TrabalhoRegistrado trabalho = *dialogo.Escolhido();
+  const auto produtos = dados_->ProdutosDoTrabalho(trabalho.id);
+  if (produtos.empty()) {
+    avisos_.Mensagem("Esta impressão não tem etiquetas de produtos registradas: nada a imprimir de novo.");
+    return;
+  }
+  if (!PodeDescartar("imprimir de novo")) return;
+  ImprimirDeNovo(trabalho, produtos);
+}
+
+void AbaImpressao::ImprimirDeNovo(const data::TrabalhoRegistrado& trabalho,
+                                  const std::vector<std::int32_t>& produtos) {
+  // As the clerk would: products, the job's format, " Todos"; then only its products ticked.
+  cbxTela->setCurrentIndex(telaProdutos);
+  cbxTelaChange();
+  for (int i = 0; i < cbxEtq->count(); ++i)
+    if (cbxEtq->itemText(i).trimmed() == QString::fromStdString(trabalho.dados.formato)) {
+      cbxEtq->setCurrentIndex(i);
+      cbxEtqChange();
+      break;
+    }
+  cbxFiltro->setCurrentIndex(kFiltroProdTodos);
+  cbxFiltroChange();
+  FonteGrade* fonte = GridProdClientes->Modelo(1)->Fonte();
+  if (fonte == nullptr) return;
+  const int cod = fonte->Coluna("COD");
+  const std::set<std::int32_t> lista(produtos.begin(), produtos.end());
+  for (std::size_t l = 0; l < fonte->Linhas(); ++l)
+    fonte->Marcar(l, cod >= 0 && !fonte->Nulo(l, cod) &&
+                         lista.count(static_cast<std::int32_t>(fonte->Numero(l, cod))) > 0);
+  GridProdClientes->Recarregar();
+  emit leituraNova();
+  Focar(Button1);
 }
 
 // ---- the last job's choices ----

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Controles.h"
+#include "data/Historico.h"
 #include "UltimoTrabalho.h"
 
 class QCheckBox;
@@ -38,6 +39,10 @@ public:
   void cbxFiltroChange();
   void btnAplicarFiltroClick();
   void cbxEtqChange();
+  // "Últimas impressões": the last jobs; "Imprimir de novo" ticks a job's products on the list
+  // of all of them, with its format chosen, ready for "Imprimir".
+  void btnUltimasClick();
+  void ImprimirDeNovo(const data::TrabalhoRegistrado& trabalho, const std::vector<std::int32_t>& produtos);
 
   // The choices as they stand, and the way back to them at start-up: each selector chosen as the
   // user would, in an order that lets the rules leave them chosen. Copies come back at the first
@@ -67,7 +72,9 @@ public:
   QLabel* Label10; QComboBox* cbxFiltro;
   QLabel* lblData; QLineEdit* edtfiltro; QLineEdit* edtdata;
   QCheckBox* ckQualquerParte;
+  QCheckBox* ckNuncaImpressos;  // "Preço alterado" only, in the place of ckQualquerParte
   QPushButton* btnAplicarFiltro;
+  QPushButton* btnUltimas;      // "Últimas impressões"
   GradeRegistros* GridProdClientes;
   QLabel* lblContagem;  // under the grid: records, ticks, labels and rows of the job
   QGroupBox* GBoxEtqEdit;

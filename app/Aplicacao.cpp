@@ -17,7 +17,7 @@ bool AplicacaoQt::notify(QObject* alvo, QEvent* evento) {
 
 Aplicacao::Aplicacao(Avisos& avisos, std::filesystem::path pasta, std::filesystem::path arquivoConfiguracao)
     : Aplicacao(avisos, std::vector<std::filesystem::path>{pasta},
-                Ambiente{pasta, std::move(arquivoConfiguracao)}) {}
+                Ambiente{pasta, std::move(arquivoConfiguracao), "etq.txt", {}, pasta}) {}
 
 namespace {
 
@@ -27,7 +27,7 @@ Ambiente AmbienteInstalado(const std::filesystem::path& executavel, const settin
   Ambiente a{settings::PastaRecursos(locais),
              settings::ArquivoConfiguracao(locais,
                                            settings::CaminhoConfiguracao(executavel).filename().string()),
-             settings::ArquivoLog(locais, {}, &aviso), settings::ArquivoLogReserva(locais)};
+             settings::ArquivoLog(locais, {}, &aviso), settings::ArquivoLogReserva(locais), locais.dados};
   if (!aviso.empty()) std::fprintf(stderr, "morvek-etiquetas: %s\n", aviso.c_str());
   return a;
 }
@@ -40,9 +40,13 @@ Aplicacao::Aplicacao(Avisos& avisos, const std::filesystem::path& executavel, co
 Aplicacao::Aplicacao(Avisos& avisos, std::vector<std::filesystem::path> pastasConexao, Ambiente ambiente)
     : avisos_(avisos),
       ambiente_(std::move(ambiente)),
-      Dm(std::move(pastasConexao)),
+      Dm(pastasConexao),
       Dm_Etiquetas(Dm),
-      dados_(Dm_Etiquetas) {}
+      dados_(Dm_Etiquetas, ambiente_.pastaHistorico.empty()
+                               ? std::function<std::unique_ptr<data::ConexaoFirebird>()>()
+                               : [pastas = pastasConexao, pasta = ambiente_.pastaHistorico] {
+                                   return data::ConexaoDoHistorico(pastas, pasta);
+                                 }) {}
 
 Aplicacao::~Aplicacao() {
   F_EtqVisualizacao.reset();

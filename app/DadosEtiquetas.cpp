@@ -63,9 +63,35 @@ void FonteGradeSql::DefinirTexto(std::size_t linha, int coluna, const std::strin
   f_.DefinirTexto(linha, Col(coluna), tamanho > 0 ? Cortar(valor, tamanho) : valor);
 }
 
-DadosEtiquetas::DadosEtiquetas(data::TDm_Etiquetas& dm) : dm_(dm) {
+DadosEtiquetas::DadosEtiquetas(data::TDm_Etiquetas& dm,
+                               std::function<std::unique_ptr<data::ConexaoFirebird>()> historico)
+    : dm_(dm), historico_(std::move(historico)) {
   for (const auto& d : data::kDefinicoes)
     grades_[static_cast<std::size_t>(d.cds)] = std::make_unique<FonteGradeSql>(dm_.Cds(d.cds));
+  if (historico_) dm_.SetHistorico([this] { return Leitura().Ultimas(); });
+}
+
+data::Historico& DadosEtiquetas::Leitura() {
+  if (!historico_) throw data::EBancoDados("O histórico de impressões não está disponível.");
+  if (!lido_) {
+    leitura_ = historico_();
+    lido_ = std::make_unique<data::Historico>(*leitura_);
+  }
+  // Made or upgraded at the first use; after a failure, tried again at the next.
+  lido_->Preparar();
+  return *lido_;
+}
+
+std::unique_ptr<data::ConexaoFirebird> DadosEtiquetas::ConexaoHistorico() {
+  return historico_ ? historico_() : nullptr;
+}
+
+std::vector<data::TrabalhoRegistrado> DadosEtiquetas::UltimosTrabalhos(int quantos) {
+  return Leitura().UltimosTrabalhos(quantos);
+}
+
+std::vector<std::int32_t> DadosEtiquetas::ProdutosDoTrabalho(std::int64_t trabalho) {
+  return Leitura().ProdutosDoTrabalho(trabalho);
 }
 
 VinculoGrade DadosEtiquetas::Converter(const data::Vinculo& v) {

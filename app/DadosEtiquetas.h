@@ -3,6 +3,7 @@
 // the data half of the filter actions.
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "DadosJanela.h"
@@ -41,13 +42,19 @@ private:
 
 class DadosEtiquetas final : public DadosJanela {
 public:
-  explicit DadosEtiquetas(data::TDm_Etiquetas& dm);
+  // `historico` makes a connection to the print history each time one is needed (null: none).
+  explicit DadosEtiquetas(data::TDm_Etiquetas& dm,
+                          std::function<std::unique_ptr<data::ConexaoFirebird>()> historico = {});
 
   VinculoGrade AplicarFiltro(int tela, int filtro, const std::string& textoFiltro,
                              const std::string& textoData, bool qualquerParte) override;
   VinculoGrade LerTodos(int tela) override;
   labels::ProvedorFontes& Provedor() override { return dm_; }
   void Desmarcar(labels::IdFonte fonte, const std::vector<int>& posicoes) override;
+  std::unique_ptr<data::ConexaoFirebird> ConexaoHistorico() override;
+  void IncluirNuncaImpressos(bool incluir) override { dm_.SetIncluirNuncaImpressos(incluir); }
+  std::vector<data::TrabalhoRegistrado> UltimosTrabalhos(int quantos) override;
+  std::vector<std::int32_t> ProdutosDoTrabalho(std::int64_t trabalho) override;
 
   // The grid side of one source.
   FonteGrade& Grade(data::Cds cds) { return *grades_[static_cast<std::size_t>(cds)]; }
@@ -55,7 +62,13 @@ public:
 private:
   VinculoGrade Converter(const data::Vinculo& v);
 
+  // The history as the window reads it (the list of changed prices, the last jobs).
+  data::Historico& Leitura();
+
   data::TDm_Etiquetas& dm_;
+  std::function<std::unique_ptr<data::ConexaoFirebird>()> historico_;
+  std::unique_ptr<data::ConexaoFirebird> leitura_;
+  std::unique_ptr<data::Historico> lido_;
   std::array<std::unique_ptr<FonteGradeSql>, std::size(data::kDefinicoes)> grades_;
 };
 

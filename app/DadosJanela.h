@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/Historico.h"
 #include "labels/FonteRegistros.h"
 
 namespace app {
@@ -68,6 +70,20 @@ public:
   virtual labels::ProvedorFontes& Provedor() = 0;
   // Unticks records of a source by their position in the job's walk (the rows as shown).
   virtual void Desmarcar(labels::IdFonte fonte, const std::vector<int>& posicoes) = 0;
+
+  // The print history. A connection of its own for one job's record; null: jobs go unrecorded.
+  virtual std::unique_ptr<data::ConexaoFirebird> ConexaoHistorico() { return nullptr; }
+  // "Preço alterado" also lists the products never printed.
+  virtual void IncluirNuncaImpressos(bool incluir) { (void)incluir; }
+  // The last jobs, newest first, and the products of one; throw with the message the clerk sees.
+  virtual std::vector<data::TrabalhoRegistrado> UltimosTrabalhos(int quantos) {
+    (void)quantos;
+    return {};
+  }
+  virtual std::vector<std::int32_t> ProdutosDoTrabalho(std::int64_t trabalho) {
+    (void)trabalho;
+    return {};
+  }
 };
 
 }  // namespace app

@@ -141,10 +141,28 @@ void GradeRegistros::Atualizar() {
 void GradeRegistros::Vincular(int vista, FonteGrade* fonte) {
   if (vista < 1 || vista > 3) return;
   modelos_[Idx(vista)]->Vincular(fonte);
+  OcultarAusentes(vista);
 }
 
 void GradeRegistros::Recarregar() {
   for (auto* m : modelos_) m->Recarregar();
+  for (int n = 1; n <= 3; ++n) OcultarAusentes(n);
+}
+
+void GradeRegistros::OcultarAusentes(int n) {
+  // Some columns belong to one reading only (what the last label said, in "Preço alterado").
+  const ModeloGrade* m = modelos_[Idx(n)];
+  const FonteGrade* f = m->Fonte();
+  bool mudou = false;
+  const auto colunas = m->Colunas();
+  for (std::size_t c = 0; c < colunas.size(); ++c) {
+    const bool ocultar = f != nullptr && f->Ativa() && f->Coluna(colunas[c].campo) < 0;
+    if (visoes_[Idx(n)]->isColumnHidden(static_cast<int>(c)) != ocultar) {
+      visoes_[Idx(n)]->setColumnHidden(static_cast<int>(c), ocultar);
+      mudou = true;
+    }
+  }
+  if (mudou) AjustarColunas();
 }
 
 void GradeRegistros::InserirRegistro() {
@@ -228,16 +246,19 @@ void GradeRegistros::AjustarColunas() {
     // What each column's texts on screen take (a code, a CEP, a name), never less than its
     // title and at most three times its designed width: short columns are not cut while the
     // long ones (address, complement) have room to give.
-    const std::vector<int> desenho = LargurasDeDesenho(v);
+    std::vector<int> desenho = LargurasDeDesenho(v);
     const auto n = desenho.size();
     std::vector<int> minimo(n);
     const QFontMetrics fm(v->horizontalHeader()->font());
     for (std::size_t i = 0; i < n; ++i)
       minimo[i] = fm.horizontalAdvance(v->model()->headerData(static_cast<int>(i), Qt::Horizontal).toString()) + 16;
+    // A column the source does not have takes no room.
+    for (std::size_t i = 0; i < n; ++i)
+      if (v->isColumnHidden(static_cast<int>(i))) desenho[i] = minimo[i] = 0;
     std::vector<int> w(n);
     int soma = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      const int texto = static_cast<const QAbstractItemView*>(v)->sizeHintForColumn(static_cast<int>(i));
+      const int texto = desenho[i] == 0 ? 0 : static_cast<const QAbstractItemView*>(v)->sizeHintForColumn(static_cast<int>(i));
       w[i] = std::max(minimo[i], std::min(texto, 3 * desenho[i]));
       soma += w[i];
     }

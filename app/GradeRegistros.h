@@ -60,6 +60,7 @@ protected:
 private:
   static std::size_t Idx(int n) { return static_cast<std::size_t>(n - 1); }
   void Atualizar();
+  void OcultarAusentes(int n);
 
   Avisos& avisos_;
   std::array<QTableView*, 3> visoes_{};

@@ -13,7 +13,7 @@ using Lista = std::span<const char* const>;
 inline constexpr const char* kTelas[] = {" Produtos", " Clientes", " Texto livre"};
 
 inline constexpr const char* kFiltrosProdutos[] = {
-    " Código", " Nota", " Descrição", " Cód. de Barras", " Fornecedor", " Todos"};
+    " Código", " Nota", " Descrição", " Cód. de Barras", " Fornecedor", " Todos", " Preço alterado"};
 inline constexpr const char* kFiltrosClientes[] = {
     " Código", " Data de Cadastro", " Data de nascimento", " Nome", " Todos"};
 
@@ -32,6 +32,7 @@ using labels::telaClientes;
 using labels::telaTexto;
 using labels::kFiltroProdNota;
 using labels::kFiltroProdTodos;
+using labels::kFiltroProdAlterados;
 using labels::kFiltroCliCodigo;
 using labels::kFiltroCliDataCadastro;
 using labels::kFiltroCliNascimento;

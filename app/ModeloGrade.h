@@ -25,7 +25,9 @@ inline constexpr ColunaVisao kVisaoProdutos[] = {
     {"Add.", kCampoMarca, 34},       {"Código", "COD", 87},
     {"Referência", "REFERENCIA", 0}, {"Produto", "PRODUTO_NOME", 308},
     {"Preço", "PRECO", 136},         {"Código de Barras", "CODIGO_BARRA", 121},
-    {"Fornecedor", "FORNECEDOR", 285}};
+    {"Fornecedor", "FORNECEDOR", 285},
+    // Only in "Preço alterado": what the shelf label says, and since when.
+    {"Etiqueta impressa", "ETIQUETA", 320}, {"Impressa em", "IMPRESSA_EM", 110}};
 
 inline constexpr ColunaVisao kVisaoClientes[] = {
     {"Add.", kCampoMarca, 34},        {"Código", "ENT_ID", 87},     {"Nome", "NOME", 294},

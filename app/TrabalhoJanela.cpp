@@ -72,14 +72,20 @@ ExecucaoTrabalho::ExecucaoTrabalho(const labels::EntradasTrabalho& janela,
                                    const settings::Configuracao& configuracao,
                                    labels::ProvedorFontes& fontes, etq::TMvkETQ& etq,
                                    std::function<void(const labels::ResumoTrabalho&)> aoImprimir,
-                                   std::function<void()> aoTerminar)
+                                   std::function<void()> aoTerminar,
+                                   std::unique_ptr<data::ConexaoFirebird> historico,
+                                   data::DadosTrabalho dados)
     : entradas_(janela, configuracao, etq),
       fontes_(fontes),
       etq_(etq),
       pausa_(configuracao.pausa),
       aoImprimir_(std::move(aoImprimir)),
       aoTerminar_(std::move(aoTerminar)),
-      trabalho_(entradas_, fontes_, etq_, [this](int) { Pausar(pausa_); }, this) {
+      gravador_(historico ? std::make_unique<data::GravadorHistorico>(std::move(historico), std::move(dados),
+                                                                       static_cast<labels::AcompanhamentoTrabalho*>(this))
+                          : nullptr),
+      trabalho_(entradas_, fontes_, etq_, [this](int) { Pausar(pausa_); },
+                gravador_ ? static_cast<labels::AcompanhamentoTrabalho*>(gravador_.get()) : this) {
   thread_ = std::thread([this] { Rodar(); });
 }
 
@@ -104,6 +110,17 @@ void ExecucaoTrabalho::Rodar() noexcept {
   }
   etq_.SetCancelamento(nullptr);
   resumo_ = trabalho_.Resumo();
+  // Written before the window reads the sources again: a list of changed prices read then
+  // must not show what this job just printed.
+  if (gravador_) {
+    try {
+      falhaHistorico_ = gravador_->Terminar(erro_.empty()                ? data::SituacaoTrabalho::Concluido
+                                            : cancelamento_.Pedido() ? data::SituacaoTrabalho::Cancelado
+                                                                     : data::SituacaoTrabalho::Falhou);
+    } catch (const std::exception& e) {
+      falhaHistorico_ = e.what();
+    }
+  }
   try {
     if (aoTerminar_) aoTerminar_();
   } catch (...) {

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "data/GravadorHistorico.h"
 #include "etq/Cancelamento.h"
 #include "etq/MvkETQ.h"
 #include "labels/FonteRegistros.h"
@@ -78,11 +79,14 @@ private:
 class ExecucaoTrabalho final : private labels::AcompanhamentoTrabalho {
 public:
   // `aoImprimir` after every row that reached the port and `aoTerminar` once at the end, both
-  // on the job's thread: they only hand over to the window's thread.
+  // on the job's thread: they only hand over to the window's thread. With `historico`, every row
+  // that reaches the port is recorded there as `dados`' job.
   ExecucaoTrabalho(const labels::EntradasTrabalho& janela, const settings::Configuracao& configuracao,
                    labels::ProvedorFontes& fontes, etq::TMvkETQ& etq,
                    std::function<void(const labels::ResumoTrabalho&)> aoImprimir,
-                   std::function<void()> aoTerminar);
+                   std::function<void()> aoTerminar,
+                   std::unique_ptr<data::ConexaoFirebird> historico = nullptr,
+                   data::DadosTrabalho dados = {});
   // Asks the job to stop and waits for it.
   ~ExecucaoTrabalho() override;
   ExecucaoTrabalho(const ExecucaoTrabalho&) = delete;
@@ -96,6 +100,8 @@ public:
   void Aguardar();
   const labels::ResumoTrabalho& Resumo() const { return resumo_; }
   const std::string& Erro() const { return erro_; }  // empty when the job ran to its end
+  // Why the print history did not get this job; empty when it did (or there is none).
+  const std::string& FalhaHistorico() const { return falhaHistorico_; }
   // Positions (in the walk) of the ticked records whose labels all reached the port.
   const std::vector<int>& Concluidos() const { return concluidos_; }
   const FontesAdiadas& Fontes() const { return fontes_; }
@@ -115,9 +121,12 @@ private:
   std::function<void(const labels::ResumoTrabalho&)> aoImprimir_;
   std::function<void()> aoTerminar_;
   etq::Cancelamento cancelamento_;
+  // Before the job, which follows through it.
+  std::unique_ptr<data::GravadorHistorico> gravador_;
   labels::TrabalhoEtiquetas trabalho_;
   labels::ResumoTrabalho resumo_;
   std::string erro_;
+  std::string falhaHistorico_;
   std::vector<int> concluidos_;
   std::thread thread_;
 };

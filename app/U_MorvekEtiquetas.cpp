@@ -541,7 +541,9 @@ void TF_MorvekEtiquetas::IniciarTrabalho(const labels::ResumoTrabalho& previsto,
       [this] {
         QMetaObject::invokeMethod(this, [this] { Executar(avisos_, [this] { TerminarTrabalho(); }); },
                                   Qt::QueuedConnection);
-      });
+      },
+      dados_->ConexaoHistorico(),
+      data::DadosDesteTrabalho(IndiceTela(), IndiceFiltro(), IndiceEtq(), configuracao.modelo));
 }
 
 void TF_MorvekEtiquetas::btnCancelarClick() {
@@ -590,6 +592,8 @@ void TF_MorvekEtiquetas::TerminarTrabalho() {
                 erro.empty() ? "#1B6E20" : r.cancelado ? "#8A5A00" : "#B00020");
   if (!erro.empty() && !r.cancelado) avisos_.Erro(erro);
   if (!erroDaLeitura.empty()) avisos_.Erro(erroDaLeitura);
+  if (!execucao->FalhaHistorico().empty())
+    avisos_.Mensagem(data::AvisoSemHistorico(execucao->FalhaHistorico()));
   FocoVisivel();
   if (fecharAoTerminar_) close();
 }

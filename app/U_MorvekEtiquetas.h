@@ -41,6 +41,9 @@ struct Ambiente {
   std::filesystem::path arquivoConfiguracao;
   std::filesystem::path arquivoLog = "etq.txt";
   std::filesystem::path arquivoLogReserva{};
+  // Where the print history's own file is made when the connection file names no shared one;
+  // empty: jobs are not recorded.
+  std::filesystem::path pastaHistorico{};
 };
 
 class TF_MorvekEtiquetas final : public QWidget, public labels::EntradasTrabalho {

@@ -313,22 +313,6 @@ std::unique_ptr<data::ConexaoFirebird> ConexaoHistorico(const fs::path& pasta, c
   return c;
 }
 
-// A list item's text without the blank every item begins with.
-std::string SemBrancoInicial(std::string_view item) {
-  const auto i = item.find_first_not_of(' ');
-  return std::string(i == std::string_view::npos ? std::string_view() : item.substr(i));
-}
-
-std::string SituacaoLegivel(const data::AndamentoTrabalho& a) {
-  switch (a.situacao) {
-    case data::SituacaoTrabalho::Concluido: return "impresso";
-    case data::SituacaoTrabalho::Cancelado: return "cancelado após " + Plural(a.carreiras, "carreira", "carreiras");
-    case data::SituacaoTrabalho::Falhou: return "com erro após " + Plural(a.carreiras, "carreira", "carreiras");
-    case data::SituacaoTrabalho::EmCurso: break;
-  }
-  return "não terminado";
-}
-
 // historico: the last jobs, newest first, one tab-separated line each.
 int ListarHistorico(data::ConexaoFirebird& conexao, const Opcoes& o, std::ostream& saida) {
   data::Historico h(conexao);
@@ -341,7 +325,7 @@ int ListarHistorico(data::ConexaoFirebird& conexao, const Opcoes& o, std::ostrea
           << CampoDaLinha(t.dados.pc) << '\t' << tela << '\t' << CampoDaLinha(t.dados.filtro) << '\t'
           << CampoDaLinha(t.dados.formato) << '\t' << CampoDaLinha(t.dados.impressora) << '\t'
           << t.andamento.registros << '\t' << t.andamento.etiquetas << '\t'
-          << SituacaoLegivel(t.andamento) << '\n';
+          << data::TextoSituacao(t.andamento) << '\n';
   }
   return 0;
 }
@@ -360,15 +344,8 @@ int ImprimirTrabalho(Entradas& entradas, data::TDm_Etiquetas& dm, etq::TMvkETQ& 
   const bool texto = *o.tela == Tela::Texto;
   FontesObservadas observadas(dm);
   Parada parada(pedido);
-  const int tela = static_cast<int>(*o.tela);
-  const labels::Formato* formato = labels::FormatoDaTela(tela, o.formato);
-  data::DadosTrabalho dados{platform::NomeDoUsuario(), "", tela,
-                            std::string(labels::NomeDoFiltro(tela, o.filtro.value_or(-1))),
-                            formato != nullptr ? SemBrancoInicial(formato->nome) : "",
-                            cfg.modelo >= 0 && cfg.modelo < static_cast<int>(std::size(settings::kModelos))
-                                ? std::string(settings::kModelos[static_cast<std::size_t>(cfg.modelo)])
-                                : ""};
-  if (const auto m = platform::LerEstaMaquina(); !m.nomes.empty()) dados.pc = m.nomes.front();
+  data::DadosTrabalho dados =
+      data::DadosDesteTrabalho(static_cast<int>(*o.tela), o.filtro.value_or(-1), o.formato, cfg.modelo);
   // Every row that reaches the port goes into the history as well, from a thread of its own.
   data::GravadorHistorico gravador(std::move(historico), std::move(dados), &parada);
   labels::ProvedorFontes& fontes = gravador.Fontes(observadas);

@@ -7,7 +7,10 @@
 #include <thread>
 
 #include "etq/CodePage.h"
+#include "labels/Formatos.h"
+#include "platform/EstaMaquina.h"
 #include "platform/HoraLocal.h"
+#include "settings/Configuracao.h"
 #include "settings/IniFile.h"
 
 namespace data {
@@ -105,6 +108,21 @@ std::unique_ptr<ConexaoFirebird> ConexaoDoHistorico(const std::vector<fs::path>&
   return c;
 }
 
+DadosTrabalho DadosDesteTrabalho(int tela, int filtro, int formato, int modelo) {
+  DadosTrabalho d;
+  d.usuario = platform::NomeDoUsuario();
+  if (const auto m = platform::LerEstaMaquina(); !m.nomes.empty()) d.pc = m.nomes.front();
+  d.tela = tela;
+  d.filtro = std::string(labels::NomeDoFiltro(tela, filtro));
+  if (const labels::Formato* f = labels::FormatoDaTela(tela, formato)) {
+    const auto i = f->nome.find_first_not_of(' ');  // every list item begins with a blank
+    d.formato = std::string(i == std::string_view::npos ? std::string_view() : f->nome.substr(i));
+  }
+  if (modelo >= 0 && modelo < static_cast<int>(std::size(settings::kModelos)))
+    d.impressora = std::string(settings::kModelos[static_cast<std::size_t>(modelo)]);
+  return d;
+}
+
 void UltimasEtiquetas::Acrescentar(UltimaEtiqueta e) {
   const auto i = static_cast<std::uint32_t>(etiquetas_.size());
   auto [p, nova] = primeira_.try_emplace(e.produto, i);
@@ -130,6 +148,17 @@ const UltimaEtiqueta* UltimasEtiquetas::MaisRecente(std::int32_t produto) const 
   for (std::uint32_t i = p == primeira_.end() ? kNenhuma : p->second; i != kNenhuma; i = proxima_[i])
     if (r == nullptr || etiquetas_[i].quando > r->quando) r = &etiquetas_[i];
   return r;
+}
+
+std::string TextoSituacao(const AndamentoTrabalho& a) {
+  const std::string carreiras = std::to_string(a.carreiras) + (a.carreiras == 1 ? " carreira" : " carreiras");
+  switch (a.situacao) {
+    case SituacaoTrabalho::Concluido: return "impresso";
+    case SituacaoTrabalho::Cancelado: return "cancelado após " + carreiras;
+    case SituacaoTrabalho::Falhou: return "com erro após " + carreiras;
+    case SituacaoTrabalho::EmCurso: break;
+  }
+  return "não terminado";
 }
 
 std::string DataHora(std::string_view s) {

@@ -63,6 +63,10 @@ struct AndamentoTrabalho {
   SituacaoTrabalho situacao = SituacaoTrabalho::EmCurso;
 };
 
+// This job's data as both front ends record it: the user and PC running it, the screen's and
+// format's names and the printer model's (indexes as the job reads them; -1 for none).
+DadosTrabalho DadosDesteTrabalho(int tela, int filtro, int formato, int modelo);
+
 struct TrabalhoRegistrado {
   std::int64_t id = 0;
   std::string inicio;  // "dd/mm/aaaa hh:mm"
@@ -93,6 +97,9 @@ private:
   std::vector<std::uint32_t> proxima_;  // the next label of the same product, or npos
   std::unordered_map<std::int32_t, std::uint32_t> primeira_;
 };
+
+// How a job ended, as the clerk reads it: "impresso", "cancelado após 3 carreiras".
+std::string TextoSituacao(const AndamentoTrabalho& a);
 
 // "R$ 12,50 · 7891234567890 · ARROZ TIPO 1": what a last label says, for a column.
 std::string TextoDaEtiqueta(const UltimaEtiqueta& e);
