@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStyle>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "Controles.h"
 #include "Teclado.h"
 #include "etq/MvkDevice.h"
+#include "platform/PortasDoComputador.h"
 
 namespace app {
 
@@ -77,6 +79,20 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
   eTemperatura->setText(settings::Padroes(-1).temperatura);
   FiltroDigitos::Instalar(eTemperatura);
 
+  // What the two numbers mean and what they may be, under them: the refusals on save say the same.
+  const auto faixa = [this](const char* nome, const char* texto, QWidget* campo) {
+    QLabel* l = Rotulo(GBoxConfig, nome, texto, campo->x(), campo->y() + campo->height() + 1);
+    l->setStyleSheet("color: #555555;");
+    l->setToolTip(campo->toolTip());
+    return l;
+  };
+  eAvanco->setToolTip(QString::fromUtf8(
+      "Onde a etiqueta para depois de impressa, em décimos de milímetro (600 = 60 mm); de 0 a 779."));
+  eTemperatura->setToolTip(QString::fromUtf8(
+      "O calor da cabeça de impressão, de 0 a 20 (0: o da impressora). Aumente se a impressão sai fraca."));
+  lblAvancoFaixa = faixa("lblAvancoFaixa", "0 a 779, em 0,1 mm", eAvanco);
+  lblTemperaturaFaixa = faixa("lblTemperaturaFaixa", "0 a 20 (nível)", eTemperatura);
+
   ckMemoria = Controle<QCheckBox>(GBoxConfig, "ckMemoria", 282, 188, 222, 19);
   ckMemoria->setText(QString::fromUtf8("Limpar Memória"));
   ckMemoria->setChecked(settings::Padroes(-1).limparMemoria);
@@ -104,25 +120,27 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
   connect(btnSalvarConfig, &QPushButton::clicked, this,
           [this] { Executar(avisos_, [this] { btnSalvarConfigClick(); }); });
 
-  setTabOrder(cbPorta, cbxImpressora);
-  setTabOrder(cbxImpressora, eAvanco);
-  setTabOrder(eAvanco, cbDPI);
-  setTabOrder(cbDPI, eTemperatura);
-  setTabOrder(eTemperatura, ckMemoria);
-  setTabOrder(ckMemoria, ePausa);
-  setTabOrder(ePausa, ckContinuar);
-  setTabOrder(ckContinuar, btnSalvarConfig);
+  // Down the left column, then down the right one, then the save button.
+  QWidget* ordem[] = {cbPorta, cbxImpressora, eAvanco, eTemperatura, ePausa,
+                      cbDPI,   ckMemoria,     ckContinuar, btnSalvarConfig};
+  for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 
   esticamento_.Adicionar(GBoxConfig, Esticamento::MeioX | Esticamento::MeioY);
   esticamento_.Adicionar(btnSalvarConfig, Esticamento::MeioX | Esticamento::MeioY);
 }
 
-void AbaConfiguracao::ListarPortas(const std::filesystem::path& pastaUsb) {
+void AbaConfiguracao::ListarPortas(const std::filesystem::path& pastaUsb, const std::filesystem::path& raiz) {
   const QString texto = cbPorta->currentText();
   const QSignalBlocker bloqueio(cbPorta);
   cbPorta->clear();
-  for (const char* p : {"LPT1", "LPT2"}) cbPorta->addItem(p);
-  for (const auto& com : etq::PortasSeriais()) cbPorta->addItem(QString::fromStdString(com));
+  const platform::PortasDoComputador locais = platform::PortasSeriaisEParalelas(raiz);
+  for (const auto& lpt : locais.paralelas) cbPorta->addItem(QString::fromStdString(lpt));
+  for (const auto& com : locais.seriais) cbPorta->addItem(QString::fromStdString(com));
+  // Said, so that no one looks for COM1 on a computer without one; it cannot be chosen.
+  if (locais.paralelas.empty() && locais.seriais.empty()) {
+    cbPorta->addItem(QString::fromUtf8(kSemPortasLocais));
+    if (auto* m = qobject_cast<QStandardItemModel*>(cbPorta->model())) m->item(cbPorta->count() - 1)->setEnabled(false);
+  }
   // The USB printers plugged in now, then the print queues of this machine, by name.
   for (const auto& u : PortasUsb(pastaUsb)) cbPorta->addItem(QString::fromStdString(u));
   for (const auto& fila : etq::FilasDeImpressao()) cbPorta->addItem(QString::fromStdString(fila));
