@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextEdit>
 
 #include <cstdio>
 
@@ -24,10 +25,34 @@ bool Parando(const std::string& texto) {
 }
 }  // namespace
 
-// "OK" is the one standard button these boxes show, and it reads the same in Portuguese.
+std::unique_ptr<QMessageBox> CaixaDeErro(const std::string& texto, QWidget* pai) {
+  const std::size_t fim = texto.find('\n');
+  auto caixa = std::make_unique<QMessageBox>(QMessageBox::Critical, Titulo(), Texto(texto.substr(0, fim)),
+                                             QMessageBox::Ok, pai);
+  // "OK" reads the same in Portuguese; the details button is Qt's, named here in Portuguese.
+  if (fim == std::string::npos) return caixa;
+  caixa->setDetailedText(Texto(texto.substr(fim + 1)));
+  for (QAbstractButton* b : caixa->buttons()) {
+    if (caixa->buttonRole(b) != QMessageBox::ActionRole) continue;
+    b->setText(QStringLiteral("&Detalhes"));
+    // The box names the button again on each click, after this handler: the name waits a turn.
+    QObject::connect(b, &QAbstractButton::clicked, b, [b, caixa = caixa.get()] {
+      QMetaObject::invokeMethod(
+          b,
+          [b, caixa] {
+            const auto* detalhes = caixa->findChild<QTextEdit*>();
+            b->setText(detalhes && detalhes->isVisible() ? QStringLiteral("Ocultar &detalhes")
+                                                         : QStringLiteral("&Detalhes"));
+          },
+          Qt::QueuedConnection);
+    });
+  }
+  return caixa;
+}
+
 void AvisosCaixa::Erro(const std::string& texto) {
   if (Parando(texto)) return;
-  QMessageBox::critical(QApplication::activeWindow(), Titulo(), Texto(texto));
+  CaixaDeErro(texto, QApplication::activeWindow())->exec();
 }
 
 void AvisosCaixa::Mensagem(const std::string& texto) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "DadosJanela.h"
@@ -84,6 +85,7 @@ public:
 private:
   int ColunaFonte(int colunaVisao) const;
   bool EhMarca(int colunaVisao) const;
+  std::string Titulo(int colunaVisao) const;
 
   std::span<const ColunaVisao> colunas_;
   FonteGrade* fonte_ = nullptr;

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -541,6 +542,42 @@ private slots:
     const QStringList botoes = cancelar ? QStringList{"Cancelar", nao, "Sim"} : QStringList{nao, "Sim"};
     QCOMPARE(textos, botoes);
     QCOMPARE(padrao, cancelar ? QString("Cancelar") : nao);
+  }
+
+  // A real error box: the first line is the message, the rest waits behind "Detalhes"; a
+  // message of one line has no such button.
+  void caixaDeErroComDetalhes() {
+    QString texto, detalhes, botao, depois;
+    bool visiveis = false;
+    QTimer respondedor;
+    respondedor.setInterval(20);
+    connect(&respondedor, &QTimer::timeout, this, [&] {
+      auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!caixa || !caixa->isVisible()) return;
+      respondedor.stop();
+      texto = caixa->text();
+      detalhes = caixa->detailedText();
+      for (QAbstractButton* b : caixa->buttons())
+        if (caixa->buttonRole(b) == QMessageBox::ActionRole) {
+          botao = b->text();
+          b->click();
+          QCoreApplication::processEvents();
+          depois = b->text();
+          visiveis = caixa->findChild<QTextEdit*>()->isVisible();
+        }
+      QTest::keyClick(caixa, Qt::Key_Return);
+    });
+    respondedor.start();
+    AvisosCaixa().Erro("O banco de dados 'x.fdb' não existe: confira o caminho.\nI/O error during \"open\"\nNo such file");
+    QCOMPARE(texto, QString::fromUtf8("O banco de dados 'x.fdb' não existe: confira o caminho."));
+    QCOMPARE(detalhes, QString("I/O error during \"open\"\nNo such file"));
+    QCOMPARE(botao, QString("&Detalhes"));
+    QCOMPARE(depois, QString("Ocultar &detalhes"));
+    QVERIFY(visiveis);
+
+    const auto caixa = CaixaDeErro("Sem permissão para abrir a porta.", nullptr);
+    QCOMPARE(caixa->detailedText(), QString());
+    QCOMPARE(caixa->buttons().size(), 1);
   }
 };
 
