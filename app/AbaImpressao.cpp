@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 #include "Avisos.h"
 #include "Controles.h"
 #include "DadosJanela.h"
@@ -464,7 +466,7 @@ void AbaImpressao::cbxFiltroChange() {
       GridProdClientes->MostrarNivel(1, true);
       GridProdClientes->Desvincular(1);
       if (dados_) {
-        const VinculoGrade v = dados_->LerTodos(telaProdutos);
+        const VinculoGrade v = Ler([this] { return dados_->LerTodos(telaProdutos); });
         GridProdClientes->Vincular(v.vista, v.fonte);
       }
       FiltroEditDesligado();
@@ -516,7 +518,7 @@ void AbaImpressao::cbxFiltroChange() {
     } else if (filtro == kFiltroCliTodos) {
       GridProdClientes->Desvincular(2);
       if (dados_) {
-        const VinculoGrade v = dados_->LerTodos(telaClientes);
+        const VinculoGrade v = Ler([this] { return dados_->LerTodos(telaClientes); });
         GridProdClientes->Vincular(v.vista, v.fonte);
       }
       edtdata->hide();
@@ -552,17 +554,61 @@ void AbaImpressao::btnAplicarFiltroClick() {
 
 void AbaImpressao::Dados(int tela, int filtro) {
   if (!dados_) return;
-  VinculoGrade v;
+  const QString texto = labels::FiltroEmMaiusculas(tela, filtro) ? edtfiltro->text().toUpper()
+                                                                 : edtfiltro->text();
+  const VinculoGrade v = Ler([&] {
+    return dados_->AplicarFiltro(tela, filtro, texto.toStdString(), TextoData(), ckQualquerParte->isChecked());
+  });
+  if (!v.fonte) return;
+  GridProdClientes->Vincular(v.vista, v.fonte);
+  DepoisDaBusca(tela, filtro, v);
+}
+
+VinculoGrade AbaImpressao::Ler(const std::function<VinculoGrade()>& leitura) {
   try {
-    const QString texto = labels::FiltroEmMaiusculas(tela, filtro) ? edtfiltro->text().toUpper()
-                                                                   : edtfiltro->text();
-    v = dados_->AplicarFiltro(tela, filtro, texto.toStdString(), TextoData(), ckQualquerParte->isChecked());
-  } catch (...) {
-    // The grid shows no rows after a failed apply: none of them would be what was asked for.
+    return leitura();
+  } catch (const std::exception& e) {
+    // The grid shows no rows after a failed reading: none of them would be what was asked for.
     for (int vista = 1; vista <= 3; ++vista) GridProdClientes->Desvincular(vista);
+    emit leituraFalhou(QString::fromStdString(e.what()));
     throw;
   }
-  if (v.fonte) GridProdClientes->Vincular(v.vista, v.fonte);
+}
+
+void AbaImpressao::DepoisDaBusca(int tela, int filtro, const VinculoGrade& v) {
+  const QString texto = edtfiltro->text().trimmed();
+  if (!labels::FiltroDeTexto(tela, filtro) || texto.isEmpty()) return;
+  const QString campo = cbxFiltro->currentText().trimmed();
+  if (v.fonte->Linhas() == 0) {
+    // From the start of the field is the default; the clerk may not know the other way.
+    emit dicaDaBusca(ckQualquerParte->isChecked()
+                         ? QString::fromUtf8("Nenhum registro tem \"%1\" em %2.").arg(texto, campo)
+                         : QString::fromUtf8("Nenhum registro tem %2 começando com \"%1\": marque \"Em qualquer "
+                                             "parte\" para procurar o texto no meio do campo.")
+                               .arg(texto, campo));
+    return;
+  }
+  // A scanner at the counter types the digits and Enter: the product it read is ticked, with
+  // the focus left in the search for the next code, and Ctrl+P prints it.
+  const bool digitos = texto.size() >= 8 &&
+                       std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  if (tela != telaProdutos || filtro != labels::kFiltroProdBarras || !digitos) return;
+  const int coluna = v.fonte->Coluna("CODIGO_BARRA");
+  if (coluna < 0) return;
+  int primeira = -1, marcados = 0;
+  for (std::size_t l = 0; l < v.fonte->Linhas(); ++l)
+    if (QString::fromStdString(v.fonte->Texto(l, coluna)).trimmed() == texto) {
+      v.fonte->Marcar(l, true);
+      if (primeira < 0) primeira = static_cast<int>(l);
+      ++marcados;
+    }
+  if (marcados == 0) return;
+  GridProdClientes->Recarregar();
+  QTableView* visao = GridProdClientes->Visao(v.vista);
+  visao->setCurrentIndex(visao->model()->index(primeira, 1));
+  visao->scrollTo(visao->currentIndex());
+  edtfiltro->selectAll();
+  emit dicaDaBusca(QString::fromUtf8("Código de barras %1 marcado: Ctrl+P imprime.").arg(texto));
 }
 
 void AbaImpressao::cbxEtqChange() {
@@ -609,7 +655,7 @@ UltimoTrabalho AbaImpressao::Escolhas() const {
   return u;
 }
 
-void AbaImpressao::Restaurar(const UltimoTrabalho& u) {
+void AbaImpressao::Restaurar(const UltimoTrabalho& u, bool lerRegistros) {
   const auto cabe = [](const QComboBox* c, int i) { return i >= 0 && i < c->count(); };
   ckQualquerParte->setChecked(u.qualquerParte);
   if (!cabe(cbxTela, u.tela)) return;
@@ -625,7 +671,7 @@ void AbaImpressao::Restaurar(const UltimoTrabalho& u) {
   if (cabe(cbxIgnorar, u.inicio)) cbxIgnorar->setCurrentIndex(u.inicio);
   // The copies start at 1 on every start: a big job's copies would multiply the next one.
   if (u.tela == telaTexto) return;
-  if (cabe(cbxFiltro, u.filtro)) {
+  if (cabe(cbxFiltro, u.filtro) && (lerRegistros || !labels::FiltroTodos(u.tela, u.filtro))) {
     cbxFiltro->setCurrentIndex(u.filtro);
     cbxFiltroChange();
   }
