@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextEdit>
 
 #include <cstdio>
@@ -34,6 +36,13 @@ std::unique_ptr<QMessageBox> CaixaDeErro(const std::string& texto, QWidget* pai)
   caixa->setDetailedText(Texto(texto.substr(fim + 1)));
   for (QAbstractButton* b : caixa->buttons()) {
     if (caixa->buttonRole(b) != QMessageBox::ActionRole) continue;
+    // As wide as its longer name, so that neither is cut.
+    // (the button's own size hint knows only Qt's names).
+    QStyleOptionButton opcao;
+    opcao.initFrom(b);
+    opcao.text = QStringLiteral("Ocultar detalhes");
+    const QSize texto(b->fontMetrics().horizontalAdvance(opcao.text), b->fontMetrics().height());
+    b->setMinimumWidth(b->style()->sizeFromContents(QStyle::CT_PushButton, &opcao, texto, b).width() + 8);
     b->setText(QStringLiteral("&Detalhes"));
     // The box names the button again on each click, after this handler: the name waits a turn.
     QObject::connect(b, &QAbstractButton::clicked, b, [b, caixa = caixa.get()] {

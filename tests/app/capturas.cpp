@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QAbstractScrollArea>
 #include <QTest>
+#include <QMessageBox>
 #include <QTimer>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -69,6 +70,16 @@ struct AvisosComFoto final : app::Avisos {
     QTimer::singleShot(300, [this] {
       if (auto* caixa = QApplication::activeModalWidget()) {
         caixa->grab().save(QString::fromStdString(foto.string()));
+        // An error box with details: also with them open.
+        if (auto* m = qobject_cast<QMessageBox*>(caixa))
+          for (QAbstractButton* b : m->buttons())
+            if (m->buttonRole(b) == QMessageBox::ActionRole) {
+              b->click();
+              QTest::qWait(100);
+              auto aberta = foto;
+              aberta.replace_extension();
+              caixa->grab().save(QString::fromStdString(aberta.string() + "-detalhes.png"));
+            }
         QTest::keyClick(caixa, Qt::Key_Escape);
       }
     });
