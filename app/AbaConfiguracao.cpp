@@ -58,23 +58,26 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
 
   Label25 = Rotulo(GBoxConfig, "Label25", "Modelo da impressora:", 36, 95);
   cbxImpressora = Controle<QComboBox>(GBoxConfig, "cbxImpressora", 36, 117, 222, 24);
-  for (auto m : settings::kModelos) cbxImpressora->addItem(QString::fromUtf8(m.data(), qsizetype(m.size())));
+  // The file keeps the names it always had ("Argox OS-214 Plus ppla"); the clerk reads the
+  // printer's name, the command language being the same for both.
+  for (auto m : settings::kModelos)
+    cbxImpressora->addItem(QString::fromUtf8(m.data(), qsizetype(m.size())).remove(QStringLiteral(" ppla")));
   cbxImpressora->setCurrentIndex(-1);
   ListaCabe(cbxImpressora);
 
-  Label4 = Rotulo(GBoxConfig, "Label4", "Avanço das Etiquetas", 36, 163);
+  Label4 = Rotulo(GBoxConfig, "Label4", "Avanço das etiquetas:", 36, 163);
   eAvanco = Controle<QLineEdit>(GBoxConfig, "eAvanco", 36, 185, 110, 24);
   eAvanco->setText(settings::Padroes(-1).avanco);
   FiltroDigitos::Instalar(eAvanco);
 
-  Label6 = Rotulo(GBoxConfig, "Label6", "DPI Impressora", 282, 95);
+  Label6 = Rotulo(GBoxConfig, "Label6", "DPI da impressora:", 282, 95);
   cbDPI = Controle<QComboBox>(GBoxConfig, "cbDPI", 282, 117, 222, 24);
   // Shown as "203 dpi"; the file keeps "dpi203" (the index is what is read and written).
   for (auto d : settings::kDpis)
     cbDPI->addItem(QString::fromUtf8(d.data(), qsizetype(d.size())).remove("dpi") + " dpi");
   cbDPI->setCurrentIndex(0);
 
-  Label7 = Rotulo(GBoxConfig, "Label7", "Temperatura", 160, 163);
+  Label7 = Rotulo(GBoxConfig, "Label7", "Temperatura:", 160, 163);
   eTemperatura = Controle<QLineEdit>(GBoxConfig, "eTemperatura", 160, 185, 98, 24);
   eTemperatura->setText(settings::Padroes(-1).temperatura);
   FiltroDigitos::Instalar(eTemperatura);
@@ -94,10 +97,10 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
   lblTemperaturaFaixa = faixa("lblTemperaturaFaixa", "0 a 20 (nível)", eTemperatura);
 
   ckMemoria = Controle<QCheckBox>(GBoxConfig, "ckMemoria", 282, 188, 222, 19);
-  ckMemoria->setText(QString::fromUtf8("Limpar Memória"));
+  ckMemoria->setText(QString::fromUtf8("Limpar memória"));
   ckMemoria->setChecked(settings::Padroes(-1).limparMemoria);
 
-  lblPausa = Rotulo(GBoxConfig, "lblPausa", "Pausa entre carreiras", 36, 230);
+  lblPausa = Rotulo(GBoxConfig, "lblPausa", "Pausa entre carreiras:", 36, 230);
   ePausa = Controle<QSpinBox>(GBoxConfig, "ePausa", 36, 252, 122, 24);
   ePausa->setRange(0, settings::kPausaMaxima);
   ePausa->setSingleStep(100);
@@ -114,7 +117,7 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
       "começar uma carreira nova: menos etiquetas em branco nos rolos de 2 ou 3 colunas."));
 
   btnSalvarConfig = Controle<QPushButton>(this, "btnSalvarConfig", 97, 398, 540, 55);
-  btnSalvarConfig->setText(QString::fromUtf8("  &Salvar Configurações"));
+  btnSalvarConfig->setText(QString::fromUtf8("  &Salvar configurações"));
   btnSalvarConfig->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
   btnSalvarConfig->setIconSize(QSize(24, 24));
   connect(btnSalvarConfig, &QPushButton::clicked, this,
@@ -192,7 +195,7 @@ std::string AbaConfiguracao::Recusa() const {
     return !t.empty() && erro == std::errc() && fim == t.data() + t.size() && n >= minimo && n <= maximo;
   };
   if (!entre(c.avanco, 0, 779))
-    return "Não foi salvo: o campo Avanço das Etiquetas precisa de um número de 0 a 779 "
+    return "Não foi salvo: o campo Avanço das etiquetas precisa de um número de 0 a 779 "
            "(600 serve para a maioria das etiquetas).";
   // The printer takes a heat of 0 to 20 and every print would fail on another: refused here.
   if (!entre(c.temperatura, 0, 20))

@@ -157,7 +157,7 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
   // go, so the clerk is asked first, whatever key, wheel or button started it. A screen left
   // unchosen (text typed over it) and a customers' filter left unchosen change nothing.
   const auto podeTrocarTela = [this] {
-    return cbxTela->currentIndex() < 0 || PodeDescartar("trocar o modelo");
+    return cbxTela->currentIndex() < 0 || PodeDescartar("trocar o que imprimir");
   };
   const auto podeTrocarFiltro = [this] {
     return (cbxFiltro->currentIndex() < 0 && cbxTela->currentIndex() != telaProdutos) ||
@@ -167,14 +167,14 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
     if (PodeDescartar("aplicar o filtro")) acao(&AbaImpressao::btnAplicarFiltroClick)();
   };
 
-  Label11 = Rotulo(this, "Label11", "Modelo:", 7, 9);
+  Label11 = Rotulo(this, "Label11", "Etiquetas de:", 7, 9);
   cbxTela = Seletor(this, "cbxTela", 8, 31, 133, 21, acao(&AbaImpressao::cbxTelaChange), &porSetas_,
                     podeTrocarTela);
   Preencher(cbxTela, kTelas);
   Label10 = Rotulo(this, "Label10", "Filtrar por:", 150, 9);
   cbxFiltro = Seletor(this, "cbxFiltro", 150, 31, 133, 21, acao(&AbaImpressao::cbxFiltroChange), &porSetas_,
                       podeTrocarFiltro);
-  lblData = Rotulo(this, "lblData", "Dia / Mês:", 295, 9);
+  lblData = Rotulo(this, "lblData", "Dia/mês:", 295, 9);
   edtfiltro = Controle<QLineEdit>(this, "edtfiltro", 295, 31, 280, 21);
   edtfiltro->setMaxLength(66);
   // Searched as typed: case and accents do not count.
@@ -185,7 +185,7 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
   edtdata->setInputMask("99/99;_");
   edtdata->setAlignment(Qt::AlignCenter);
   btnAplicarFiltro = Controle<QPushButton>(this, "btnAplicarFiltro", 581, 29, 116, 24);
-  btnAplicarFiltro->setText("Aplicar &Filtro");
+  btnAplicarFiltro->setText("Aplicar &filtro");
 
   GridProdClientes = new GradeRegistros(avisos_, this);
   GridProdClientes->setGeometry(7, 83, 689, 272);
@@ -214,23 +214,23 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
     ContarLinha(i);
   }
   Label19 = Rotulo(GBoxEtqEdit, "Label19",
-                   "Atenção: O número de caracteres por campo será limitado de acordo ao tipo de "
-                   "etiqueta definido.",
+                   "Atenção: o número de caracteres por campo será limitado de acordo com o tipo "
+                   "de etiqueta escolhido.",
                    16, 240);
   Label19->setStyleSheet("color: red;");
 
-  Label3 = Rotulo(this, "Label3", "Nº Cópias:", 7, 389);
+  Label3 = Rotulo(this, "Label3", "Nº de cópias:", 7, 389);
   eCopias = Controle<QLineEdit>(this, "eCopias", 8, 411, 57, 21);
   eCopias->setText("1");
   FiltroDigitos::Instalar(eCopias);
-  Label12 = Rotulo(this, "Label12", "Tipos de etiquetas:", 73, 389);
+  Label12 = Rotulo(this, "Label12", "Tipo de etiqueta:", 73, 389);
   cbxEtq = Seletor(this, "cbxEtq", 73, 411, 194, 21, acao(&AbaImpressao::cbxEtqChange), &porSetas_);
   btnVisualizar = Controle<QPushButton>(this, "btnVisualizar", 268, 409, 62, 25);
   btnVisualizar->setText("&Visualizar");
   lblCampos = Rotulo(this, "lblCampos", "Campos:", 333, 389);
   cbxCampos = Seletor(this, "cbxCampos", 333, 411, 259, 21, nullptr, &porSetas_);
   Preencher(cbxCampos, kCampos);
-  Label8 = Rotulo(this, "Label8", "Iniciar Impressão:", 595, 388);
+  Label8 = Rotulo(this, "Label8", "Iniciar impressão:", 595, 388);
   cbxIgnorar = Seletor(this, "cbxIgnorar", 595, 411, 101, 21, nullptr, &porSetas_);
   Button1 = Controle<QPushButton>(this, "Button1", 7, 452, 688, 45);
   Button1->setText("&Imprimir");

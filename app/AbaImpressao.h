@@ -56,7 +56,7 @@ public:
   bool LinhasEmBranco() const;
 
   // Asked before the clerk's choice of another screen or filter, or an apply, reads the grid's
-  // rows again (`acao` says which, "trocar o modelo"): false keeps everything as it is. Unset,
+  // rows again (`acao` says which, "trocar o que imprimir"): false keeps everything as it is. Unset,
   // everything goes on.
   std::function<bool(const std::string& acao)> confirmarDescarte;
 

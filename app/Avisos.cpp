@@ -71,11 +71,12 @@ void AvisosCaixa::Mensagem(const std::string& texto) {
 
 bool AvisosCaixa::Confirmar(const std::string& texto) {
   if (Parando(texto)) return false;
-  // The buttons are named here: Qt's own texts are English unless a translation is installed.
+  // The buttons are named here, with S and N as their keys: Qt's own texts are English unless a
+  // translation is installed.
   QMessageBox caixa(QMessageBox::Question, Titulo(), Texto(texto), QMessageBox::NoButton,
                     QApplication::activeWindow());
-  QPushButton* sim = caixa.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
-  QPushButton* nao = caixa.addButton(QString::fromUtf8("Não"), QMessageBox::NoRole);
+  QPushButton* sim = caixa.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+  QPushButton* nao = caixa.addButton(QString::fromUtf8("&Não"), QMessageBox::NoRole);
   caixa.setDefaultButton(nao);
   caixa.setEscapeButton(nao);
   caixa.exec();
@@ -86,9 +87,9 @@ Resposta AvisosCaixa::SimNaoCancelar(const std::string& texto) {
   if (Parando(texto)) return Resposta::Cancelar;
   QMessageBox caixa(QMessageBox::Question, Titulo(), Texto(texto), QMessageBox::NoButton,
                     QApplication::activeWindow());
-  QPushButton* sim = caixa.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
-  QPushButton* nao = caixa.addButton(QString::fromUtf8("Não"), QMessageBox::NoRole);
-  QPushButton* cancelar = caixa.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+  QPushButton* sim = caixa.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+  QPushButton* nao = caixa.addButton(QString::fromUtf8("&Não"), QMessageBox::NoRole);
+  QPushButton* cancelar = caixa.addButton(QStringLiteral("&Cancelar"), QMessageBox::RejectRole);
   // Enter and Esc both leave things as they are: only a chosen button acts.
   caixa.setDefaultButton(cancelar);
   caixa.setEscapeButton(cancelar);

@@ -47,7 +47,7 @@ Vinculo TDm_Etiquetas::PorData(data::Cds cds, const std::string& textoData) {
   };
   const int dia = labels::CampoInteiro("Dia", parte(0));
   const int mes = labels::CampoInteiro("Mês", parte(3));
-  labels::ConferirDiaMes("Dia / Mês", dia, mes);
+  labels::ConferirDiaMes("Dia/mês", dia, mes);
   auto& f = Cds(cds);
   f.Close();
   f.FetchParams();

@@ -395,7 +395,7 @@ private slots:
     Escolher(aba->cbxFiltro, 2);
     QTest::keyClicks(aba->edtdata, "3102");
     QTest::keyClick(aba->edtdata, Qt::Key_Return);
-    QCOMPARE(avisos->erros, std::vector<std::string>{"Dia / Mês: 31/02 não é uma data; fevereiro tem dias de 01 a 29"});
+    QCOMPARE(avisos->erros, std::vector<std::string>{"Dia/mês: 31/02 não é uma data; fevereiro tem dias de 01 a 29"});
     QCOMPARE(Visao(2)->model()->rowCount(), 0);
     aba->edtdata->clear();
     QTest::keyClicks(aba->edtdata, "2902");

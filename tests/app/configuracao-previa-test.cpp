@@ -107,9 +107,9 @@ private slots:
     QTest::newRow("porta em branco") << "   " << 0 << "600" << "Porta";
     QTest::newRow("convite como porta") << "Digite a porta" << 0 << "600" << "Porta";
     QTest::newRow("sem modelo") << "COM1" << -1 << "600" << "Modelo da impressora";
-    QTest::newRow("sem avanço") << "COM1" << 1 << "" << "Avanço das Etiquetas";
-    QTest::newRow("avanço grande") << "COM1" << 1 << "780" << "Avanço das Etiquetas";
-    QTest::newRow("avanço muito grande") << "COM1" << 1 << "99999999999" << "Avanço das Etiquetas";
+    QTest::newRow("sem avanço") << "COM1" << 1 << "" << "Avanço das etiquetas";
+    QTest::newRow("avanço grande") << "COM1" << 1 << "780" << "Avanço das etiquetas";
+    QTest::newRow("avanço muito grande") << "COM1" << 1 << "99999999999" << "Avanço das etiquetas";
   }
   void salvarRecusaOQueImpedeImprimir() {
     QFETCH(QString, porta);
@@ -147,7 +147,7 @@ private slots:
     QVERIFY(c->ckMemoria->isChecked());
   }
 
-  // A settings file planted as a link to a private file of the clerk's: "Salvar Configurações"
+  // A settings file planted as a link to a private file of the clerk's: "Salvar configurações"
   // replaces the link with a private file of the tab's settings, and copies nothing of the other.
   void salvarSobreUmLinkPlantado() {
     const fs::path segredo = pasta->caminho / "id_ed25519";

@@ -363,13 +363,13 @@ TEST_F(Fontes, BadNumbersStopTheFilterWithTheConversionMessage) {
             "Mês: o campo está vazio; digite um número inteiro\n'' is not a valid integer value");
   // A date no calendar has is refused, not searched for; 29/02 is one (above).
   EXPECT_EQ(Erro([&] { Dm().AplicarFiltro(1, 2, "", "31/02"); }),
-            "Dia / Mês: 31/02 não é uma data; fevereiro tem dias de 01 a 29");
+            "Dia/mês: 31/02 não é uma data; fevereiro tem dias de 01 a 29");
   EXPECT_EQ(Erro([&] { Dm().AplicarFiltro(1, 1, "", "31/04"); }),
-            "Dia / Mês: 31/04 não é uma data; abril tem dias de 01 a 30");
+            "Dia/mês: 31/04 não é uma data; abril tem dias de 01 a 30");
   EXPECT_EQ(Erro([&] { Dm().AplicarFiltro(1, 1, "", "00/05"); }),
-            "Dia / Mês: 00/05 não é uma data; maio tem dias de 01 a 31");
+            "Dia/mês: 00/05 não é uma data; maio tem dias de 01 a 31");
   EXPECT_EQ(Erro([&] { Dm().AplicarFiltro(1, 2, "", "15/13"); }),
-            "Dia / Mês: 15/13 não é uma data; o mês vai de 01 a 12");
+            "Dia/mês: 15/13 não é uma data; o mês vai de 01 a 12");
   EXPECT_EQ(Dm().AplicarFiltro(2, 0, "", "").fonte, nullptr);  // no source for free text
   EXPECT_EQ(Dm().AplicarFiltro(0, 6, "", "").fonte, nullptr);
 }
