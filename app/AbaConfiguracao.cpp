@@ -65,7 +65,7 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
   cbxImpressora->setCurrentIndex(-1);
   ListaCabe(cbxImpressora);
 
-  Label4 = Rotulo(GBoxConfig, "Label4", "Avanço das etiquetas:", 36, 163);
+  Label4 = Rotulo(GBoxConfig, "Label4", "Avanço:", 36, 163);
   eAvanco = Controle<QLineEdit>(GBoxConfig, "eAvanco", 36, 185, 110, 24);
   eAvanco->setText(settings::Padroes(-1).avanco);
   FiltroDigitos::Instalar(eAvanco);
@@ -195,7 +195,7 @@ std::string AbaConfiguracao::Recusa() const {
     return !t.empty() && erro == std::errc() && fim == t.data() + t.size() && n >= minimo && n <= maximo;
   };
   if (!entre(c.avanco, 0, 779))
-    return "Não foi salvo: o campo Avanço das etiquetas precisa de um número de 0 a 779 "
+    return "Não foi salvo: o campo Avanço precisa de um número de 0 a 779 "
            "(600 serve para a maioria das etiquetas).";
   // The printer takes a heat of 0 to 20 and every print would fail on another: refused here.
   if (!entre(c.temperatura, 0, 20))

@@ -107,9 +107,9 @@ private slots:
     QTest::newRow("porta em branco") << "   " << 0 << "600" << "Porta";
     QTest::newRow("convite como porta") << "Digite a porta" << 0 << "600" << "Porta";
     QTest::newRow("sem modelo") << "COM1" << -1 << "600" << "Modelo da impressora";
-    QTest::newRow("sem avanço") << "COM1" << 1 << "" << "Avanço das etiquetas";
-    QTest::newRow("avanço grande") << "COM1" << 1 << "780" << "Avanço das etiquetas";
-    QTest::newRow("avanço muito grande") << "COM1" << 1 << "99999999999" << "Avanço das etiquetas";
+    QTest::newRow("sem avanço") << "COM1" << 1 << "" << "campo Avanço precisa";
+    QTest::newRow("avanço grande") << "COM1" << 1 << "780" << "campo Avanço precisa";
+    QTest::newRow("avanço muito grande") << "COM1" << 1 << "99999999999" << "campo Avanço precisa";
   }
   void salvarRecusaOQueImpedeImprimir() {
     QFETCH(QString, porta);
