@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStyle>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "Controles.h"
 #include "Teclado.h"
 #include "etq/MvkDevice.h"
+#include "platform/PortasDoComputador.h"
 
 namespace app {
 
@@ -56,32 +58,49 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
 
   Label25 = Rotulo(GBoxConfig, "Label25", "Modelo da impressora:", 36, 95);
   cbxImpressora = Controle<QComboBox>(GBoxConfig, "cbxImpressora", 36, 117, 222, 24);
-  for (auto m : settings::kModelos) cbxImpressora->addItem(QString::fromUtf8(m.data(), qsizetype(m.size())));
+  // The file keeps the names it always had ("Argox OS-214 Plus ppla"); the clerk reads the
+  // printer's name, the command language being the same for both.
+  for (auto m : settings::kModelos)
+    cbxImpressora->addItem(QString::fromUtf8(m.data(), qsizetype(m.size())).remove(QStringLiteral(" ppla")));
   cbxImpressora->setCurrentIndex(-1);
   ListaCabe(cbxImpressora);
 
-  Label4 = Rotulo(GBoxConfig, "Label4", "Avanço das Etiquetas", 36, 163);
+  Label4 = Rotulo(GBoxConfig, "Label4", "Avanço:", 36, 163);
   eAvanco = Controle<QLineEdit>(GBoxConfig, "eAvanco", 36, 185, 110, 24);
   eAvanco->setText(settings::Padroes(-1).avanco);
   FiltroDigitos::Instalar(eAvanco);
 
-  Label6 = Rotulo(GBoxConfig, "Label6", "DPI Impressora", 282, 95);
+  Label6 = Rotulo(GBoxConfig, "Label6", "DPI da impressora:", 282, 95);
   cbDPI = Controle<QComboBox>(GBoxConfig, "cbDPI", 282, 117, 222, 24);
   // Shown as "203 dpi"; the file keeps "dpi203" (the index is what is read and written).
   for (auto d : settings::kDpis)
     cbDPI->addItem(QString::fromUtf8(d.data(), qsizetype(d.size())).remove("dpi") + " dpi");
   cbDPI->setCurrentIndex(0);
 
-  Label7 = Rotulo(GBoxConfig, "Label7", "Temperatura", 160, 163);
+  Label7 = Rotulo(GBoxConfig, "Label7", "Temperatura:", 160, 163);
   eTemperatura = Controle<QLineEdit>(GBoxConfig, "eTemperatura", 160, 185, 98, 24);
   eTemperatura->setText(settings::Padroes(-1).temperatura);
   FiltroDigitos::Instalar(eTemperatura);
 
+  // What the two numbers mean and what they may be, under them: the refusals on save say the same.
+  const auto faixa = [this](const char* nome, const char* texto, QWidget* campo) {
+    QLabel* l = Rotulo(GBoxConfig, nome, texto, campo->x(), campo->y() + campo->height() + 1);
+    l->setStyleSheet("color: #555555;");
+    l->setToolTip(campo->toolTip());
+    return l;
+  };
+  eAvanco->setToolTip(QString::fromUtf8(
+      "Onde a etiqueta para depois de impressa, em décimos de milímetro (600 = 60 mm); de 0 a 779."));
+  eTemperatura->setToolTip(QString::fromUtf8(
+      "O calor da cabeça de impressão, de 0 a 20 (0: o da impressora). Aumente se a impressão sai fraca."));
+  lblAvancoFaixa = faixa("lblAvancoFaixa", "0 a 779, em 0,1 mm", eAvanco);
+  lblTemperaturaFaixa = faixa("lblTemperaturaFaixa", "0 a 20 (nível)", eTemperatura);
+
   ckMemoria = Controle<QCheckBox>(GBoxConfig, "ckMemoria", 282, 188, 222, 19);
-  ckMemoria->setText(QString::fromUtf8("Limpar Memória"));
+  ckMemoria->setText(QString::fromUtf8("Limpar memória"));
   ckMemoria->setChecked(settings::Padroes(-1).limparMemoria);
 
-  lblPausa = Rotulo(GBoxConfig, "lblPausa", "Pausa entre carreiras", 36, 230);
+  lblPausa = Rotulo(GBoxConfig, "lblPausa", "Pausa entre carreiras:", 36, 230);
   ePausa = Controle<QSpinBox>(GBoxConfig, "ePausa", 36, 252, 122, 24);
   ePausa->setRange(0, settings::kPausaMaxima);
   ePausa->setSingleStep(100);
@@ -98,31 +117,33 @@ AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, 
       "começar uma carreira nova: menos etiquetas em branco nos rolos de 2 ou 3 colunas."));
 
   btnSalvarConfig = Controle<QPushButton>(this, "btnSalvarConfig", 97, 398, 540, 55);
-  btnSalvarConfig->setText(QString::fromUtf8("  &Salvar Configurações"));
+  btnSalvarConfig->setText(QString::fromUtf8("  &Salvar configurações"));
   btnSalvarConfig->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
   btnSalvarConfig->setIconSize(QSize(24, 24));
   connect(btnSalvarConfig, &QPushButton::clicked, this,
           [this] { Executar(avisos_, [this] { btnSalvarConfigClick(); }); });
 
-  setTabOrder(cbPorta, cbxImpressora);
-  setTabOrder(cbxImpressora, eAvanco);
-  setTabOrder(eAvanco, cbDPI);
-  setTabOrder(cbDPI, eTemperatura);
-  setTabOrder(eTemperatura, ckMemoria);
-  setTabOrder(ckMemoria, ePausa);
-  setTabOrder(ePausa, ckContinuar);
-  setTabOrder(ckContinuar, btnSalvarConfig);
+  // Down the left column, then down the right one, then the save button.
+  QWidget* ordem[] = {cbPorta, cbxImpressora, eAvanco, eTemperatura, ePausa,
+                      cbDPI,   ckMemoria,     ckContinuar, btnSalvarConfig};
+  for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 
   esticamento_.Adicionar(GBoxConfig, Esticamento::MeioX | Esticamento::MeioY);
   esticamento_.Adicionar(btnSalvarConfig, Esticamento::MeioX | Esticamento::MeioY);
 }
 
-void AbaConfiguracao::ListarPortas(const std::filesystem::path& pastaUsb) {
+void AbaConfiguracao::ListarPortas(const std::filesystem::path& pastaUsb, const std::filesystem::path& raiz) {
   const QString texto = cbPorta->currentText();
   const QSignalBlocker bloqueio(cbPorta);
   cbPorta->clear();
-  for (const char* p : {"LPT1", "LPT2"}) cbPorta->addItem(p);
-  for (const auto& com : etq::PortasSeriais()) cbPorta->addItem(QString::fromStdString(com));
+  const platform::PortasDoComputador locais = platform::PortasSeriaisEParalelas(raiz);
+  for (const auto& lpt : locais.paralelas) cbPorta->addItem(QString::fromStdString(lpt));
+  for (const auto& com : locais.seriais) cbPorta->addItem(QString::fromStdString(com));
+  // Said, so that no one looks for COM1 on a computer without one; it cannot be chosen.
+  if (locais.paralelas.empty() && locais.seriais.empty()) {
+    cbPorta->addItem(QString::fromUtf8(kSemPortasLocais));
+    if (auto* m = qobject_cast<QStandardItemModel*>(cbPorta->model())) m->item(cbPorta->count() - 1)->setEnabled(false);
+  }
   // The USB printers plugged in now, then the print queues of this machine, by name.
   for (const auto& u : PortasUsb(pastaUsb)) cbPorta->addItem(QString::fromStdString(u));
   for (const auto& fila : etq::FilasDeImpressao()) cbPorta->addItem(QString::fromStdString(fila));
@@ -174,7 +195,7 @@ std::string AbaConfiguracao::Recusa() const {
     return !t.empty() && erro == std::errc() && fim == t.data() + t.size() && n >= minimo && n <= maximo;
   };
   if (!entre(c.avanco, 0, 779))
-    return "Não foi salvo: o campo Avanço das Etiquetas precisa de um número de 0 a 779 "
+    return "Não foi salvo: o campo Avanço precisa de um número de 0 a 779 "
            "(600 serve para a maioria das etiquetas).";
   // The printer takes a heat of 0 to 20 and every print would fail on another: refused here.
   if (!entre(c.temperatura, 0, 20))

@@ -40,9 +40,11 @@ public:
   // Moves the group to the middle of a tab `dx` × `dy` pixels larger than its first size.
   void Esticar(int dx, int dy);
 
-  // Refills the port list: the usual names, the USB printers found in `pastaUsb` ("USB1" for
-  // lp0), the print queues and "Digite a porta". The text in the field stays.
-  void ListarPortas(const std::filesystem::path& pastaUsb);
+  // Refills the port list with the ports this computer has: its parallel and serial ports (a
+  // greyed line says when it has none; `raiz` stands for "/" in tests), the USB printers found
+  // in `pastaUsb` ("USB1" for lp0), the print queues, then "Digite a porta". The text in the
+  // field stays.
+  void ListarPortas(const std::filesystem::path& pastaUsb, const std::filesystem::path& raiz = "/");
 
   // The fields differ from what was last read or saved.
   bool Alterada() const;
@@ -60,8 +62,10 @@ public:
   QLabel* Label2; QComboBox* cbPorta;
   QLabel* Label25; QComboBox* cbxImpressora;
   QLabel* Label4; QLineEdit* eAvanco;
+  QLabel* lblAvancoFaixa;  // unit and range, under the field
   QLabel* Label6; QComboBox* cbDPI;
   QLabel* Label7; QLineEdit* eTemperatura;
+  QLabel* lblTemperaturaFaixa;
   QCheckBox* ckMemoria;
   QLabel* lblPausa; QSpinBox* ePausa;
   QCheckBox* ckContinuar;
@@ -81,6 +85,7 @@ private:
 };
 
 inline constexpr const char* kPastaUsb = "/dev/usb";
+inline constexpr const char* kSemPortasLocais = "(nenhuma porta serial ou paralela neste computador)";
 
 // The USB printer ports of the devices lp<n> in `pasta`, as "USB<n+1>", in order.
 std::vector<std::string> PortasUsb(const std::filesystem::path& pasta);

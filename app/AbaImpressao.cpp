@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 #include "Avisos.h"
 #include "Controles.h"
 #include "DadosJanela.h"
@@ -160,7 +162,7 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
   // go, so the clerk is asked first, whatever key, wheel or button started it. A screen left
   // unchosen (text typed over it) and a customers' filter left unchosen change nothing.
   const auto podeTrocarTela = [this] {
-    return cbxTela->currentIndex() < 0 || PodeDescartar("trocar o modelo");
+    return cbxTela->currentIndex() < 0 || PodeDescartar("trocar o que imprimir");
   };
   const auto podeTrocarFiltro = [this] {
     return (cbxFiltro->currentIndex() < 0 && cbxTela->currentIndex() != telaProdutos) ||
@@ -170,14 +172,14 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
     if (PodeDescartar("aplicar o filtro")) acao(&AbaImpressao::btnAplicarFiltroClick)();
   };
 
-  Label11 = Rotulo(this, "Label11", "Modelo:", 7, 9);
+  Label11 = Rotulo(this, "Label11", "Etiquetas de:", 7, 9);
   cbxTela = Seletor(this, "cbxTela", 8, 31, 133, 21, acao(&AbaImpressao::cbxTelaChange), &porSetas_,
                     podeTrocarTela);
   Preencher(cbxTela, kTelas);
   Label10 = Rotulo(this, "Label10", "Filtrar por:", 150, 9);
   cbxFiltro = Seletor(this, "cbxFiltro", 150, 31, 133, 21, acao(&AbaImpressao::cbxFiltroChange), &porSetas_,
                       podeTrocarFiltro);
-  lblData = Rotulo(this, "lblData", "Dia / Mês:", 295, 9);
+  lblData = Rotulo(this, "lblData", "Dia/mês:", 295, 9);
   edtfiltro = Controle<QLineEdit>(this, "edtfiltro", 295, 31, 280, 21);
   edtfiltro->setMaxLength(66);
   // Searched as typed: case and accents do not count.
@@ -192,7 +194,7 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
   edtdata->setInputMask("99/99;_");
   edtdata->setAlignment(Qt::AlignCenter);
   btnAplicarFiltro = Controle<QPushButton>(this, "btnAplicarFiltro", 581, 29, 116, 24);
-  btnAplicarFiltro->setText("Aplicar &Filtro");
+  btnAplicarFiltro->setText("Aplicar &filtro");
   btnUltimas = Controle<QPushButton>(this, "btnUltimas", 581, 55, 116, 24);
   btnUltimas->setText(QString::fromUtf8("Ú&ltimas impressões"));
   btnUltimas->setToolTip(QString::fromUtf8("As últimas impressões registradas; imprimir uma de novo"));
@@ -224,23 +226,23 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
     ContarLinha(i);
   }
   Label19 = Rotulo(GBoxEtqEdit, "Label19",
-                   "Atenção: O número de caracteres por campo será limitado de acordo ao tipo de "
-                   "etiqueta definido.",
+                   "Atenção: o número de caracteres por campo será limitado de acordo com o tipo "
+                   "de etiqueta escolhido.",
                    16, 240);
   Label19->setStyleSheet("color: red;");
 
-  Label3 = Rotulo(this, "Label3", "Nº Cópias:", 7, 389);
+  Label3 = Rotulo(this, "Label3", "Nº de cópias:", 7, 389);
   eCopias = Controle<QLineEdit>(this, "eCopias", 8, 411, 57, 21);
   eCopias->setText("1");
   FiltroDigitos::Instalar(eCopias);
-  Label12 = Rotulo(this, "Label12", "Tipos de etiquetas:", 73, 389);
+  Label12 = Rotulo(this, "Label12", "Tipo de etiqueta:", 73, 389);
   cbxEtq = Seletor(this, "cbxEtq", 73, 411, 194, 21, acao(&AbaImpressao::cbxEtqChange), &porSetas_);
   btnVisualizar = Controle<QPushButton>(this, "btnVisualizar", 268, 409, 62, 25);
   btnVisualizar->setText("&Visualizar");
   lblCampos = Rotulo(this, "lblCampos", "Campos:", 333, 389);
   cbxCampos = Seletor(this, "cbxCampos", 333, 411, 259, 21, nullptr, &porSetas_);
   Preencher(cbxCampos, kCampos);
-  Label8 = Rotulo(this, "Label8", "Iniciar Impressão:", 595, 388);
+  Label8 = Rotulo(this, "Label8", "Iniciar impressão:", 595, 388);
   cbxIgnorar = Seletor(this, "cbxIgnorar", 595, 411, 101, 21, nullptr, &porSetas_);
   Button1 = Controle<QPushButton>(this, "Button1", 7, 452, 688, 45);
   Button1->setText("&Imprimir");
@@ -506,7 +508,7 @@ void AbaImpressao::cbxFiltroChange() {
       GridProdClientes->MostrarNivel(1, true);
       GridProdClientes->Desvincular(1);
       if (dados_) {
-        const VinculoGrade v = dados_->LerTodos(telaProdutos);
+        const VinculoGrade v = Ler([this] { return dados_->LerTodos(telaProdutos); });
         GridProdClientes->Vincular(v.vista, v.fonte);
       }
       FiltroEditDesligado();
@@ -558,7 +560,7 @@ void AbaImpressao::cbxFiltroChange() {
     } else if (filtro == kFiltroCliTodos) {
       GridProdClientes->Desvincular(2);
       if (dados_) {
-        const VinculoGrade v = dados_->LerTodos(telaClientes);
+        const VinculoGrade v = Ler([this] { return dados_->LerTodos(telaClientes); });
         GridProdClientes->Vincular(v.vista, v.fonte);
       }
       edtdata->hide();
@@ -594,18 +596,62 @@ void AbaImpressao::btnAplicarFiltroClick() {
 
 void AbaImpressao::Dados(int tela, int filtro) {
   if (!dados_) return;
-  VinculoGrade v;
+  const QString texto = labels::FiltroEmMaiusculas(tela, filtro) ? edtfiltro->text().toUpper()
+                                                                 : edtfiltro->text();
+  dados_->IncluirNuncaImpressos(ckNuncaImpressos->isChecked());
+  const VinculoGrade v = Ler([&] {
+    return dados_->AplicarFiltro(tela, filtro, texto.toStdString(), TextoData(), ckQualquerParte->isChecked());
+  });
+  if (!v.fonte) return;
+  GridProdClientes->Vincular(v.vista, v.fonte);
+  DepoisDaBusca(tela, filtro, v);
+}
+
+VinculoGrade AbaImpressao::Ler(const std::function<VinculoGrade()>& leitura) {
   try {
-    const QString texto = labels::FiltroEmMaiusculas(tela, filtro) ? edtfiltro->text().toUpper()
-                                                                   : edtfiltro->text();
-    dados_->IncluirNuncaImpressos(ckNuncaImpressos->isChecked());
-    v = dados_->AplicarFiltro(tela, filtro, texto.toStdString(), TextoData(), ckQualquerParte->isChecked());
-  } catch (...) {
-    // The grid shows no rows after a failed apply: none of them would be what was asked for.
+    return leitura();
+  } catch (const std::exception& e) {
+    // The grid shows no rows after a failed reading: none of them would be what was asked for.
     for (int vista = 1; vista <= 3; ++vista) GridProdClientes->Desvincular(vista);
+    emit leituraFalhou(QString::fromStdString(e.what()));
     throw;
   }
-  if (v.fonte) GridProdClientes->Vincular(v.vista, v.fonte);
+}
+
+void AbaImpressao::DepoisDaBusca(int tela, int filtro, const VinculoGrade& v) {
+  const QString texto = edtfiltro->text().trimmed();
+  if (!labels::FiltroDeTexto(tela, filtro) || texto.isEmpty()) return;
+  const QString campo = cbxFiltro->currentText().trimmed();
+  if (v.fonte->Linhas() == 0) {
+    // From the start of the field is the default; the clerk may not know the other way.
+    emit dicaDaBusca(ckQualquerParte->isChecked()
+                         ? QString::fromUtf8("Nenhum registro tem \"%1\" em %2.").arg(texto, campo)
+                         : QString::fromUtf8("Nenhum registro tem %2 começando com \"%1\": marque \"Em qualquer "
+                                             "parte\" para procurar o texto no meio do campo.")
+                               .arg(texto, campo));
+    return;
+  }
+  // A scanner at the counter types the digits and Enter: the product it read is ticked, with
+  // the focus left in the search for the next code, and Ctrl+P prints it.
+  const bool digitos = texto.size() >= 8 &&
+                       std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  if (tela != telaProdutos || filtro != labels::kFiltroProdBarras || !digitos) return;
+  const int coluna = v.fonte->Coluna("CODIGO_BARRA");
+  if (coluna < 0) return;
+  int primeira = -1, marcados = 0;
+  for (std::size_t l = 0; l < v.fonte->Linhas(); ++l)
+    if (QString::fromStdString(v.fonte->Texto(l, coluna)).trimmed() == texto) {
+      v.fonte->Marcar(l, true);
+      if (primeira < 0) primeira = static_cast<int>(l);
+      ++marcados;
+    }
+  if (marcados == 0) return;
+  GridProdClientes->Recarregar();
+  QTableView* visao = GridProdClientes->Visao(v.vista);
+  visao->setCurrentIndex(visao->model()->index(primeira, 1));
+  visao->scrollTo(visao->currentIndex());
+  edtfiltro->selectAll();
+  emit dicaDaBusca(QString::fromUtf8("Código de barras %1 marcado: Ctrl+P imprime.").arg(texto));
 }
 
 void AbaImpressao::cbxEtqChange() {
@@ -693,7 +739,7 @@ UltimoTrabalho AbaImpressao::Escolhas() const {
   return u;
 }
 
-void AbaImpressao::Restaurar(const UltimoTrabalho& u) {
+void AbaImpressao::Restaurar(const UltimoTrabalho& u, bool lerRegistros) {
   const auto cabe = [](const QComboBox* c, int i) { return i >= 0 && i < c->count(); };
   ckQualquerParte->setChecked(u.qualquerParte);
   if (!cabe(cbxTela, u.tela)) return;
@@ -709,7 +755,7 @@ void AbaImpressao::Restaurar(const UltimoTrabalho& u) {
   if (cabe(cbxIgnorar, u.inicio)) cbxIgnorar->setCurrentIndex(u.inicio);
   // The copies start at 1 on every start: a big job's copies would multiply the next one.
   if (u.tela == telaTexto) return;
-  if (cabe(cbxFiltro, u.filtro)) {
+  if (cabe(cbxFiltro, u.filtro) && (lerRegistros || !labels::FiltroTodos(u.tela, u.filtro))) {
     cbxFiltro->setCurrentIndex(u.filtro);
     cbxFiltroChange();
   }

@@ -10,6 +10,7 @@
 
 #include "Controles.h"
 #include "data/Historico.h"
+#include "DadosJanela.h"
 #include "UltimoTrabalho.h"
 
 class QCheckBox;
@@ -48,7 +49,8 @@ public:
   // user would, in an order that lets the rules leave them chosen. Copies come back at the first
   // apply (which otherwise sets "1").
   UltimoTrabalho Escolhas() const;
-  void Restaurar(const UltimoTrabalho& u);
+  // `lerRegistros` false: a filter that reads at once (" Todos") is left for the clerk to choose.
+  void Restaurar(const UltimoTrabalho& u, bool lerRegistros = true);
 
   // Moves and widens the controls for a tab `dx` × `dy` pixels larger than its first size.
   void Esticar(int dx, int dy);
@@ -59,7 +61,7 @@ public:
   bool LinhasEmBranco() const;
 
   // Asked before the clerk's choice of another screen or filter, or an apply, reads the grid's
-  // rows again (`acao` says which, "trocar o modelo"): false keeps everything as it is. Unset,
+  // rows again (`acao` says which, "trocar o que imprimir"): false keeps everything as it is. Unset,
   // everything goes on.
   std::function<bool(const std::string& acao)> confirmarDescarte;
 
@@ -93,6 +95,12 @@ public:
 signals:
   // The clerk chose another screen or filter, or applied the filter, and it went on.
   void leituraNova();
+  // Reading the records failed (the error's text, its first line for the clerk); the grid is
+  // empty until the next reading.
+  void leituraFalhou(const QString& erro);
+  // A reading found something worth a word in the line under the grid: nothing found, with what
+  // to try, or a scanned code found and ticked.
+  void dicaDaBusca(const QString& dica);
 
 private:
   bool PodeDescartar(const std::string& acao);
@@ -106,6 +114,11 @@ private:
   void OcultarData();
   void PreencherInicio(int quantos);
   void Dados(int tela, int filtro);
+  // Runs a reading of the records: a failure leaves every view unbound and is said, then thrown.
+  VinculoGrade Ler(const std::function<VinculoGrade()>& leitura);
+  // After a reading: a search that found nothing says what to try; a bar code scanned into the
+  // search ticks its product.
+  void DepoisDaBusca(int tela, int filtro, const VinculoGrade& v);
 
   void ContarLinha(int i);
   void Focar(QWidget* w);

@@ -1,6 +1,7 @@
 #include "Aplicacao.h"
 
 #include <cstdio>
+#include <string>
 
 #include "Avisos.h"
 #include "U_EtqVisualizacao.h"
@@ -54,10 +55,19 @@ Aplicacao::~Aplicacao() {
 }
 
 void Aplicacao::Iniciar() {
-  Executar(avisos_, [&] { Dm_Etiquetas.DataModuleCreate(); });
+  std::string erroDados;
+  try {
+    Dm_Etiquetas.DataModuleCreate();
+  } catch (const std::exception& e) {
+    erroDados = e.what();
+    avisos_.Erro(erroDados);
+  }
   F_MorvekEtiquetas = std::make_unique<TF_MorvekEtiquetas>(
       avisos_, &dados_, ambiente_);
-  Executar(avisos_, [&] { F_MorvekEtiquetas->FormCreate(); });
+  // A database that failed once is not tried again before the clerk asks: one box, and the
+  // reason stays under the empty grid.
+  Executar(avisos_, [&] { F_MorvekEtiquetas->FormCreate(erroDados.empty()); });
+  if (!erroDados.empty()) F_MorvekEtiquetas->MostrarFalhaDeLeitura(erroDados);
   // The database and the connection file are no port's to write over.
   Executar(avisos_, [&] {
     for (const auto& a : Dm.ArquivosLocais())

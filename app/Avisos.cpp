@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextEdit>
 
 #include <cstdio>
 
@@ -24,10 +27,41 @@ bool Parando(const std::string& texto) {
 }
 }  // namespace
 
-// "OK" is the one standard button these boxes show, and it reads the same in Portuguese.
+std::unique_ptr<QMessageBox> CaixaDeErro(const std::string& texto, QWidget* pai) {
+  const std::size_t fim = texto.find('\n');
+  auto caixa = std::make_unique<QMessageBox>(QMessageBox::Critical, Titulo(), Texto(texto.substr(0, fim)),
+                                             QMessageBox::Ok, pai);
+  // "OK" reads the same in Portuguese; the details button is Qt's, named here in Portuguese.
+  if (fim == std::string::npos) return caixa;
+  caixa->setDetailedText(Texto(texto.substr(fim + 1)));
+  for (QAbstractButton* b : caixa->buttons()) {
+    if (caixa->buttonRole(b) != QMessageBox::ActionRole) continue;
+    // As wide as its longer name, so that neither is cut.
+    // (the button's own size hint knows only Qt's names).
+    QStyleOptionButton opcao;
+    opcao.initFrom(b);
+    opcao.text = QStringLiteral("Ocultar detalhes");
+    const QSize texto(b->fontMetrics().horizontalAdvance(opcao.text), b->fontMetrics().height());
+    b->setMinimumWidth(b->style()->sizeFromContents(QStyle::CT_PushButton, &opcao, texto, b).width() + 8);
+    b->setText(QStringLiteral("&Detalhes"));
+    // The box names the button again on each click, after this handler: the name waits a turn.
+    QObject::connect(b, &QAbstractButton::clicked, b, [b, caixa = caixa.get()] {
+      QMetaObject::invokeMethod(
+          b,
+          [b, caixa] {
+            const auto* detalhes = caixa->findChild<QTextEdit*>();
+            b->setText(detalhes && detalhes->isVisible() ? QStringLiteral("Ocultar &detalhes")
+                                                         : QStringLiteral("&Detalhes"));
+          },
+          Qt::QueuedConnection);
+    });
+  }
+  return caixa;
+}
+
 void AvisosCaixa::Erro(const std::string& texto) {
   if (Parando(texto)) return;
-  QMessageBox::critical(QApplication::activeWindow(), Titulo(), Texto(texto));
+  CaixaDeErro(texto, QApplication::activeWindow())->exec();
 }
 
 void AvisosCaixa::Mensagem(const std::string& texto) {
@@ -37,11 +71,12 @@ void AvisosCaixa::Mensagem(const std::string& texto) {
 
 bool AvisosCaixa::Confirmar(const std::string& texto) {
   if (Parando(texto)) return false;
-  // The buttons are named here: Qt's own texts are English unless a translation is installed.
+  // The buttons are named here, with S and N as their keys: Qt's own texts are English unless a
+  // translation is installed.
   QMessageBox caixa(QMessageBox::Question, Titulo(), Texto(texto), QMessageBox::NoButton,
                     QApplication::activeWindow());
-  QPushButton* sim = caixa.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
-  QPushButton* nao = caixa.addButton(QString::fromUtf8("Não"), QMessageBox::NoRole);
+  QPushButton* sim = caixa.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+  QPushButton* nao = caixa.addButton(QString::fromUtf8("&Não"), QMessageBox::NoRole);
   caixa.setDefaultButton(nao);
   caixa.setEscapeButton(nao);
   caixa.exec();
@@ -52,9 +87,9 @@ Resposta AvisosCaixa::SimNaoCancelar(const std::string& texto) {
   if (Parando(texto)) return Resposta::Cancelar;
   QMessageBox caixa(QMessageBox::Question, Titulo(), Texto(texto), QMessageBox::NoButton,
                     QApplication::activeWindow());
-  QPushButton* sim = caixa.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
-  QPushButton* nao = caixa.addButton(QString::fromUtf8("Não"), QMessageBox::NoRole);
-  QPushButton* cancelar = caixa.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+  QPushButton* sim = caixa.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+  QPushButton* nao = caixa.addButton(QString::fromUtf8("&Não"), QMessageBox::NoRole);
+  QPushButton* cancelar = caixa.addButton(QStringLiteral("&Cancelar"), QMessageBox::RejectRole);
   // Enter and Esc both leave things as they are: only a chosen button acts.
   caixa.setDefaultButton(cancelar);
   caixa.setEscapeButton(cancelar);

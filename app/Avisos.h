@@ -3,8 +3,10 @@
 // them instead of blocking on a modal box.
 
 #include <exception>
+#include <memory>
 #include <string>
 
+class QMessageBox;
 class QWidget;
 
 namespace app {
@@ -30,6 +32,11 @@ public:
   bool Confirmar(const std::string& texto) override;
   Resposta SimNaoCancelar(const std::string& texto) override;
 };
+
+// The error box for `texto`: its first line (what happened, in Portuguese, and what to do) is
+// the message; the lines after it, the system's or the database client's own words, wait behind
+// "Detalhes" for whoever helps the clerk. Not shown yet.
+std::unique_ptr<QMessageBox> CaixaDeErro(const std::string& texto, QWidget* pai);
 
 // Runs one user action. An exception stops it where it arose and its text reaches the error box;
 // nothing escapes into the event loop, so the window stays usable.

@@ -13,16 +13,16 @@ using Lista = std::span<const char* const>;
 inline constexpr const char* kTelas[] = {" Produtos", " Clientes", " Texto livre"};
 
 inline constexpr const char* kFiltrosProdutos[] = {
-    " Código", " Nota", " Descrição", " Cód. de Barras", " Fornecedor", " Todos", " Preço alterado"};
+    " Código", " Nota", " Descrição", " Código de barras", " Fornecedor", " Todos", " Preço alterado"};
 inline constexpr const char* kFiltrosClientes[] = {
     " Código", " Data de Cadastro", " Data de nascimento", " Nome", " Todos"};
 
 // The format lists (cbxEtq) and the start list (cbxIgnorar) are the core's: labels/Formatos.h.
 
 inline constexpr const char* kCampos[] = {
-    " Código | Preço | Produto | Cód. Barras", " Produto | Preço | Cód. Barras",
-    " Produto | Fornecedor | Preço | Cód. Barras",
-    " Produto | Fornecedor | Código | Preço | Cód. Barras",
+    " Código | Preço | Produto | Código de barras", " Produto | Preço | Código de barras",
+    " Produto | Fornecedor | Preço | Código de barras",
+    " Produto | Fornecedor | Código | Preço | Código de barras",
     " Código | Produto | Referência | Preço"};
 
 // Screens (cbxTela) and the filter indexes the rules single out.

@@ -176,9 +176,18 @@ bool ModeloGrade::setData(const QModelIndex& indice, const QVariant& valor, int 
       if (texto.isEmpty()) {
         fonte_->DefinirNulo(linha, c);
       } else if (info.tipo == TipoColuna::Inteiro) {
-        fonte_->DefinirNumero(linha, c, labels::StrToInt(texto.toStdString()));
+        fonte_->DefinirNumero(linha, c, labels::CampoInteiro(Titulo(indice.column()), texto.toStdString()));
       } else if (info.tipo == TipoColuna::Decimal) {
-        fonte_->DefinirNumero(linha, c, LerDecimal(texto, info.escala));
+        try {
+          fonte_->DefinirNumero(linha, c, LerDecimal(texto, info.escala));
+        } catch (const std::invalid_argument& e) {
+          // The column and the way to write it first; the conversion's own words after.
+          const bool moeda = fonte_->Moeda(colunas_[static_cast<std::size_t>(indice.column())].campo);
+          throw std::invalid_argument(Titulo(indice.column()) + ": '" + texto.toStdString() + "' não é " +
+                                      (moeda ? "um preço; digite-o como 1.234,50 ou 12,90"
+                                             : "um número; digite-o como 12 ou 12,5") +
+                                      "\n" + e.what());
+        }
       } else {
         fonte_->DefinirTexto(linha, c, texto.toStdString());
       }
@@ -189,6 +198,10 @@ bool ModeloGrade::setData(const QModelIndex& indice, const QVariant& valor, int 
   }
   emit dataChanged(index(indice.row(), 0), index(indice.row(), columnCount() - 1));
   return true;
+}
+
+std::string ModeloGrade::Titulo(int colunaVisao) const {
+  return colunas_[static_cast<std::size_t>(colunaVisao)].titulo;
 }
 
 QVariant ModeloGrade::headerData(int secao, Qt::Orientation orientacao, int papel) const {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "DadosJanela.h"
@@ -24,7 +25,7 @@ inline constexpr const char* kCampoMarca = "TARCALC_STATUSINSERCAO";
 inline constexpr ColunaVisao kVisaoProdutos[] = {
     {"Add.", kCampoMarca, 34},       {"Código", "COD", 87},
     {"Referência", "REFERENCIA", 0}, {"Produto", "PRODUTO_NOME", 308},
-    {"Preço", "PRECO", 136},         {"Código de Barras", "CODIGO_BARRA", 121},
+    {"Preço", "PRECO", 136},         {"Código de barras", "CODIGO_BARRA", 121},
     {"Fornecedor", "FORNECEDOR", 285},
     // Only in "Preço alterado": what the shelf label says, and since when.
     {"Etiqueta impressa", "ETIQUETA", 320}, {"Impressa em", "IMPRESSA_EM", 110}};
@@ -39,7 +40,7 @@ inline constexpr ColunaVisao kVisaoNota[] = {
     {"Add.", kCampoMarca, 34},           {"Código", "COD", 87},
     {"Referência", "REFERENCIA", 64},    {"Produto", "PRODUTO_NOME", 308},
     {"Preço", "PRECO", 136},             {"Quantidade", "QTD", 75},
-    {"Código de Barras", "CODIGO_BARRA", 121}, {"Fornecedor", "FORNECEDOR", 285}};
+    {"Código de barras", "CODIGO_BARRA", 121}, {"Fornecedor", "FORNECEDOR", 285}};
 
 // Money as the labels write it, "1.234,50" whatever the locale (the column's title says it is a
 // price), from a decimal of any scale, rounded to cents half away from zero without passing
@@ -86,6 +87,7 @@ public:
 private:
   int ColunaFonte(int colunaVisao) const;
   bool EhMarca(int colunaVisao) const;
+  std::string Titulo(int colunaVisao) const;
 
   std::span<const ColunaVisao> colunas_;
   FonteGrade* fonte_ = nullptr;

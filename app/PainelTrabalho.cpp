@@ -79,8 +79,11 @@ std::string TextoResumo(const labels::ResumoTrabalho& r, const std::string& erro
   }
   if (!textoLivre && r.carreiras > 0) {
     const int restantes = previsto.registros - desmarcados;
-    s += "; " + Plural(desmarcados, "registro concluído desmarcado", "registros concluídos desmarcados");
-    if (restantes > 0) s += ", " + Plural(restantes, "continua marcado", "continuam marcados");
+    // Only what happened: none unticked is not said.
+    if (desmarcados > 0)
+      s += "; " + Plural(desmarcados, "registro concluído desmarcado", "registros concluídos desmarcados");
+    if (restantes > 0)
+      s += (desmarcados > 0 ? ", " : "; ") + Plural(restantes, "continua marcado", "continuam marcados");
   }
   if (s.back() != '.') s += ".";
   return s;

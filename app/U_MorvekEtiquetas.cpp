@@ -234,6 +234,16 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
   // copies, or the records read again, start afresh.
   const auto esquecer = [this] { retomada_.reset(); };
   connect(TabImpressao, &AbaImpressao::leituraNova, this, esquecer);
+  // What the line said of the last reading or job attempt belongs to it.
+  connect(TabImpressao, &AbaImpressao::leituraNova, this, [this] {
+    if (linhaDaAcao_) MostrarResumo("", nullptr);
+  });
+  connect(TabImpressao, &AbaImpressao::leituraFalhou, this,
+          [this](const QString& erro) { MostrarFalhaDeLeitura(erro.toStdString()); });
+  connect(TabImpressao, &AbaImpressao::dicaDaBusca, this, [this](const QString& dica) {
+    MostrarResumo(dica.toStdString(), "#1F4E8C");
+    linhaDaAcao_ = true;
+  });
   connect(TabImpressao->cbxEtq, &QComboBox::currentIndexChanged, this, esquecer);
   connect(TabImpressao->eCopias, &QLineEdit::textChanged, this, esquecer);
   for (int vista = 1; vista <= 3; ++vista)
@@ -273,6 +283,13 @@ void TF_MorvekEtiquetas::ReverMotivo() {
   if (motivo == resumo_) return;
   if (motivo.empty()) MostrarResumo("", nullptr);
   else MostrarMotivo(motivo);
+}
+
+void TF_MorvekEtiquetas::MostrarFalhaDeLeitura(const std::string& erro) {
+  std::string texto = erro.substr(0, erro.find('\n'));
+  if (!texto.empty() && texto.back() != '.') texto += '.';
+  MostrarResumo("Nenhum registro lido: " + texto, "#B00020");
+  linhaDaAcao_ = true;
 }
 
 void TF_MorvekEtiquetas::MostrarMotivo(const std::string& motivo) {
@@ -347,7 +364,11 @@ void TF_MorvekEtiquetas::Dispor() {
   TabConfig->Esticar(dx, dy);
   PainelImpressao->setGeometry(TabImpressao->Button1->geometry());
   lblResumo->setFixedWidth(689 + dx);
+  // Only placed again: what the line is about stays.
+  const bool motivo = motivoMostrado_, daAcao = linhaDaAcao_;
   MostrarResumo(resumo_, corResumo_.isEmpty() ? nullptr : corResumo_.constData());
+  motivoMostrado_ = motivo;
+  linhaDaAcao_ = daAcao;
 }
 
 TF_MorvekEtiquetas::~TF_MorvekEtiquetas() {
@@ -357,11 +378,11 @@ TF_MorvekEtiquetas::~TF_MorvekEtiquetas() {
   for (auto* w : findChildren<TF_EtqVisualizacao*>(Qt::FindDirectChildrenOnly)) delete w;
 }
 
-void TF_MorvekEtiquetas::FormCreate() {
+void TF_MorvekEtiquetas::FormCreate(bool lerRegistros) {
   TabConfig->LerConfiguracao();
   TabImpressao->Reiniciar();
   PageControl1->setCurrentWidget(TabImpressao);
-  TabImpressao->Restaurar(LerUltimoTrabalho(ambiente_.arquivoConfiguracao));
+  TabImpressao->Restaurar(LerUltimoTrabalho(ambiente_.arquivoConfiguracao), lerRegistros);
   // The day starts at the first selector, for the keyboard as for the eye.
   TabImpressao->cbxTela->setFocus();
 }
@@ -497,6 +518,7 @@ void TF_MorvekEtiquetas::bEtqCarreirasClick() {
     std::string texto = "Nada impresso: " + erro.substr(0, erro.find('\n'));
     if (texto.back() != '.') texto += '.';
     MostrarResumo(texto, "#B00020");
+    linhaDaAcao_ = true;
     throw;
   }
 }
@@ -513,12 +535,14 @@ void TF_MorvekEtiquetas::VerificarEIniciar() {
   if (IndiceTela() == labels::telaTexto && TabImpressao->LinhasEmBranco() &&
       !avisos_.Confirmar("As cinco linhas estão em branco: as etiquetas sairão vazias. Imprimir assim mesmo?")) {
     MostrarResumo("Impressão não iniciada.", "#1F4E8C");
+    linhaDaAcao_ = true;
     return;
   }
   if ((previsao.resumo.etiquetas > configuracao.limiteConfirmacao &&
        !avisos_.Confirmar(PerguntaTrabalhoGrande(previsao.resumo, configuracao.pausa))) ||
       !ConfirmarAvisos()) {
     MostrarResumo("Impressão não iniciada.", "#1F4E8C");
+    linhaDaAcao_ = true;
     return;
   }
   IniciarTrabalho(previsao.resumo, configuracao);
@@ -631,6 +655,7 @@ void TF_MorvekEtiquetas::MostrarResumo(const std::string& texto, const char* cor
   resumo_ = texto;
   corResumo_ = cor ? QByteArray(cor) : QByteArray();
   motivoMostrado_ = false;
+  linhaDaAcao_ = false;
   const int dy = TabImpressao->Dy();
   const QString completo = QString::fromStdString(texto);
   // A line too long for one takes a second above it, out of the grid's last row. Past two lines

@@ -53,8 +53,13 @@ public:
   TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambiente ambiente);
   ~TF_MorvekEtiquetas() override;
 
-  // Reads the settings and resets every selector; throws, and the caller shows the error.
-  void FormCreate();
+  // Reads the settings and resets every selector, then brings back the last job's choices;
+  // `lerRegistros` false (the database failed at start-up) leaves the reading to the clerk.
+  // Throws, and the caller shows the error.
+  void FormCreate(bool lerRegistros = true);
+  // Why the grid is empty: the error of the last reading, its first line, kept under the grid
+  // until the next reading.
+  void MostrarFalhaDeLeitura(const std::string& erro);
 
   void Button1Click();
   // Checks what would be printed (nothing: says why; a big job: asks), then starts the job on
@@ -155,6 +160,9 @@ private:
   std::optional<labels::Interrupcao> retomada_;
   QByteArray corResumo_;
   bool motivoMostrado_ = false;  // the line says why nothing would be printed
+  // The line holds what only the last action was about (a failed reading, a search's hint,
+  // "Nada impresso"): the next reading clears it.
+  bool linhaDaAcao_ = false;
   bool voltandoAConfig_ = false;
   QWidget* conteudo_ = nullptr;
   LinhaContagem* contagem_ = nullptr;

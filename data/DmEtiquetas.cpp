@@ -41,15 +41,19 @@ Vinculo TDm_Etiquetas::FiltrarPorNome(data::Cds cds, int vista, const char* camp
 }
 
 Vinculo TDm_Etiquetas::PorData(data::Cds cds, const std::string& textoData) {
-  // Characters 1-2 are the day and 4-5 the month; neither is checked against a calendar.
+  // Characters 1-2 are the day and 4-5 the month, both checked before the source is touched: a
+  // date no calendar has would only find nothing.
   const auto parte = [&](std::size_t inicio) {
     return inicio < textoData.size() ? textoData.substr(inicio, 2) : std::string();
   };
+  const int dia = labels::CampoInteiro("Dia", parte(0));
+  const int mes = labels::CampoInteiro("Mês", parte(3));
+  labels::ConferirDiaMes("Dia/mês", dia, mes);
   auto& f = Cds(cds);
   f.Close();
   f.FetchParams();
-  f.ParamByName("DIA").valor = ValorParametro::Int(labels::StrToInt(parte(0)));
-  f.ParamByName("MES").valor = ValorParametro::Int(labels::StrToInt(parte(3)));
+  f.ParamByName("DIA").valor = ValorParametro::Int(dia);
+  f.ParamByName("MES").valor = ValorParametro::Int(mes);
   f.Open();
   return {&f, 2};
 }
@@ -61,7 +65,7 @@ Vinculo TDm_Etiquetas::AplicarFiltro(int tela, int filtro, const std::string& te
   if (tela == labels::telaProdutos) {
     switch (filtro) {
       case labels::kFiltroProdCodigo: {  // Código: converted before the source is touched, so a typo keeps its rows
-        filtroCodigo_ = labels::StrToInt(textoFiltro);
+        filtroCodigo_ = labels::CampoInteiro("Código", textoFiltro);
         auto& f = Cds(data::Cds::ProdCod);
         f.Close();
         f.FetchParams();
@@ -99,7 +103,7 @@ Vinculo TDm_Etiquetas::AplicarFiltro(int tela, int filtro, const std::string& te
         auto& f = Cds(data::Cds::ClienteCod);
         f.Close();
         f.FetchParams();
-        f.ParamByName("ID").valor = ValorParametro::Int(labels::StrToInt(textoFiltro));
+        f.ParamByName("ID").valor = ValorParametro::Int(labels::CampoInteiro("Código", textoFiltro));
         f.Open();
         return {&f, 2};
       }

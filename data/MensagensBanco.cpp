@@ -51,8 +51,13 @@ std::string Primeira(const FalhaConexao& f) {
 }  // namespace
 
 std::string ExplicarFalhaConexao(const FalhaConexao& f) {
-  const std::string primeira = Primeira(f);
-  return primeira.empty() ? f.texto : primeira + "\n" + f.texto;
+  std::string primeira = Primeira(f);
+  // A cause the shop rarely meets still gets a first line in Portuguese; the client's own
+  // words follow it.
+  if (primeira.empty())
+    primeira = "O banco de dados '" + f.banco + "' não pôde ser aberto (o motivo dado pelo Firebird "
+               "vem a seguir): confira a linha Database de " + f.arquivo + " e se o Firebird está no ar.";
+  return primeira + "\n" + f.texto;
 }
 
 std::string ExplicarFalhaTravas(const FalhaTravas& f) {

@@ -15,7 +15,7 @@ struct FalhaConexao {
   std::string arquivo;        // the connection file it came from
 };
 
-// The message for a failed attach; the client's text alone for a fault the shop rarely meets.
+// The message for a failed attach: a first line for the clerk, then the client's own text.
 std::string ExplicarFalhaConexao(const FalhaConexao& f);
 
 // A local database file held by a program of another user whose engine coordinates through

@@ -99,8 +99,4 @@ private:
 // when the print server does not answer).
 std::vector<std::string> FilasDeImpressao();
 
-// The serial ports to offer in the list of ports, by their port names ("COM1"): on Windows those
-// the PC has, on Linux the usual three.
-std::vector<std::string> PortasSeriais();
-
 }  // namespace etq

@@ -624,7 +624,4 @@ std::string CaminhoDoDispositivo(TMvkDeviceType tipo, int numero, std::string* /
   }
 }
 
-// The usual names: a serial adapter shows up as another /dev/tty name, typed in full.
-std::vector<std::string> PortasSeriais() { return {"COM1", "COM2", "COM3"}; }
-
 }  // namespace etq

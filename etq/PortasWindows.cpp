@@ -772,35 +772,4 @@ std::string CaminhoDoDispositivo(TMvkDeviceType tipo, int numero, std::string* m
   }
 }
 
-// The serial ports this PC has, as the system lists them for programs (COM3, COM4, ...).
-std::vector<std::string> PortasSeriais() {
-  std::vector<std::pair<int, std::string>> portas;
-  HKEY chave = nullptr;
-  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ,
-                      &chave) == ERROR_SUCCESS) {
-    for (DWORD i = 0;; ++i) {
-      wchar_t valor[256];
-      DWORD tamValor = 256;
-      wchar_t dado[64] = {};
-      DWORD tamDado = sizeof dado - sizeof(wchar_t);
-      DWORD tipo = 0;
-      const LSTATUS r = ::RegEnumValueW(chave, i, valor, &tamValor, nullptr, &tipo,
-                                        reinterpret_cast<LPBYTE>(dado), &tamDado);
-      if (r == ERROR_NO_MORE_ITEMS) break;
-      if (r != ERROR_SUCCESS || tipo != REG_SZ) continue;
-      const std::string porta = platform::Utf8(dado);
-      if (porta.size() > 3 && porta.size() <= 6 && (porta.rfind("COM", 0) == 0) &&
-          std::all_of(porta.begin() + 3, porta.end(),
-                      [](unsigned char c) { return c >= '0' && c <= '9'; }))
-        portas.emplace_back(std::stoi(porta.substr(3)), porta);
-    }
-    ::RegCloseKey(chave);
-  }
-  std::sort(portas.begin(), portas.end());
-  portas.erase(std::unique(portas.begin(), portas.end()), portas.end());
-  std::vector<std::string> nomes;
-  for (auto& p : portas) nomes.push_back(std::move(p.second));
-  return nomes;
-}
-
 }  // namespace etq

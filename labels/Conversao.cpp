@@ -37,4 +37,19 @@ std::int32_t CampoInteiro(const std::string& campo, const std::string& texto) {
   }
 }
 
+void ConferirDiaMes(const std::string& campo, int dia, int mes) {
+  static constexpr int kDias[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  static constexpr const char* kMeses[] = {"janeiro", "fevereiro", "março",    "abril",
+                                           "maio",    "junho",     "julho",    "agosto",
+                                           "setembro", "outubro",  "novembro", "dezembro"};
+  const auto dois = [](int n) { return (n >= 0 && n < 10 ? "0" : "") + std::to_string(n); };
+  const std::string data = dois(dia) + "/" + dois(mes);
+  if (mes < 1 || mes > 12)
+    throw EConversao(campo + ": " + data + " não é uma data; o mês vai de 01 a 12");
+  const int ultimo = kDias[mes - 1];
+  if (dia < 1 || dia > ultimo)
+    throw EConversao(campo + ": " + data + " não é uma data; " + kMeses[mes - 1] + " tem dias de 01 a " +
+                     std::to_string(ultimo));
+}
+
 }  // namespace labels

@@ -22,4 +22,8 @@ std::int32_t StrToInt(const std::string& texto);
 // está vazio; digite um número inteiro"), and the message above as the second.
 std::int32_t CampoInteiro(const std::string& campo, const std::string& texto);
 
+// A day and month of the calendar, any year (29/02 included): the search by day and month
+// refuses "31/02" or "00/13" with EConversao, the field named, rather than find nothing.
+void ConferirDiaMes(const std::string& campo, int dia, int mes);
+
 }  // namespace labels

@@ -50,7 +50,7 @@ Previsao PreverTrabalho(EntradasTrabalho& e, ProvedorFontes& fontes) {
     return Motivo("Nada a imprimir: escolha os campos da etiqueta.");
   const int inicio = e.IndiceIgnorar();
   if (colunas > 1 && (inicio < 0 || inicio >= colunas))
-    return Motivo("Nada a imprimir: escolha em \"Iniciar Impressão\" a etiqueta por onde a "
+    return Motivo("Nada a imprimir: escolha em \"Iniciar impressão\" a etiqueta por onde a "
                   "primeira carreira começa.");
 
   // Invoice items carry their own quantity; every other source prints the typed copies.

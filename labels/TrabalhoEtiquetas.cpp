@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "Conferencia.h"
 #include "Conversao.h"
 #include "Formatos.h"
 #include "Textos.h"
@@ -28,6 +29,8 @@ const std::string kMarca = "TARCALC_STATUSINSERCAO";
 const std::string kQtd = "QTD";
 const std::string kCodigoBarra = "CODIGO_BARRA";
 const std::string kComplemento = "COMPLEMENTO";
+const std::string kBairro = "BAIRRO";
+const std::string kCep = "CEP";
 
 std::optional<IdFonte> FonteProdutos(int filtro) {
   switch (filtro) {
@@ -229,6 +232,10 @@ void TrabalhoEtiquetas::EtiquetasGondola(Perfil perfil, IdFonte id, int formato,
 
 void TrabalhoEtiquetas::EtiquetasCliente(Perfil perfil, IdFonte id, const FonteRegistros& r) {
   const Formato* f = FormatoDaTela(telaClientes, fEntradas.IndiceEtq());
+  // Every customer format prints the district and the postal code, caption first.
+  if (fAcompanhamento != nullptr && !fApenasContar && f != nullptr)
+    if (const auto aviso = AvisoEndereco(r.AsString(kBairro), r.AsString(kCep)))
+      fAcompanhamento->AvisoDosDados(NomeDoRegistro(fPosicao, &r, id) + ": " + *aviso, false);
   switch (f != nullptr ? f->colunas : 0) {
     case 1:
       Unica(CopiasDigitadas(), [&] { Colocar(EtiquetaClienteSimples(perfil), 0, 0, &r, id); });
@@ -521,6 +528,9 @@ bool TrabalhoEtiquetas::DadoAceito(const Elemento& e, const std::string& texto,
                                        visivel + "\" tem caracteres de controle (\"?\"), "
                                        "impressos como espaços",
                                    false);
+  // As EAN-13 data a UPC-A gets another check digit from the printer.
+  if (e.barras.tipo == "F")
+    if (const auto upc = AvisoUpcA(texto)) fAcompanhamento->AvisoDosDados(NomeDoRegistro(fPosicao, r, id) + ": " + *upc, false);
   return true;
 }
 

@@ -382,6 +382,77 @@ private slots:
     QTest::keyClick(aba->edtfiltro, Qt::Key_Return);
     QCOMPARE(avisos->erros.size(), std::size_t(2));
     QCOMPARE(Visao(1)->model()->rowCount(), 0);
+    // Why the grid is empty stays under it, in the clerk's words, until the next reading.
+    QCOMPARE(janela->Resumo(), std::string("Nenhum registro lido: Código: '3x' não é um número inteiro."));
+  }
+
+  // What a search found, or why it found nothing, by the keys a clerk (or a scanner) types.
+  void buscaDizOQueAchou() {
+    Iniciar();
+    const auto saida = ArgoxNumArquivo();
+    Escolher(aba->cbxTela, 1);
+    // A day and month no calendar has is refused, named, and nothing is searched.
+    Escolher(aba->cbxFiltro, 2);
+    QTest::keyClicks(aba->edtdata, "3102");
+    QTest::keyClick(aba->edtdata, Qt::Key_Return);
+    QCOMPARE(avisos->erros, std::vector<std::string>{"Dia/mês: 31/02 não é uma data; fevereiro tem dias de 01 a 29"});
+    QCOMPARE(Visao(2)->model()->rowCount(), 0);
+    aba->edtdata->clear();
+    QTest::keyClicks(aba->edtdata, "2902");
+    QTest::keyClick(aba->edtdata, Qt::Key_Return);
+    QCOMPARE(avisos->erros.size(), std::size_t(1));
+    QCOMPARE(Visao(2)->model()->rowCount(), 2);
+    QCOMPARE(janela->Resumo(), std::string());
+
+    // From the start of the field, nothing: the line says how to look in the middle.
+    Escolher(aba->cbxTela, 0);
+    Filtrar(2, "YPE", false);
+    QCOMPARE(Coluna(1, 1), QStringList());
+    QVERIFY2(janela->Resumo().find("marque \"Em qualquer parte\"") != std::string::npos, janela->Resumo().c_str());
+    Filtrar(2, "YPE", true);
+    QCOMPARE(janela->Resumo(), std::string());
+
+    // "Nada impresso" belongs to its attempt: another screen clears it.
+    Escolher(aba->cbxFiltro, 5);
+    Marcar(1, 0);
+    Escolher(aba->cbxEtq, 0);
+    Escolher(aba->cbxCampos, 0);
+    Escolher(aba->cbxIgnorar, 0);
+    janela->TabConfig->eAvanco->clear();
+    QTest::keyClick(aba->eCopias, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY2(janela->Resumo().rfind("Nada impresso: Avanço:", 0) == 0, janela->Resumo().c_str());
+    janela->TabConfig->eAvanco->setText("600");
+    avisos->erros.clear();
+    Escolher(aba->cbxTela, 1);
+    QCOMPARE(janela->Resumo(), std::string());
+
+    // A scanner types the code and Enter into the search: its product is ticked, the focus
+    // stays for the next code, and Ctrl+P prints it with the choices as they stand.
+    Escolher(aba->cbxTela, 0);
+    Escolher(aba->cbxFiltro, 5);
+    Escolher(aba->cbxEtq, 0);
+    Escolher(aba->cbxCampos, 0);
+    Escolher(aba->cbxIgnorar, 0);
+    Escolher(aba->cbxFiltro, 3);
+    Teclar(aba->edtfiltro, "7893331000084");
+    QTest::keyClick(aba->edtfiltro, Qt::Key_Return);
+    QCOMPARE(Coluna(1, 5), QStringList({"7893331000084"}));
+    QCOMPARE(Marcados(1), 1);
+    QCOMPARE(QApplication::focusWidget(), aba->edtfiltro);
+    QCOMPARE(Visao(1)->currentIndex().row(), 0);
+    fs::remove(saida);
+    QTest::keyClick(aba->edtfiltro, Qt::Key_P, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!janela->Ocupado(), 20000);
+    QVERIFY2(avisos->erros.empty(), avisos->erros.empty() ? "" : avisos->erros[0].c_str());
+    const std::string fluxo = Ler(saida);
+    QCOMPARE(Carreiras(fluxo), 1);
+    QCOMPARE(Vezes(fluxo, "789333100008"), 1);
+    // A start of a code typed by hand searches as before and ticks nothing.
+    Escolher(aba->cbxFiltro, 3);
+    Teclar(aba->edtfiltro, "7893331");
+    QTest::keyClick(aba->edtfiltro, Qt::Key_Return);
+    QCOMPARE(Coluna(1, 5).size(), 2);
+    QCOMPARE(Marcados(1), 0);
   }
 
   // Every list opens as wide as its longest item; the invoice view's columns fit the grid.

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QAbstractScrollArea>
 #include <QTest>
+#include <QMessageBox>
 #include <QTimer>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -72,6 +73,16 @@ struct AvisosComFoto final : app::Avisos {
         // The whole screen too: whether the box, its buttons included, is on it.
         QGuiApplication::primaryScreen()->grabWindow(0).save(
             QString::fromStdString((foto.parent_path() / ("tela-" + foto.filename().string())).string()));
+        // An error box with details: also with them open.
+        if (auto* m = qobject_cast<QMessageBox*>(caixa))
+          for (QAbstractButton* b : m->buttons())
+            if (m->buttonRole(b) == QMessageBox::ActionRole) {
+              b->click();
+              QTest::qWait(100);
+              auto aberta = foto;
+              aberta.replace_extension();
+              caixa->grab().save(QString::fromStdString(aberta.string() + "-detalhes.png"));
+            }
         QTest::keyClick(caixa, Qt::Key_Escape);
       }
     });

@@ -1,9 +1,12 @@
 // The settings tab over its file, and the preview window: which picture each format shows, the
 // windows it opens, and its errors.
+#include <QApplication>
+#include <QSpinBox>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -18,6 +21,7 @@
 #include "app/U_EtqVisualizacao.h"
 #include "app/U_MorvekEtiquetas.h"
 #include "etq/MvkDevice.h"
+#include "platform/PortasDoComputador.h"
 #include "settings/Configuracao.h"
 
 using namespace app;
@@ -103,9 +107,9 @@ private slots:
     QTest::newRow("porta em branco") << "   " << 0 << "600" << "Porta";
     QTest::newRow("convite como porta") << "Digite a porta" << 0 << "600" << "Porta";
     QTest::newRow("sem modelo") << "COM1" << -1 << "600" << "Modelo da impressora";
-    QTest::newRow("sem avanço") << "COM1" << 1 << "" << "Avanço das Etiquetas";
-    QTest::newRow("avanço grande") << "COM1" << 1 << "780" << "Avanço das Etiquetas";
-    QTest::newRow("avanço muito grande") << "COM1" << 1 << "99999999999" << "Avanço das Etiquetas";
+    QTest::newRow("sem avanço") << "COM1" << 1 << "" << "campo Avanço precisa";
+    QTest::newRow("avanço grande") << "COM1" << 1 << "780" << "campo Avanço precisa";
+    QTest::newRow("avanço muito grande") << "COM1" << 1 << "99999999999" << "campo Avanço precisa";
   }
   void salvarRecusaOQueImpedeImprimir() {
     QFETCH(QString, porta);
@@ -143,7 +147,7 @@ private slots:
     QVERIFY(c->ckMemoria->isChecked());
   }
 
-  // A settings file planted as a link to a private file of the clerk's: "Salvar Configurações"
+  // A settings file planted as a link to a private file of the clerk's: "Salvar configurações"
   // replaces the link with a private file of the tab's settings, and copies nothing of the other.
   void salvarSobreUmLinkPlantado() {
     const fs::path segredo = pasta->caminho / "id_ed25519";
@@ -191,14 +195,62 @@ private slots:
     QVERIFY(PortasUsb(pasta->caminho / "nao-existe").empty());
     Abrir();
     auto* c = janela->TabConfig;
+    const auto itens = [c] {
+      QStringList r;
+      for (int i = 0; i < c->cbPorta->count(); ++i) r << c->cbPorta->itemText(i);
+      return r;
+    };
+    // A machine of its own: the serial ports that have a UART and a device file, the USB serial
+    // adapters plugged in, the parallel ports the printer driver found.
+    const fs::path raiz = pasta->caminho / "raiz";
+    const auto criar = [&](const fs::path& p, const char* conteudo = nullptr) {
+      fs::create_directories(conteudo ? p.parent_path() : p);
+      if (conteudo) std::ofstream(p) << conteudo;
+    };
+    criar(raiz / "sys/class/tty/ttyS0/type", "4\n");
+    criar(raiz / "sys/class/tty/ttyS1/type", "0\n");   // no port behind it
+    criar(raiz / "sys/class/tty/ttyS2/type", "4\n");   // no device file
+    criar(raiz / "sys/class/tty/ttyS10/type", "4\n");
+    criar(raiz / "sys/class/tty/ttyUSB0");
+    criar(raiz / "sys/class/tty/tty1");
+    criar(raiz / "sys/class/printer/lp0");
+    for (const char* n : {"ttyS0", "ttyS1", "ttyS10", "ttyUSB0", "tty1", "lp0", "lp1"}) criar(raiz / "dev" / n, "");
     c->cbPorta->setEditText("COM2");
-    c->ListarPortas(dev);
-    QStringList itens;
-    for (int i = 0; i < c->cbPorta->count(); ++i) itens << c->cbPorta->itemText(i);
-    QCOMPARE(itens.mid(0, 8), (QStringList{"LPT1", "LPT2", "COM1", "COM2", "COM3", "USB1", "USB4", "USB13"}));
+    c->ListarPortas(dev, raiz);
+    QCOMPARE(itens().mid(0, 7), (QStringList{"LPT1", "COM1", "COM11", "/dev/ttyUSB0", "USB1", "USB4", "USB13"}));
     QCOMPARE(c->cbPorta->currentText(), QString("COM2"));
-    Escolher(c->cbPorta, 6);
+    Escolher(c->cbPorta, 5);
     QCOMPARE(c->DaTela().porta, std::string("USB4"));
+
+    // None at all: the list says so in a line that cannot be chosen.
+    c->ListarPortas(pasta->caminho / "nao-existe", pasta->caminho / "nao-existe");
+    QCOMPARE(itens().first(), QString::fromUtf8(kSemPortasLocais));
+    auto* m = qobject_cast<QStandardItemModel*>(c->cbPorta->model());
+    QVERIFY(!m->item(0)->isEnabled());
+    QCOMPARE(c->cbPorta->currentText(), QString("USB4"));
+  }
+
+  // Tab runs down the left column, then down the right one; the two numbers show their unit and
+  // range beside them.
+  void tabulacaoPorColuna() {
+    Abrir();
+    auto* c = janela->TabConfig;
+    janela->PageControl1->setCurrentWidget(c);
+    c->cbPorta->setFocus();
+    QStringList vistos;
+    for (int i = 0; i < 9; ++i) {
+      QWidget* f = QApplication::focusWidget();
+      QWidget* dono = qobject_cast<QComboBox*>(f->parentWidget()) ? f->parentWidget() : f;
+      if (qobject_cast<QSpinBox*>(f->parentWidget())) dono = f->parentWidget();
+      vistos << dono->objectName();
+      QTest::keyClick(f, Qt::Key_Tab);
+    }
+    QCOMPARE(vistos, (QStringList{"cbPorta", "cbxImpressora", "eAvanco", "eTemperatura", "ePausa", "cbDPI",
+                                  "ckMemoria", "ckContinuar", "btnSalvarConfig"}));
+    QCOMPARE(c->lblAvancoFaixa->text(), QString("0 a 779, em 0,1 mm"));
+    QCOMPARE(c->lblTemperaturaFaixa->text(), QString::fromUtf8("0 a 20 (nível)"));
+    for (QLabel* l : {c->lblAvancoFaixa, c->lblTemperaturaFaixa})
+      QVERIFY(l->isVisible() && l->geometry().bottom() < c->lblPausa->geometry().top());
   }
 
   // Closing (the close box or Esc) or leaving the tab with changes not saved asks "Salvar as
@@ -359,7 +411,12 @@ private slots:
     Abrir();
     QStringList itens;
     for (int i = 0; i < janela->TabConfig->cbPorta->count(); ++i) itens << janela->TabConfig->cbPorta->itemText(i);
-    QStringList esperados = {"LPT1", "LPT2", "COM1", "COM2", "COM3"};
+    // The ports this machine has (or the line that says there are none), then the rest.
+    QStringList esperados;
+    const auto locais = platform::PortasSeriaisEParalelas();
+    for (const auto& p : locais.paralelas) esperados << QString::fromStdString(p);
+    for (const auto& p : locais.seriais) esperados << QString::fromStdString(p);
+    if (esperados.isEmpty()) esperados << QString::fromUtf8(kSemPortasLocais);
     for (const auto& u : PortasUsb(kPastaUsb)) esperados << QString::fromStdString(u);
     for (const auto& f : etq::FilasDeImpressao()) esperados << QString::fromStdString(f);
     esperados << "Digite a porta";

@@ -23,6 +23,7 @@
 #include "app/AbaImpressao.h"
 #include "app/Aplicacao.h"
 #include "app/GradeRegistros.h"
+#include "app/UltimoTrabalho.h"
 #include "app/ModeloGrade.h"
 #include "app/PreVisualizacaoImpressao.h"
 #include "app/U_MorvekEtiquetas.h"
@@ -75,19 +76,34 @@ private slots:
   void cleanup() { Limpar(); }
 
   void bancoForaDoArNaPartida() {
+    // The last job read every product: the start tries the database once all the same.
+    app::UltimoTrabalho ultimo;
+    ultimo.tela = 0;
+    ultimo.filtro = 5;
+    ultimo.formato = 1;
+    app::GravarUltimoTrabalho(ArquivoConfiguracao(), ultimo);
     Iniciar(false);
     QCOMPARE(avisos->erros.size(), std::size_t(1));
-    QVERIFY(avisos->erros[0].find(banco.string()) != std::string::npos);
+    // One line in Portuguese says what to do; the client's own words follow it for "Detalhes".
+    const std::string erro = avisos->erros[0];
+    const std::string primeira = erro.substr(0, erro.find('\n'));
+    QCOMPARE(primeira, "O banco de dados '" + banco.string() + "' não existe: confira o caminho na linha Database de " +
+                           (pasta->caminho / "dbxconnections.ini").string() + ".");
+    QVERIFY(erro.size() > primeira.size());
     QVERIFY(programa->Janela().isVisible());
-    QCOMPARE(aba->GridProdClientes->VisaoMostrada(), 1);
+    QCOMPARE(aba->cbxTela->currentIndex(), 0);
+    QCOMPARE(aba->cbxEtq->currentIndex(), 1);
+    QCOMPARE(aba->cbxFiltro->currentIndex(), -1);  // left for the clerk: choosing it reads again
     QCOMPARE(Visao(1)->model()->rowCount(), 0);
     QCOMPARE(Visao(1)->model()->columnCount(), 7);  // the product view's titles
+    // Under the empty grid, why it is empty.
+    QCOMPARE(programa->Janela().Resumo(), "Nenhum registro lido: " + primeira);
 
-    // The database is back: the next filter connects.
+    // The database is back: the next filter connects, and the line goes.
     fs::copy_file(ETQ_BANCO_DEMO, banco);
-    Escolher(aba->cbxTela, 0);
     Escolher(aba->cbxFiltro, 5);
     QCOMPARE(avisos->erros.size(), std::size_t(1));
+    QCOMPARE(programa->Janela().Resumo(), std::string());
     QVERIFY(Visao(1)->model()->rowCount() > 0);
     QCOMPARE(aba->eCopias->text(), QString("1"));
   }
@@ -143,7 +159,15 @@ private slots:
     // A code that is no number is refused with the usual message; the cell keeps its value.
     const QString antes = m->index(0, 1).data().toString();
     QVERIFY(!m->setData(m->index(0, 1), "1x", Qt::EditRole));
-    QCOMPARE(avisos->erros, std::vector<std::string>{"'1x' is not a valid integer value"});
+    QCOMPARE(avisos->erros, std::vector<std::string>{"Código: '1x' não é um número inteiro\n"
+                                                     "'1x' is not a valid integer value"});
+    // A price says how to write one, in the column's name.
+    QVERIFY(!m->setData(m->index(0, 4), "abc", Qt::EditRole));
+    QCOMPARE(avisos->erros.back(), std::string("Preço: 'abc' não é um preço; digite-o como 1.234,50 ou 12,90\n"
+                                               "'abc' is not a valid floating point value"));
+    QVERIFY(m->setData(m->index(0, 4), "1.234,5", Qt::EditRole));
+    QCOMPARE(m->index(0, 4).data().toString(), QString("1.234,50"));
+    avisos->erros.clear();
     QCOMPARE(m->index(0, 1).data().toString(), antes);
     QVERIFY(m->setData(m->index(0, 3), "NOME NOVO", Qt::EditRole));
     QCOMPARE(m->index(0, 3).data().toString(), QString("NOME NOVO"));
@@ -172,7 +196,8 @@ private slots:
     Escolher(aba->cbxFiltro, 0);
     QTest::keyClicks(aba->edtfiltro, "abc");
     QTest::mouseClick(aba->btnAplicarFiltro, Qt::LeftButton);
-    QCOMPARE(avisos->erros, std::vector<std::string>{"'abc' is not a valid integer value"});
+    QCOMPARE(avisos->erros, std::vector<std::string>{"Código: 'abc' não é um número inteiro\n"
+                                                     "'abc' is not a valid integer value"});
     // The selector part had run: copies and format are on, the grid shows nothing.
     QCOMPARE(aba->eCopias->text(), QString("1"));
     QVERIFY(aba->cbxEtq->isEnabled());

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -137,31 +138,31 @@ private slots:
     const auto linha = [](const char* n, QRect r, const char* t = "") {
       QTest::newRow(n) << QString(n) << r << QString::fromUtf8(t);
     };
-    linha("Label11", {7, 9, 0, 0}, "Modelo:");
+    linha("Label11", {7, 9, 0, 0}, "Etiquetas de:");
     linha("cbxTela", {8, 31, 133, 21});
     linha("Label10", {150, 9, 0, 0}, "Filtrar por:");
     linha("cbxFiltro", {150, 31, 133, 21});
-    linha("lblData", {295, 9, 0, 0}, "Dia / Mês:");
+    linha("lblData", {295, 9, 0, 0}, "Dia/mês:");
     linha("edtfiltro", {295, 31, 280, 21});
     linha("edtdata", {295, 31, 58, 21});
-    linha("btnAplicarFiltro", {581, 29, 116, 24}, "Aplicar Filtro");
+    linha("btnAplicarFiltro", {581, 29, 116, 24}, "Aplicar filtro");
     linha("GridProdClientes", {7, 83, 689, 272});
     linha("GBoxEtqEdit", {30, 78, 615, 291});
-    linha("Label3", {7, 389, 0, 0}, "Nº Cópias:");
+    linha("Label3", {7, 389, 0, 0}, "Nº de cópias:");
     linha("eCopias", {8, 411, 57, 21});
-    linha("Label12", {73, 389, 0, 0}, "Tipos de etiquetas:");
+    linha("Label12", {73, 389, 0, 0}, "Tipo de etiqueta:");
     linha("cbxEtq", {73, 411, 194, 21});
     linha("btnVisualizar", {268, 409, 62, 25}, "Visualizar");
     linha("lblCampos", {333, 389, 0, 0}, "Campos:");
     linha("cbxCampos", {333, 411, 259, 21});
-    linha("Label8", {595, 388, 0, 0}, "Iniciar Impressão:");
+    linha("Label8", {595, 388, 0, 0}, "Iniciar impressão:");
     linha("cbxIgnorar", {595, 411, 101, 21});
     linha("Button1", {7, 452, 688, 45}, "Imprimir");
     linha("edtCampo3", {0, 0, 427, 22});
     linha("lblCamp3", {0, 0, 0, 0}, "Campo 3:");
     linha("Label22", {0, 0, 0, 0}, "3ª Linha");
     linha("Label19", {0, 0, 0, 0},
-          "Atenção: O número de caracteres por campo será limitado de acordo ao tipo de etiqueta definido.");
+          "Atenção: o número de caracteres por campo será limitado de acordo com o tipo de etiqueta escolhido.");
   }
   void controles() {
     QFETCH(QString, nome);
@@ -590,6 +591,12 @@ private slots:
     QTest::newRow("com cancelar, sim") << true << "Sim" << "Sim";
     QTest::newRow("com cancelar, nao") << true << nao << nao;
     QTest::newRow("com cancelar, cancelar") << true << "Cancelar" << "Cancelar";
+    // S, N and C answer as the buttons' underlined letters say.
+    QTest::newRow("tecla s") << false << "tecla S" << "Sim";
+    QTest::newRow("tecla n") << false << "tecla N" << nao;
+    QTest::newRow("com cancelar, tecla s") << true << "tecla S" << "Sim";
+    QTest::newRow("com cancelar, tecla n") << true << "tecla N" << nao;
+    QTest::newRow("com cancelar, tecla c") << true << "tecla C" << "Cancelar";
   }
   void perguntaEmPortugues() {
     QFETCH(bool, cancelar);
@@ -607,9 +614,11 @@ private slots:
       if (caixa->defaultButton()) padrao = caixa->defaultButton()->text();
       if (resposta == "esc") QTest::keyClick(caixa, Qt::Key_Escape);
       else if (resposta == "enter") QTest::keyClick(caixa, Qt::Key_Return);
+      else if (resposta.startsWith("tecla "))
+        QTest::keyClick(caixa, Qt::Key(resposta.back().unicode()));
       else
         for (QAbstractButton* b : caixa->buttons())
-          if (b->text() == resposta) b->click();
+          if (b->text().remove(u'&') == resposta) b->click();
     });
     respondedor.start();
     AvisosCaixa caixas;
@@ -623,9 +632,46 @@ private slots:
     }
     QCOMPARE(dada, esperada);
     textos.sort();
-    const QStringList botoes = cancelar ? QStringList{"Cancelar", nao, "Sim"} : QStringList{nao, "Sim"};
+    const QStringList botoes =
+        cancelar ? QStringList{"&Cancelar", "&" + nao, "&Sim"} : QStringList{"&" + nao, "&Sim"};
     QCOMPARE(textos, botoes);
-    QCOMPARE(padrao, cancelar ? QString("Cancelar") : nao);
+    QCOMPARE(padrao, cancelar ? QString("&Cancelar") : "&" + nao);
+  }
+
+  // A real error box: the first line is the message, the rest waits behind "Detalhes"; a
+  // message of one line has no such button.
+  void caixaDeErroComDetalhes() {
+    QString texto, detalhes, botao, depois;
+    bool visiveis = false;
+    QTimer respondedor;
+    respondedor.setInterval(20);
+    connect(&respondedor, &QTimer::timeout, this, [&] {
+      auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!caixa || !caixa->isVisible()) return;
+      respondedor.stop();
+      texto = caixa->text();
+      detalhes = caixa->detailedText();
+      for (QAbstractButton* b : caixa->buttons())
+        if (caixa->buttonRole(b) == QMessageBox::ActionRole) {
+          botao = b->text();
+          b->click();
+          QCoreApplication::processEvents();
+          depois = b->text();
+          visiveis = caixa->findChild<QTextEdit*>()->isVisible();
+        }
+      QTest::keyClick(caixa, Qt::Key_Return);
+    });
+    respondedor.start();
+    AvisosCaixa().Erro("O banco de dados 'x.fdb' não existe: confira o caminho.\nI/O error during \"open\"\nNo such file");
+    QCOMPARE(texto, QString::fromUtf8("O banco de dados 'x.fdb' não existe: confira o caminho."));
+    QCOMPARE(detalhes, QString("I/O error during \"open\"\nNo such file"));
+    QCOMPARE(botao, QString("&Detalhes"));
+    QCOMPARE(depois, QString("Ocultar &detalhes"));
+    QVERIFY(visiveis);
+
+    const auto caixa = CaixaDeErro("Sem permissão para abrir a porta.", nullptr);
+    QCOMPARE(caixa->detailedText(), QString());
+    QCOMPARE(caixa->buttons().size(), 1);
   }
 };
 

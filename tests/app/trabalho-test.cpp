@@ -128,7 +128,7 @@ private slots:
     const auto caso = [](const char* c, const char* m) { QTest::newRow(c) << QString(c) << QString::fromUtf8(m); };
     caso("sem modelo", "Nada a imprimir: escolha o modelo da impressora na aba Configurações.");
     caso("sem porta", "Nada a imprimir: informe a porta da impressora na aba Configurações.");
-    caso("sem inicio", "Nada a imprimir: escolha em \"Iniciar Impressão\" a etiqueta por onde a primeira carreira começa.");
+    caso("sem inicio", "Nada a imprimir: escolha em \"Iniciar impressão\" a etiqueta por onde a primeira carreira começa.");
     caso("copias 0", "Nada a imprimir: o número de cópias é 0.");
     caso("copias vazias", "Nada a imprimir: informe o número de cópias.");
     caso("nada marcado", "Nada a imprimir: nenhum registro marcado na grade.");
@@ -259,8 +259,9 @@ private slots:
     QCOMPARE(QString::fromStdString(janela->Resumo()),
              QString::fromStdString("Impressão cancelada na carreira " + std::to_string(enviadas + 1) + " de 60: " +
                  std::to_string(enviadas) + " carreiras e " + std::to_string(enviadas * 3) +
-                 " etiquetas impressas" + cortado + "; " + std::to_string(concluidos) +
-                 " registros concluídos desmarcados, " + std::to_string(6 - concluidos) + " continuam marcados."));
+                 " etiquetas impressas" + cortado + "; " +
+                 (concluidos > 0 ? std::to_string(concluidos) + " registros concluídos desmarcados, " : "") +
+                 std::to_string(6 - concluidos) + " continuam marcados."));
     // Longer than the line is wide: shown whole over two, between the grid and the counts line.
     QLabel* linha = janela->lblResumo;
     QCOMPARE(linha->text(), QString::fromStdString(janela->Resumo()));
@@ -292,7 +293,7 @@ private slots:
     const std::string linha = janela->Resumo();
     QVERIFY2(linha.find("; " + produto + ": " + std::to_string(3 * enviadas) +
                         " de 60 etiquetas impressas, \"Imprimir\" continua com as " +
-                        std::to_string(resto) + " restantes; 0 registros concluídos desmarcados, 1 continua marcado.") !=
+                        std::to_string(resto) + " restantes; 1 continua marcado.") !=
                  std::string::npos,
              linha.c_str());
     QCOMPARE(Marcas(2), QString("x."));

@@ -272,9 +272,9 @@ private slots:
     QTest::addColumn<QString>("acao");
     QTest::addColumn<bool>("sim");
     QTest::addColumn<QString>("pergunta");
-    const char* acoes[][2] = {{"seta em Modelo", "trocar o modelo"},
-                              {"Ctrl+PgDn em Modelo", "trocar o modelo"},
-                              {"roda em Modelo", "trocar o modelo"},
+    const char* acoes[][2] = {{"seta em Modelo", "trocar o que imprimir"},
+                              {"Ctrl+PgDn em Modelo", "trocar o que imprimir"},
+                              {"roda em Modelo", "trocar o que imprimir"},
                               {"seta em Filtrar por", "trocar o filtro"},
                               {"F5", "aplicar o filtro"},
                               {"caixa de fechar", "sair do programa"},

@@ -173,6 +173,20 @@ TEST(Cli, WarnsBeforePrintingAndStopsWhenStrict) {
   EXPECT_NE(s.err.find("--estrito: há avisos, nada foi impresso\n"), std::string::npos) << s.err;
   EXPECT_EQ(i.Fluxo(), "");
 
+  // What prints as the data says but not as expected is named as in the window, the bytes as
+  // they are: product 7's UPC-A, customer 110 without district and postal code.
+  fs::remove(i.pasta / "saida.prn");
+  s = i.Rodar(produtos + "7 --campos 1");
+  EXPECT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(avisos(s.err), "aviso: Produto 7: código de barras 012345678905 tem 12 dígitos e é um UPC-A: sai "
+                           "como o EAN-13 0123456789050, que não lê como este produto. Um UPC-A se grava com 13 "
+                           "dígitos, um 0 na frente (0012345678905); corrija no cadastro do produto\n");
+  EXPECT_NE(i.Fluxo().find("012345678905\n"), std::string::npos) << i.Fluxo();
+  s = i.Rodar("imprimir --tela clientes --filtro codigo --valor 110 --formato 1 " + kPorta + " --marcar 110");
+  EXPECT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(avisos(s.err), "aviso: Cliente 110: sem bairro e sem CEP: as linhas \"BAIRRO:\" e \"CEP:\" saem sem "
+                           "nada depois; complete o endereço no cadastro do cliente\n");
+
   // Strict with nothing to warn about prints as usual.
   s = i.Rodar(produtos + "1 --campos 1 --estrito");
   EXPECT_EQ(s.status, 0) << s.err;

@@ -190,8 +190,7 @@ TEST_F(Fontes, CustomerLookUpsByCodeAndDate) {
       /* 6*/ {1, "", "29/02", {"102"}},
       /* 7*/ {2, "", "29/02", {"102", "110"}},        // born on 29 February
       /* 8*/ {2, "", "15/03", {"101", "108"}},
-      /* 9*/ {2, "", "31/02", {}},
-      /*10*/ {2, "", "99/99", {}},
+      /* 9*/ {2, "", "31/12", {}},
   };
   for (std::size_t i = 0; i < std::size(casos); ++i) {
     const auto v = Dm().AplicarFiltro(1, casos[i].filtro, casos[i].texto, casos[i].data);
@@ -349,15 +348,28 @@ TEST_F(Fontes, BadNumbersStopTheFilterWithTheConversionMessage) {
   auto& cliCod = Dm().Cds(Cds::ClienteCod);
   Dm().AplicarFiltro(0, 0, "12", "");
   Dm().AplicarFiltro(1, 0, "101", "");
-  EXPECT_EQ(Erro([&] { Dm().AplicarFiltro(0, 0, "12a", ""); }), "'12a' is not a valid integer value");
+  EXPECT_EQ(Erro([&] { Dm().AplicarFiltro(0, 0, "12a", ""); }),
+            "Código: '12a' não é um número inteiro\n'12a' is not a valid integer value");
   EXPECT_EQ(Dm().FiltroCodigo(), 0);
   EXPECT_EQ(prodCod.RecordCount(), 3u);  // converted before the source was touched
-  EXPECT_EQ(Erro([&] { Dm().AplicarFiltro(1, 0, "", ""); }), "'' is not a valid integer value");
+  EXPECT_EQ(Erro([&] { Dm().AplicarFiltro(1, 0, "", ""); }),
+            "Código: o campo está vazio; digite um número inteiro\n'' is not a valid integer value");
   EXPECT_FALSE(cliCod.Active());        // closed before the conversion
   EXPECT_TRUE(cliCod.Eof());
   EXPECT_EQ(Erro([&] { cliCod.First(); }), "ClienteCod_CadCds: Cannot perform this operation on a closed dataset");
-  EXPECT_EQ(Erro([&] { Dm().AplicarFiltro(1, 2, "", "  /  "); }), "'  ' is not a valid integer value");
-  EXPECT_EQ(Erro([&] { Dm().AplicarFiltro(1, 1, "", "1"); }), "'' is not a valid integer value");
+  EXPECT_EQ(Erro([&] { Dm().AplicarFiltro(1, 2, "", "  /  "); }),
+            "Dia: o campo está vazio; digite um número inteiro\n'  ' is not a valid integer value");
+  EXPECT_EQ(Erro([&] { Dm().AplicarFiltro(1, 1, "", "1"); }),
+            "Mês: o campo está vazio; digite um número inteiro\n'' is not a valid integer value");
+  // A date no calendar has is refused, not searched for; 29/02 is one (above).
+  EXPECT_EQ(Erro([&] { Dm().AplicarFiltro(1, 2, "", "31/02"); }),
+            "Dia/mês: 31/02 não é uma data; fevereiro tem dias de 01 a 29");
+  EXPECT_EQ(Erro([&] { Dm().AplicarFiltro(1, 1, "", "31/04"); }),
+            "Dia/mês: 31/04 não é uma data; abril tem dias de 01 a 30");
+  EXPECT_EQ(Erro([&] { Dm().AplicarFiltro(1, 1, "", "00/05"); }),
+            "Dia/mês: 00/05 não é uma data; maio tem dias de 01 a 31");
+  EXPECT_EQ(Erro([&] { Dm().AplicarFiltro(1, 2, "", "15/13"); }),
+            "Dia/mês: 15/13 não é uma data; o mês vai de 01 a 12");
   EXPECT_EQ(Dm().AplicarFiltro(2, 0, "", "").fonte, nullptr);  // no source for free text
   EXPECT_EQ(Dm().AplicarFiltro(0, 6, "", "").fonte, nullptr);
 }

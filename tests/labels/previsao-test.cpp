@@ -24,7 +24,7 @@ const std::string kTela = "Nada a imprimir: escolha em \"Modelo\" o que imprimir
 const std::string kFiltro = "Nada a imprimir: escolha um filtro em \"Filtrar por\" e aplique-o.";
 const std::string kFormato = "Nada a imprimir: escolha o tipo de etiqueta.";
 const std::string kCampos = "Nada a imprimir: escolha os campos da etiqueta.";
-const std::string kInicio = "Nada a imprimir: escolha em \"Iniciar Impressão\" a etiqueta por onde a "
+const std::string kInicio = "Nada a imprimir: escolha em \"Iniciar impressão\" a etiqueta por onde a "
                             "primeira carreira começa.";
 const std::string kCopias = "Nada a imprimir: informe o número de cópias.";
 const std::string kZero = "Nada a imprimir: o número de cópias é 0.";

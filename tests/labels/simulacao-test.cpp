@@ -150,6 +150,77 @@ TEST(Simulacao, DadosQueAImpressoraNaoImprimeComoEstaoSaoListadosPeloRegistro) {
   EXPECT_EQ(trabalho.Resumo().carreiras, 0);
 }
 
+// What prints as the data says but not as the clerk expects is named by its record, and the
+// bytes stay as they are: a 12-digit code with a valid UPC-A check digit (the printer makes it
+// another EAN-13), a customer without district or postal code ("BAIRRO:" with nothing after).
+TEST(Simulacao, DadosQueSaemDiferentesDoEsperadoSaoNomeados) {
+  etq::TMvkETQ janela;
+  EntradasFake e(janela);
+  e.avanco = "600";
+  ProvedorFake p;
+  Registro upc = Produto(7, "T"), dozeDigitos = Produto(8, "T"), ean13 = Produto(9, "T");
+  upc["CODIGO_BARRA"] = "012345678905";
+  dozeDigitos["CODIGO_BARRA"] = "012345678900";  // no UPC-A: an EAN-13 missing its check digit
+  p.fontes[IdFonte::GridProdAll].registros = {upc, dozeDigitos, ean13};
+  const auto cliente = [](const char* id, const char* bairro, const char* cep) {
+    Registro r = ClientePadrao("");
+    r["ENT_ID"] = id;
+    r["BAIRRO"] = bairro;
+    r["CEP"] = cep;
+    return r;
+  };
+  p.fontes[IdFonte::GridClienteAll].registros = {cliente("20", "", ""), cliente("21", "CENTRO", ""),
+                                                  cliente("22", "  ", "14050-000"),
+                                                  cliente("23", "CENTRO", "14050-000")};
+  const std::string upcA =
+      "Produto 7: código de barras 012345678905 tem 12 dígitos e é um UPC-A: sai como o EAN-13 "
+      "0123456789050, que não lê como este produto. Um UPC-A se grava com 13 dígitos, um 0 na frente "
+      "(0012345678905); corrija no cadastro do produto";
+  const std::string completar = " sem nada depois; complete o endereço no cadastro do cliente";
+  struct Caso {
+    int tela, filtro, formato, campos;
+    std::vector<std::string> avisos;
+  };
+  const Caso casos[] = {
+      /* 0*/ {0, 5, 0, 0, {upcA}},
+      /* 1*/ {0, 5, 2, 1, {upcA}},
+      /* 2*/ {0, 5, 0, 4, {}},  // an arrangement without the bar code
+      /* 3*/ {1, 4, 0, 0,
+              {"Cliente 20: sem bairro e sem CEP: as linhas \"BAIRRO:\" e \"CEP:\" saem" + completar,
+               "Cliente 21: sem CEP: a linha \"CEP:\" sai" + completar,
+               "Cliente 22: sem bairro: a linha \"BAIRRO:\" sai" + completar}},
+      /* 4*/ {1, 4, 1, 0,
+              {"Cliente 20: sem bairro e sem CEP: as linhas \"BAIRRO:\" e \"CEP:\" saem" + completar,
+               "Cliente 21: sem CEP: a linha \"CEP:\" sai" + completar,
+               "Cliente 22: sem bairro: a linha \"BAIRRO:\" sai" + completar}},
+  };
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    const Caso& c = casos[i];
+    e.tela = c.tela;
+    e.filtro = c.filtro;
+    e.formato = c.formato;
+    e.campos = c.campos;
+    std::vector<std::string> avisos;
+    std::string fluxos;
+    SimularTrabalho(
+        e, p,
+        [](etq::TMvkETQ& etq, const std::string& porta) {
+          etq.SetModelo(etq::TMvkETQModelo::etqPpla);
+          etq.SetPorta(porta);
+          etq.Ativar();
+        },
+        [&](CarreiraSimulada& s) {
+          avisos.insert(avisos.end(), s.avisos.begin(), s.avisos.end());
+          fluxos += s.fluxo;
+        });
+    EXPECT_EQ(avisos, c.avisos) << i;
+    // Named, not changed: the code goes out as the data holds it.
+    if (c.tela == 0 && c.campos != 4) {
+      EXPECT_NE(fluxos.find("012345678905\r"), std::string::npos) << i;
+    }
+  }
+}
+
 // A stop asked for during the check before printing ends it at the next record, before the
 // first row of a long job is even built.
 TEST(Simulacao, PedidoDeParadaEncerraAVerificacao) {

@@ -115,7 +115,7 @@ TEST_F(Ini, WriteFailureNamesTheFileAndKeepsItsContents) {
 }
 
 
-// The window's save ("Salvar Configurações") keeps what a settings file holds besides its own
+// The window's save ("Salvar configurações") keeps what a settings file holds besides its own
 // section, and nothing else. A link planted at the name is replaced without being read: one to a
 // private file (another program's settings, a key) would otherwise have that file copied into
 // the new, readable one. A file that does not read as settings is not carried over; a stray line
