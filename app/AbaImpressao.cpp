@@ -273,10 +273,12 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
   // Tab follows the screen: top to bottom, left to right; the grid's views and the free-text
   // lines share one place.
   QWidget* ordem[] = {cbxTela, cbxFiltro, edtfiltro, edtdata, btnAplicarFiltro, ckQualquerParte,
-                      ckNuncaImpressos, btnUltimas,
+                      ckNuncaImpressos,
                       GridProdClientes->Visao(1), GridProdClientes->Visao(2), GridProdClientes->Visao(3),
                       edtCampo[0], edtCampo[1], edtCampo[2], edtCampo[3], edtCampo[4], eCopias, cbxEtq,
-                      btnVisualizar, cbxCampos, cbxIgnorar, Button1, btnPreVisualizar};
+                      btnVisualizar, cbxCampos, cbxIgnorar, Button1, btnPreVisualizar,
+                      // Last: the clerk's way from the search into the grid stays as short as it was.
+                      btnUltimas};
   for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 
   // A bigger window gives its room to the grid (the summary and counts lines follow its foot)

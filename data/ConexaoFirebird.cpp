@@ -542,6 +542,14 @@ void ConexaoFirebird::Open() {
     dpb += static_cast<char>(4);
     for (int i = 0; i < 4; ++i) dpb += static_cast<char>((dialeto_ >> (8 * i)) & 0xFF);
 
+#ifdef _WIN32
+    // The program's own file is named in UTF-8; the client would read its name in the ANSI code
+    // page otherwise.
+    if (fixos_) {
+      dpb += static_cast<char>(isc_dpb_utf8_filename);
+      dpb += static_cast<char>(0);
+    }
+#endif
     // The client's own bound on the first exchange with the server, in whole seconds.
     const auto segundos = static_cast<int>((espera_.count() + 999) / 1000);
     dpb += static_cast<char>(isc_dpb_connect_timeout);

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "labels/Formatos.h"
+
 namespace data {
 
 namespace {
@@ -140,7 +142,9 @@ std::string GravadorHistorico::Terminar(SituacaoTrabalho situacao) {
   cv_.notify_all();
   if (fio_.joinable()) fio_.join();
   std::lock_guard l(m_);
-  return falha_;
+  // Only products are compared with their last label: a customer or free-text job the history
+  // missed costs nothing worth a word (and a PC without the database client prints free text).
+  return dados_.tela == labels::telaProdutos ? falha_ : std::string();
 }
 
 void GravadorHistorico::Laco() {

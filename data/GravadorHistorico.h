@@ -34,7 +34,7 @@ public:
   // Waits until every row that reached the port is written, or the history failed.
   void Esvaziar();
   // The job ended in `situacao`: the rest is written and the thread ends. "" when the whole
-  // job is in the history; otherwise why it is not, for the clerk.
+  // job is in the history (or it printed no products); otherwise why it is not, for the clerk.
   std::string Terminar(SituacaoTrabalho situacao);
 
   // labels::AcompanhamentoTrabalho

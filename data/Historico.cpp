@@ -99,10 +99,13 @@ std::unique_ptr<ConexaoFirebird> ConexaoDoHistorico(const std::vector<fs::path>&
   const fs::path arquivo = pastaDados / kArquivoHistorico;
   std::error_code ec;
   fs::create_directories(pastaDados, ec);  // the connect says what is wrong with the folder
+  // UTF-8 whatever the system's code page: a Windows user folder may have accents ("José").
+  const auto u8 = arquivo.u8string();
+  const std::string nome(u8.begin(), u8.end());
   auto c = std::make_unique<ConexaoFirebird>(
       std::vector<std::pair<std::string, std::string>>{
-          {"Database", arquivo.string()}, {"User_Name", "SYSDBA"}, {"ServerCharSet", "UTF8"}},
-      arquivo.string());
+          {"Database", nome}, {"User_Name", "SYSDBA"}, {"ServerCharSet", "UTF8"}},
+      nome);
   c->SetGravacao(true);
   c->SetCriarSeFaltar(true);
   return c;

@@ -1,6 +1,7 @@
 #include "Previsao.h"
 
 #include "Conversao.h"
+#include "Formatos.h"
 
 namespace labels {
 
@@ -10,7 +11,8 @@ namespace {
 constexpr int kColunasProdutos[] = {2, 2, 3, 1, 1};
 constexpr int kColunasClientes[] = {1, 2};
 constexpr int kColunasTexto[] = {1, 2, 2, 3};
-constexpr int kFiltrosPorTela[] = {6, 5, 0};
+constexpr int kFiltrosPorTela[] = {static_cast<int>(std::size(kNomesFiltrosProdutos)),
+                                   static_cast<int>(std::size(kNomesFiltrosClientes)), 0};
 constexpr int kArranjosDeCampos = 5;
 constexpr int kFiltroNota = 1;
 

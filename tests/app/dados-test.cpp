@@ -95,7 +95,8 @@ private slots:
     QCOMPARE(aba->cbxEtq->currentIndex(), 1);
     QCOMPARE(aba->cbxFiltro->currentIndex(), -1);  // left for the clerk: choosing it reads again
     QCOMPARE(Visao(1)->model()->rowCount(), 0);
-    QCOMPARE(Visao(1)->model()->columnCount(), 7);  // the product view's titles
+    // The product view's titles (the last two shown in "Preço alterado" only).
+    QCOMPARE(Visao(1)->model()->columnCount(), 9);
     // Under the empty grid, why it is empty.
     QCOMPARE(programa->Janela().Resumo(), "Nenhum registro lido: " + primeira);
 

@@ -186,7 +186,9 @@ private slots:
     const QStringList esperada = {"cbxTela", "cbxFiltro", "edtfiltro", "btnAplicarFiltro",
                                   "ckQualquerParte", "GridProdClientesDBTableView1", "edtCampo1",
                                   "edtCampo5", "eCopias", "cbxEtq", "btnVisualizar", "cbxCampos",
-                                  "cbxIgnorar", "Button1", "btnPreVisualizar"};
+                                  "cbxIgnorar", "Button1", "btnPreVisualizar",
+                                  // last: the way from the search to the grid stays short
+                                  "btnUltimas"};
     QStringList vista;
     QWidget* w = aba->cbxTela;
     for (int passos = 0; passos < 200 && vista.size() < esperada.size(); ++passos) {
@@ -211,14 +213,14 @@ private slots:
          "lblData:eh GridProdClientes:e1 GBoxEtqEdit:dh Label3:d eCopias:d'' lblCampos:d "
          "cbxCampos:d[5]-1 Label12:d cbxEtq:d[0]-1 btnVisualizar:d Label8:d cbxIgnorar:d[0]-1");
     caso("produtos", "T0",
-         "Label10:e cbxFiltro:e[6]-1 edtfiltro:df'' btnAplicarFiltro:d GridProdClientes:e0 "
+         "Label10:e cbxFiltro:e[7]-1 edtfiltro:df'' btnAplicarFiltro:d GridProdClientes:e0 "
          "GBoxEtqEdit:dh eCopias:d'' cbxEtq:d[5]-1 cbxCampos:d[5]-1 cbxIgnorar:d[0]-1");
     caso("clientes", "T1", "cbxFiltro:e[5]-1 cbxEtq:d[2]-1 GridProdClientes:e2");
     caso("texto", "T2",
          "Label10:d cbxFiltro:d[0]-1 GBoxEtqEdit:e GridProdClientes:dh Label3:e eCopias:e'1' "
          "lblCampos:d cbxCampos:d Label12:e cbxEtq:e[4]-1 btnVisualizar:e Label8:e "
          "cbxIgnorar:d[0]-1 edtCampo1:d'' lblCamp1:d Label20:d edtCampo5:d''");
-    caso("texto depois de produtos guarda os filtros", "T0 F2 T2", "cbxFiltro:d[6]-1 edtfiltro:df''");
+    caso("texto depois de produtos guarda os filtros", "T0 F2 T2", "cbxFiltro:d[7]-1 edtfiltro:df''");
     caso("produtos nota", "T0 F1",
          "GridProdClientes:e3 Label3:d eCopias:e'' edtfiltro:e'' btnAplicarFiltro:e lblCampos:d "
          "cbxCampos:d Label8:d cbxIgnorar:d cbxEtq:d btnVisualizar:d edtdata:eh");
@@ -254,7 +256,7 @@ private slots:
     caso("texto simples", "T2 E0", "edtCampo1:e'' lblCamp3:e Label24:e cbxIgnorar:d[0]-1 Label8:e");
     caso("texto 3 colunas", "T2 E3", "edtCampo5:e'' cbxIgnorar:e[3]-1");
     caso("texto e de volta a produtos", "T2 E1 T0",
-         "GBoxEtqEdit:dh GridProdClientes:e0 cbxFiltro:e[6]-1 Label10:e eCopias:d'' cbxEtq:d[5]-1");
+         "GBoxEtqEdit:dh GridProdClientes:e0 cbxFiltro:e[7]-1 Label10:e eCopias:d'' cbxEtq:d[5]-1");
   }
   void regras() {
     QFETCH(QString, acoes);
@@ -302,7 +304,7 @@ private slots:
     // Typing in the screen selector does nothing.
     Digitar(aba->cbxTela, "z");
     QCOMPARE(aba->cbxTela->currentIndex(), -1);
-    QCOMPARE(aba->cbxFiltro->count(), 6);
+    QCOMPARE(aba->cbxFiltro->count(), 7);
   }
 
   void linhasDeTextoLivre() {

@@ -371,7 +371,9 @@ TEST_F(Fontes, BadNumbersStopTheFilterWithTheConversionMessage) {
   EXPECT_EQ(Erro([&] { Dm().AplicarFiltro(1, 2, "", "15/13"); }),
             "Dia/mês: 15/13 não é uma data; o mês vai de 01 a 12");
   EXPECT_EQ(Dm().AplicarFiltro(2, 0, "", "").fonte, nullptr);  // no source for free text
-  EXPECT_EQ(Dm().AplicarFiltro(0, 6, "", "").fonte, nullptr);
+  EXPECT_EQ(Dm().AplicarFiltro(0, 7, "", "").fonte, nullptr);
+  // The changed-price list needs the print history; without one it says so.
+  EXPECT_EQ(Erro([&] { Dm().AplicarFiltro(0, 6, "", ""); }), "O histórico de impressões não está disponível.");
 }
 
 TEST_F(Fontes, AnotherDatabaseInTheFileIsTheOneRead) {
