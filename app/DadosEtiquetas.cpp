@@ -68,7 +68,7 @@ DadosEtiquetas::DadosEtiquetas(data::TDm_Etiquetas& dm,
     : dm_(dm), historico_(std::move(historico)) {
   for (const auto& d : data::kDefinicoes)
     grades_[static_cast<std::size_t>(d.cds)] = std::make_unique<FonteGradeSql>(dm_.Cds(d.cds));
-  if (historico_) dm_.SetHistorico([this] { return Leitura().Ultimas(); });
+  if (historico_) dm_.SetHistorico([this]() -> data::Historico& { return Leitura(); });
 }
 
 data::Historico& DadosEtiquetas::Leitura() {

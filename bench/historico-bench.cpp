@@ -88,7 +88,7 @@ void CarregarPrecoAlterado(benchmark::State& state) {
   data::Historico h(*leitura);
   h.Preparar();
   data::TDm_Etiquetas dm(con);
-  dm.SetHistorico([&h] { return h.Ultimas(); });
+  dm.SetHistorico([&h]() -> data::Historico& { return h; });
   dm.LerTodos(0);
   for (auto _ : state) dm.AplicarFiltro(0, labels::kFiltroProdAlterados, "", "");
   state.counters["linhas"] = static_cast<double>(dm.Cds(data::Cds::GridProdAll).RecordCount());
@@ -141,7 +141,7 @@ void Trabalho1800(benchmark::State& state) {
     if (comHistorico) {
       data::GravadorHistorico gravador(data::ConexaoDoHistorico({}, pastaHistorico),
                                        data::DadosDesteTrabalho(0, labels::kFiltroProdTodos, 3, 0));
-      labels::TrabalhoEtiquetas trabalho(entradas, gravador.Fontes(dm), etq, [](int) {}, &gravador);
+      labels::TrabalhoEtiquetas trabalho(entradas, gravador.Fontes(dm, false), etq, [](int) {}, &gravador);
       trabalho.bEtqCarreirasClick();
       if (const auto falha = gravador.Terminar(data::SituacaoTrabalho::Concluido); !falha.empty())
         state.SkipWithError(falha.c_str());
@@ -158,4 +158,26 @@ BENCHMARK(Trabalho1800)->ArgName("historico")->Arg(0)->Arg(1)->Unit(benchmark::k
 
 }  // namespace
 
+
+
+// The two reads of the history behind the changed-price list, each alone: the signature of every
+// last label, and the whole last labels of 2,400 products.
+namespace {
+void SoAssinaturas(benchmark::State& state) {
+  auto leitura = data::ConexaoDoHistorico({}, PastaHistoricoGrande());
+  data::Historico h(*leitura);
+  h.Preparar();
+  for (auto _ : state) benchmark::DoNotOptimize(h.Assinaturas().size());
+}
+BENCHMARK(SoAssinaturas)->Unit(benchmark::kMillisecond);
+void SoUltimas2400(benchmark::State& state) {
+  auto leitura = data::ConexaoDoHistorico({}, PastaHistoricoGrande());
+  data::Historico h(*leitura);
+  h.Preparar();
+  std::vector<std::int32_t> p;
+  for (int i = 1; i <= 100000; i += 42) p.push_back(i);
+  for (auto _ : state) benchmark::DoNotOptimize(h.Ultimas(p).size());
+}
+BENCHMARK(SoUltimas2400)->Unit(benchmark::kMillisecond);
+}
 BENCHMARK_MAIN();

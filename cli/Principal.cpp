@@ -348,7 +348,9 @@ int ImprimirTrabalho(Entradas& entradas, data::TDm_Etiquetas& dm, etq::TMvkETQ& 
       data::DadosDesteTrabalho(static_cast<int>(*o.tela), o.filtro.value_or(-1), o.formato, cfg.modelo);
   // Every row that reaches the port goes into the history as well, from a thread of its own.
   data::GravadorHistorico gravador(std::move(historico), std::move(dados), &parada);
-  labels::ProvedorFontes& fontes = gravador.Fontes(observadas);
+  // The list of changed prices read again at the end must see this job's labels.
+  labels::ProvedorFontes& fontes =
+      gravador.Fontes(observadas, o.filtro == labels::kFiltroProdAlterados && *o.tela == Tela::Produtos);
   const int pausa = o.pausaMs.value_or(settings::kPausaPadrao);
   labels::TrabalhoEtiquetas trabalho(entradas, fontes, etq, [pausa, &pedido](int) {
     if (pausa > 0) Pausar(pausa, pedido);
@@ -469,16 +471,15 @@ int ExecutarComando(const std::vector<std::string>& args, std::ostream& saida, s
     // "alterados" compares with the last labels; read through a connection of its own.
     auto leituraHistorico = ConexaoHistorico(pasta, locais, o);
     leituraHistorico->SetCancelamento(&pedido);
-    dm.SetHistorico([&leituraHistorico] {
-      data::Historico h(*leituraHistorico);
-      h.Preparar();
-      return h.Ultimas();
+    data::Historico historicoLido(*leituraHistorico);
+    dm.SetHistorico([&historicoLido]() -> data::Historico& {
+      historicoLido.Preparar();
+      return historicoLido;
     });
     dm.SetIncluirNuncaImpressos(o.nuncaImpressos);
     if (o.repetir > 0) {
-      data::Historico h(*leituraHistorico);
-      h.Preparar();
-      const auto produtos = h.ProdutosDoTrabalho(o.repetir);
+      historicoLido.Preparar();
+      const auto produtos = historicoLido.ProdutosDoTrabalho(o.repetir);
       if (produtos.empty()) {
         erros << "morvek-etiquetas-cli: --repetir: o trabalho " << o.repetir
               << " não tem etiquetas de produtos no histórico de impressões (veja os trabalhos com "

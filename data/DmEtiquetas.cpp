@@ -87,12 +87,12 @@ Vinculo TDm_Etiquetas::AplicarFiltro(int tela, int filtro, const std::string& te
       case labels::kFiltroProdFornecedor: return FiltrarPorNome(data::Cds::GridProdAll, 1, "FORNECEDOR", textoFiltro, qualquerParte);
       case labels::kFiltroProdTodos: return {&Cds(data::Cds::GridProdAll), 1};  // already read by the filter change
       case labels::kFiltroProdAlterados: {
-        if (!ultimas_) throw EBancoDados("O histórico de impressões não está disponível.");
+        if (!historico_) throw EBancoDados("O histórico de impressões não está disponível.");
         auto& f = Cds(data::Cds::GridProdAll);
         // Read once, the view worked out as the rows arrive.
         f.Close();
         f.SetFiltered(false);
-        f.SetVista(VistaPrecoAlterado(ultimas_, incluirNuncaImpressos_));
+        f.SetVista(VistaPrecoAlterado(historico_, incluirNuncaImpressos_));
         f.Open();
         return {&f, 1};
       }

@@ -40,9 +40,9 @@ public:
   // `qualquerParte`, anywhere in it.
   Vinculo AplicarFiltro(int tela, int filtro, const std::string& textoFiltro,
                         const std::string& textoData, bool qualquerParte = false);
-  // Where "Preço alterado" reads the last labels printed; without it that filter fails with a
-  // message. `incluirNuncaImpressos` adds the products never printed.
-  void SetHistorico(std::function<UltimasEtiquetas()> ultimas) { ultimas_ = std::move(ultimas); }
+  // The print history "Preço alterado" compares with, ready to read (made or upgraded); without
+  // it that filter fails with a message. `incluirNuncaImpressos` adds the products never printed.
+  void SetHistorico(std::function<Historico&()> historico) { historico_ = std::move(historico); }
   void SetIncluirNuncaImpressos(bool incluir) { incluirNuncaImpressos_ = incluir; }
 
   // The filter change to " Todos": the screen's all-rows source read again with its filter off.
@@ -59,7 +59,7 @@ private:
   Vinculo PorData(data::Cds cds, const std::string& textoData);
 
   std::array<std::unique_ptr<FonteSql>, std::size(kDefinicoes)> fontes_;
-  std::function<UltimasEtiquetas()> ultimas_;
+  std::function<Historico&()> historico_;
   bool incluirNuncaImpressos_ = false;
   std::int32_t filtroCodigo_ = 0;
   std::string filtroNota_;

@@ -71,7 +71,8 @@ GravadorHistorico::~GravadorHistorico() {
   if (fio_.joinable()) fio_.join();
 }
 
-labels::ProvedorFontes& GravadorHistorico::Fontes(labels::ProvedorFontes& fontes) {
+labels::ProvedorFontes& GravadorHistorico::Fontes(labels::ProvedorFontes& fontes, bool esperar) {
+  if (!esperar) return fontes;
   fontes_ = std::make_unique<FontesQueEsperam>(fontes, *this);
   return *fontes_;
 }

@@ -27,9 +27,9 @@ public:
   GravadorHistorico(const GravadorHistorico&) = delete;
   GravadorHistorico& operator=(const GravadorHistorico&) = delete;
 
-  // The job's sources, each refreshed only once every row printed so far is recorded: the
-  // list of changed prices read after a job must not show what it just printed.
-  labels::ProvedorFontes& Fontes(labels::ProvedorFontes& fontes);
+  // The job's sources. With `esperar`, each is refreshed only once every row printed so far is
+  // recorded: the list of changed prices read after a job must not show what it just printed.
+  labels::ProvedorFontes& Fontes(labels::ProvedorFontes& fontes, bool esperar = true);
 
   // Waits until every row that reached the port is written, or the history failed.
   void Esvaziar();

@@ -36,12 +36,18 @@ const std::vector<std::string> kEsquema1 = {
     "CARREIRAS INTEGER DEFAULT 0 NOT NULL, SITUACAO CHAR(1) NOT NULL)",
     "CREATE TABLE ETIQUETA (TRABALHO BIGINT NOT NULL, PRODUTO INTEGER NOT NULL, "
     "CODBARRAS VARCHAR(60) NOT NULL, PRECO NUMERIC(18,4) NOT NULL, NOME VARCHAR(200) NOT NULL, "
-    "COPIAS BIGINT NOT NULL, QUANDO TIMESTAMP NOT NULL)",
+    "ASSINATURA BIGINT NOT NULL, COPIAS BIGINT NOT NULL, QUANDO TIMESTAMP NOT NULL)",
     "CREATE INDEX ETIQUETA_TRABALHO ON ETIQUETA (TRABALHO)",
     "CREATE INDEX ETIQUETA_PRODUTO ON ETIQUETA (PRODUTO)",
     "CREATE TABLE ULTIMA (PRODUTO INTEGER NOT NULL, CODBARRAS VARCHAR(60) NOT NULL, "
-    "PRECO NUMERIC(18,4) NOT NULL, NOME VARCHAR(200) NOT NULL, QUANDO TIMESTAMP NOT NULL, "
-    "TRABALHO BIGINT NOT NULL, CONSTRAINT PK_ULTIMA PRIMARY KEY (PRODUTO, CODBARRAS))",
+    "PRECO NUMERIC(18,4) NOT NULL, NOME VARCHAR(200) NOT NULL, ASSINATURA BIGINT NOT NULL, "
+    "QUANDO TIMESTAMP NOT NULL, TRABALHO BIGINT NOT NULL, "
+    "CONSTRAINT PK_ULTIMA PRIMARY KEY (PRODUTO, CODBARRAS))",
+    // Each label kept is its product's last one: one statement a label from the program.
+    "CREATE TRIGGER ETIQUETA_ULTIMA FOR ETIQUETA AFTER INSERT AS BEGIN "
+    "UPDATE OR INSERT INTO ULTIMA (PRODUTO, CODBARRAS, PRECO, NOME, ASSINATURA, QUANDO, TRABALHO) "
+    "VALUES (NEW.PRODUTO, NEW.CODBARRAS, NEW.PRECO, NEW.NOME, NEW.ASSINATURA, NEW.QUANDO, NEW.TRABALHO) "
+    "MATCHING (PRODUTO, CODBARRAS); END",
 };
 
 bool TemCodigo(const EBancoDados& e, std::initializer_list<long> codigos) {
@@ -143,6 +149,30 @@ const UltimaEtiqueta* UltimasEtiquetas::Achar(std::int32_t produto, std::string_
   for (std::uint32_t i = p == primeira_.end() ? kNenhuma : p->second; i != kNenhuma; i = proxima_[i])
     if (etiquetas_[i].codigoBarras == codigo) return &etiquetas_[i];
   return nullptr;
+}
+
+bool UltimasEtiquetas::Diz(std::int32_t produto, std::int64_t assinatura) const {
+  const auto p = primeira_.find(produto);
+  for (std::uint32_t i = p == primeira_.end() ? kNenhuma : p->second; i != kNenhuma; i = proxima_[i])
+    if (etiquetas_[i].assinatura == assinatura) return true;
+  return false;
+}
+
+std::int64_t Assinatura(std::string_view codigoBarras, labels::Moeda preco, std::string_view nome) {
+  // FNV-1a: the same in every build and on every system, as the stored numbers need.
+  std::uint64_t h = 14695981039346656037ull;
+  const auto somar = [&](std::string_view s) {
+    for (const unsigned char c : s) {
+      h ^= c;
+      h *= 1099511628211ull;
+    }
+    h ^= 0xFF;  // no byte of UTF-8 text: "AB"+"C" and "A"+"BC" differ
+    h *= 1099511628211ull;
+  };
+  somar(codigoBarras);
+  somar(std::to_string(preco.decimilesimos));
+  somar(nome);
+  return static_cast<std::int64_t>(h);
 }
 
 const UltimaEtiqueta* UltimasEtiquetas::MaisRecente(std::int32_t produto) const {
@@ -252,19 +282,15 @@ std::int64_t Historico::AbrirTrabalho(const DadosTrabalho& d, const std::string&
 void Historico::Registrar(std::int64_t trabalho, const std::vector<EtiquetaImpressa>& etiquetas,
                           const AndamentoTrabalho& a, const std::string& quando) {
   std::vector<ConexaoFirebird::Instrucao> lote;
-  lote.reserve(etiquetas.size() * 2 + 1);
+  lote.reserve(etiquetas.size() + 1);
   for (const auto& e : etiquetas) {
     const auto codigo = Cortado(e.codigoBarras, kCodigoBarras);
     const auto nome = Cortado(e.nome, kNome);
     const auto preco = TextoDecimal(e.preco);
-    lote.push_back({"INSERT INTO ETIQUETA (TRABALHO, PRODUTO, CODBARRAS, PRECO, NOME, COPIAS, QUANDO) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?)",
+    lote.push_back({"INSERT INTO ETIQUETA (TRABALHO, PRODUTO, CODBARRAS, PRECO, NOME, ASSINATURA, COPIAS, "
+                    "QUANDO) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                     {Int(trabalho), Int(e.produto), Texto(codigo), Texto(preco), Texto(nome),
-                     Int(e.copias), Texto(quando)}});
-    lote.push_back({"UPDATE OR INSERT INTO ULTIMA (PRODUTO, CODBARRAS, PRECO, NOME, QUANDO, TRABALHO) "
-                    "VALUES (?, ?, ?, ?, ?, ?) MATCHING (PRODUTO, CODBARRAS)",
-                    {Int(e.produto), Texto(codigo), Texto(preco), Texto(nome), Texto(quando),
-                     Int(trabalho)}});
+                     Int(Assinatura(e.codigoBarras, e.preco, e.nome)), Int(e.copias), Texto(quando)}});
   }
   const bool fim = a.situacao != SituacaoTrabalho::EmCurso;
   lote.push_back({"UPDATE TRABALHO SET REGISTROS = ?, ETIQUETAS = ?, CARREIRAS = ?, SITUACAO = ?, "
@@ -282,13 +308,35 @@ void Historico::Registrar(std::int64_t trabalho, const std::vector<EtiquetaImpre
   }
 }
 
-UltimasEtiquetas Historico::Ultimas() {
-  const Tabela t = conexao_.Executar(
-      "SELECT PRODUTO, PRECO, CODBARRAS, NOME, CAST(QUANDO AS VARCHAR(24)) FROM ULTIMA", {});
+UltimasEtiquetas Historico::Assinaturas() {
+  const Tabela t = conexao_.Executar("SELECT PRODUTO, ASSINATURA FROM ULTIMA", {});
   UltimasEtiquetas u;
-  for (std::size_t l = 0; l < t.Linhas(); ++l)
-    u.Acrescentar({static_cast<std::int32_t>(t.Numero(l, 0)), labels::Moeda{t.Numero(l, 1)},
-                   std::string(t.Texto(l, 2)), std::string(t.Texto(l, 3)), std::string(t.Texto(l, 4))});
+  for (std::size_t l = 0; l < t.Linhas(); ++l) {
+    UltimaEtiqueta e;
+    e.produto = static_cast<std::int32_t>(t.Numero(l, 0));
+    e.assinatura = t.Numero(l, 1);
+    u.Acrescentar(std::move(e));
+  }
+  return u;
+}
+
+UltimasEtiquetas Historico::Ultimas(const std::vector<std::int32_t>& produtos) {
+  UltimasEtiquetas u;
+  // The codes are the program's own integers, written into the text a few hundred at a time.
+  constexpr std::size_t kPorVez = 500;
+  for (std::size_t i = 0; i < produtos.size(); i += kPorVez) {
+    std::string lista;
+    for (std::size_t k = i; k < std::min(produtos.size(), i + kPorVez); ++k)
+      lista += (k > i ? "," : "") + std::to_string(produtos[k]);
+    const Tabela t = conexao_.Executar(
+        "SELECT PRODUTO, PRECO, CODBARRAS, NOME, CAST(QUANDO AS VARCHAR(24)), ASSINATURA FROM ULTIMA "
+        "WHERE PRODUTO IN (" + lista + ")",
+        {});
+    for (std::size_t l = 0; l < t.Linhas(); ++l)
+      u.Acrescentar({static_cast<std::int32_t>(t.Numero(l, 0)), labels::Moeda{t.Numero(l, 1)},
+                     std::string(t.Texto(l, 2)), std::string(t.Texto(l, 3)), std::string(t.Texto(l, 4)),
+                     t.Numero(l, 5)});
+  }
   return u;
 }
 

@@ -80,12 +80,20 @@ struct UltimaEtiqueta {
   std::string codigoBarras;
   std::string nome;
   std::string quando;  // as stored, "aaaa-mm-dd hh:mm:ss.ffff": ordered as text
+  std::int64_t assinatura = 0;
 };
 
-// The last label printed for each product and bar code.
+// What a label says, in 64 bits: the same bar code, price and name give the same number. The
+// list of changed prices compares these, so that it reads two numbers a label, not its texts.
+std::int64_t Assinatura(std::string_view codigoBarras, labels::Moeda preco, std::string_view nome);
+
+// The last label printed for each product and bar code: whole, or only their signatures.
 class UltimasEtiquetas {
 public:
   void Acrescentar(UltimaEtiqueta e);
+  // The product has a last label that says exactly this.
+  bool Diz(std::int32_t produto, std::int64_t assinatura) const;
+  bool Tem(std::int32_t produto) const { return primeira_.count(produto) > 0; }
   // The last label of the product with this bar code; null when none.
   const UltimaEtiqueta* Achar(std::int32_t produto, std::string_view codigoBarras) const;
   // The product's most recent label, whatever its bar code; null when it never had one.
@@ -123,7 +131,10 @@ public:
   void Registrar(std::int64_t trabalho, const std::vector<EtiquetaImpressa>& etiquetas,
                  const AndamentoTrabalho& andamento, const std::string& quando);
 
-  UltimasEtiquetas Ultimas();
+  // The signature of every last label (product and signature only), and the last labels of
+  // `produtos` whole.
+  UltimasEtiquetas Assinaturas();
+  UltimasEtiquetas Ultimas(const std::vector<std::int32_t>& produtos);
   std::vector<TrabalhoRegistrado> UltimosTrabalhos(int quantos);
   // The products of a job, each once, by code.
   std::vector<std::int32_t> ProdutosDoTrabalho(std::int64_t trabalho);

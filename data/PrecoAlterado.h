@@ -16,9 +16,9 @@ inline constexpr const char* kCampoImpressaEm = "IMPRESSA_EM";
 // The view: every product row whose last label differs, ticked, with two more columns before the
 // tick, ETIQUETA (what the last label says) and IMPRESSA_EM (when it was printed). A row whose
 // bar code never had a label, of a product printed with another one, counts as changed.
-// `incluirNuncaImpressos` adds the products that never had a label. The last labels are read
-// through `ultimas` at every reading of the rows.
-FonteSql::Vista VistaPrecoAlterado(std::function<UltimasEtiquetas()> ultimas,
-                                   bool incluirNuncaImpressos);
+// `incluirNuncaImpressos` adds the products that never had a label. The history is read through
+// `historico` at every reading of the rows: the signatures of all last labels, then the texts of
+// the changed ones only.
+FonteSql::Vista VistaPrecoAlterado(std::function<Historico&()> historico, bool incluirNuncaImpressos);
 
 }  // namespace data
