@@ -6,6 +6,7 @@
 #include "U_EtqVisualizacao.h"
 #include "U_MorvekEtiquetas.h"
 #include "settings/Configuracao.h"
+#include "settings/Locais.h"
 
 namespace app {
 
@@ -22,11 +23,9 @@ Aplicacao::Aplicacao(Avisos& avisos, std::filesystem::path pasta, std::filesyste
 namespace {
 
 // The installed program's files; a log file refused in the current folder is said on stderr.
-Ambiente AmbienteInstalado(const std::filesystem::path& executavel, const settings::Locais& locais) {
+Ambiente AmbienteInstalado(const settings::Locais& locais) {
   std::string aviso;
-  Ambiente a{settings::PastaRecursos(locais),
-             settings::ArquivoConfiguracao(locais,
-                                           settings::CaminhoConfiguracao(executavel).filename().string()),
+  Ambiente a{settings::PastaRecursos(locais), settings::ArquivoConfiguracao(locais),
              settings::ArquivoLog(locais, {}, &aviso), settings::ArquivoLogReserva(locais)};
   if (!aviso.empty()) std::fprintf(stderr, "morvek-etiquetas: %s\n", aviso.c_str());
   return a;
@@ -34,8 +33,10 @@ Ambiente AmbienteInstalado(const std::filesystem::path& executavel, const settin
 
 }  // namespace
 
-Aplicacao::Aplicacao(Avisos& avisos, const std::filesystem::path& executavel, const settings::Locais& locais)
-    : Aplicacao(avisos, settings::PastasConexao(locais), AmbienteInstalado(executavel, locais)) {}
+Aplicacao::Aplicacao(Avisos& avisos, const settings::Locais& locais)
+    : Aplicacao(avisos, settings::PastasConexao(locais), AmbienteInstalado(locais)) {
+  arquivosDoPrograma_ = settings::ArquivosDoPrograma(locais);
+}
 
 Aplicacao::Aplicacao(Avisos& avisos, std::vector<std::filesystem::path> pastasConexao, Ambiente ambiente)
     : avisos_(avisos),
@@ -54,11 +55,12 @@ void Aplicacao::Iniciar() {
   F_MorvekEtiquetas = std::make_unique<TF_MorvekEtiquetas>(
       avisos_, &dados_, ambiente_);
   Executar(avisos_, [&] { F_MorvekEtiquetas->FormCreate(); });
-  // The database and the connection file are no port's to write over.
+  // The database, the connection file and every other file of the program's own, the command
+  // line's included, are no port's to write over.
   Executar(avisos_, [&] {
     for (const auto& a : Dm.ArquivosLocais())
-      F_MorvekEtiquetas->MvkETQ.Device().ArquivosProtegidos.push_back(
-          {a.caminho.string(), a.descricao});
+      settings::ProtegerArquivos(F_MorvekEtiquetas->MvkETQ, {{a.caminho, a.descricao}});
+    settings::ProtegerArquivos(F_MorvekEtiquetas->MvkETQ, arquivosDoPrograma_);
   });
   // Never shown: its creation installs the application's window hooks.
   F_EtqVisualizacao = std::make_unique<TF_EtqVisualizacao>(nullptr);
