@@ -328,7 +328,9 @@ TEST(FilaWindows, TrabalhoRawChegaInteiro) {
     Ouvinte ouvinte(std::atoi(Ambiente("ETQ_TESTE_PORTA_FILA_WINE").c_str()), 1);
     TMvkDevice d;
     d.SetPorta(fila);
+    // Begins with "Com" and still is the printer, under the name Windows lists it by.
     ASSERT_EQ(d.Tipo(), T::dtRawPrinter);
+    EXPECT_EQ(d.Porta(), fila);
     d.Ativar();
     d.EnviaString(Trabalho());
     d.Desativar();
