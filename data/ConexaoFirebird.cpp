@@ -555,7 +555,7 @@ void ConexaoFirebird::Open() {
     dpb += static_cast<char>(4);
     for (int i = 0; i < 4; ++i) dpb += static_cast<char>((segundos >> (8 * i)) & 0xFF);
 
-    ExigirClienteFirebird();
+    ExigirClienteFirebird(Param("VendorLib", Param("LibraryName")));
     const MotorEmbutido& motor = PrepararMotorEmbutido(banco);
     const int porta = PortaDoBanco(banco);
     if (porta < 0) {
