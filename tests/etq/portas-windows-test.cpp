@@ -433,6 +433,12 @@ TEST(PortaArquivoWindows, EsvaziaAcrescentaTravaERecusa) {
     std::printf("no link made here (%s): the link case was not run\n", semLink.message().c_str());
   }
 
+  // A folder is said to be one, not "no permission": the system answers both alike.
+  TMvkDevice umaPasta;
+  umaPasta.SetPorta("FILE:" + Utf8(pasta));
+  EXPECT_EQ(Erro([&] { umaPasta.Ativar(); }),
+            "Porta FILE:" + Utf8(pasta) + ": \"" + Utf8(pasta) + "\" é uma pasta e não pode receber etiquetas");
+
   TMvkDevice semPasta;
   semPasta.SetPorta("FILE:" + Utf8(pasta / "nao-existe" / "x.prn"));
   const std::string pastaMsg = Erro([&] { semPasta.Ativar(); });
