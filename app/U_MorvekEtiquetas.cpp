@@ -328,10 +328,17 @@ void TF_MorvekEtiquetas::Posicionar() {
     r.setWidth(std::min(livre.width(), kLargura + barra));
   if (querido.width() > r.width() && r.height() < kAltura + barra)
     r.setHeight(std::min(livre.height(), r.height() + barra));
-  // A place off this screen (another monitor once, a smaller screen now) gives way to the centre.
-  if (lugar.largura <= 0 || !livre.contains(r)) r.moveCenter(livre.center());
-  resize(r.size());
-  move(r.topLeft());
+  // The place is kept as geometry() gives it, the inside of the frame, and is given back the same
+  // way: move() would put the frame's corner there and the window would creep down by its title
+  // bar at each start. A place off this screen (another monitor once, a smaller screen now)
+  // gives way to the centre.
+  if (lugar.largura > 0 && tela->availableGeometry().contains(r)) {
+    setGeometry(r);
+  } else {
+    r.moveCenter(livre.center());
+    resize(r.size());
+    move(r.topLeft());
+  }
   if (lugar.maximizada) setWindowState(windowState() | Qt::WindowMaximized);
 }
 

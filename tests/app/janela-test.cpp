@@ -430,7 +430,8 @@ private slots:
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
     const QRect livre = janela->screen()->availableGeometry();
     QVERIFY(livre.contains(janela->geometry()));
-    if (cabe) QCOMPARE(janela->geometry().size(), fechada.size());
+    // Where it was left, inside its frame: not moved down by a title bar at each start.
+    if (cabe) QCOMPARE(janela->geometry(), fechada);
     else QVERIFY(janela->width() <= livre.width() && janela->height() <= livre.height());
     QVERIFY(avisos->perguntas.empty());
   }
