@@ -232,6 +232,29 @@ TEST(CliWindows, OArquivoDeConfiguracoesDeQualquerProgramaNaoEPorta) {
   }
 }
 
+// The demo's connection file, the user's, is read before the shop's in %PROGRAMDATA%: the clerk
+// who runs it over a shop's install is told, and how to go back.
+TEST(CliWindows, DemoSobreAConexaoDaLojaDizComoVoltar) {
+  Pasta p;
+  const PerfilDoUsuario perfil(p.caminho);
+  // Installed as the installer lays it out: no connection file beside the program (the build's
+  // folder has one, a portable copy). Its DLLs come through WINEPATH.
+  p.programas = p.caminho / Caminho("Etiquetas S\xC3\xA3o Jo\xC3\xA3o");
+  fs::create_directories(p.programas / "demo");
+  fs::copy_file(PastaDosProgramas() / "morvek-etiquetas-cli.exe", p.programas / "morvek-etiquetas-cli.exe");
+  fs::copy_file(PastaDosProgramas() / "demo" / "MORVEK.FDB", p.programas / "demo" / "MORVEK.FDB");
+  const fs::path daLoja = perfil.comum / "Morvek Etiquetas" / "dbxconnections.ini";
+  std::ofstream(daLoja, std::ios::binary) << "[MORVEKEMPRESARIAL]\r\nDatabase=erp:C:\\ERP\\MORVEK.FDB\r\n";
+  const Saida s = p.Rodar("demo", false);
+  ASSERT_EQ(s.status, 0u) << s.err;
+  const fs::path doUsuario = perfil.roaming / "Morvek Etiquetas" / "dbxconnections.ini";
+  EXPECT_EQ(s.err, "morvek-etiquetas-cli: atenção: o arquivo de conexão da loja, " + Utf8(daLoja) +
+                       ", deixa de ser lido enquanto existir " + Utf8(doUsuario) +
+                       " (o do usuário vem antes); para voltar ao banco da loja, apague " +
+                       Utf8(doUsuario) + "\n");
+  EXPECT_TRUE(fs::exists(doUsuario));
+}
+
 TEST(CliWindows, VersaoDoProjeto) {
   const Pasta p;
   const Saida s = p.Rodar("--version");
