@@ -29,8 +29,9 @@ if command -v ccache >/dev/null; then
 fi
 
 # A Wine prefix of the build's own: the tests, the pictures drawn at build time and the
-# installer run there, never in the user's ~/.wine.
-export WINEPREFIX="$raiz/build-win/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# installer run there, never in the user's ~/.wine. Without Wine's menu builder the installer's
+# shortcuts stay inside the prefix instead of adding menu entries to the user's desktop.
+export WINEPREFIX="$raiz/build-win/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "== Wine prefix $WINEPREFIX"
   mkdir -p "$WINEPREFIX"
@@ -52,7 +53,11 @@ cmake --build "$b"
 echo "== Windows tests under Wine"
 # One Wine server for the whole run, rather than one started for each test program; Wine's own
 # services started now, so they do not hold a test's output open. Stopped when the script ends.
-wineserver -p
+# What it prints (a dump of its state when a serial line it holds hangs up) goes to a file of
+# its own, not among the tests' lines.
+servidor_wine() { wineserver -p >>"$b/wineserver.log" 2>&1; }
+: >"$b/wineserver.log"
+servidor_wine
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wine cmd /c exit </dev/null >/dev/null 2>&1
 t0=$SECONDS

@@ -64,6 +64,10 @@ def fila_de_teste(porta):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
     ok = subprocess.run(["lpstat", "-v", FILA], stdout=subprocess.DEVNULL,
                         stderr=subprocess.DEVNULL, timeout=30).returncode == 0
+    # A job an earlier run left waiting would reach the listener before this run's.
+    if ok and shutil.which("cancel"):
+        subprocess.run(["cancel", "-a", FILA], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=30)
     return FILA if ok else None
 
 
