@@ -91,6 +91,20 @@ done
   { echo "error: no sample connection file in ProgramData" >&2; exit 1; }
 [ -n "$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Morvek Etiquetas.lnk')" ] ||
   { echo "error: no Start-menu shortcut" >&2; exit 1; }
+[ -n "$(find "$WINEPREFIX/drive_c" -path '*Start Menu*/Morvek Etiquetas/*' -name 'Desinstalar Morvek Etiquetas.lnk')" ] ||
+  { echo "error: no Portuguese uninstall shortcut in a Start-menu folder without the version" >&2; exit 1; }
+
+# Installed again over itself, unattended: the copy is replaced, the shop's connection file kept.
+conexao_loja="$WINEPREFIX/drive_c/ProgramData/Morvek Etiquetas/dbxconnections.ini"
+printf '[MORVEKEMPRESARIAL]\r\nDatabase=erp:C:\\ERP\\MORVEK.FDB\r\n' >"$conexao_loja"
+cp "$conexao_loja" "$b/conexao-loja.ini"
+wine "$instalador" /S
+wineserver -w
+[ -f "$pasta/morvek-etiquetas.exe" ] && [ -f "$pasta/Desinstalar.exe" ] ||
+  { echo "error: the upgrade left no program" >&2; exit 1; }
+cmp "$conexao_loja" "$b/conexao-loja.ini" || { echo "error: the upgrade changed the shop's connection file" >&2; exit 1; }
+wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvek Etiquetas' >/dev/null 2>&1 ||
+  { echo "error: the upgrade left no Apps entry" >&2; exit 1; }
 wine "$pasta/morvek-etiquetas-cli.exe" --version
 
 # The same free-text job and the same stream drawn, by the installed programs and by Linux's.
@@ -128,8 +142,12 @@ if [ -e "$pasta" ]; then
   find "$pasta" >&2
   exit 1
 fi
-[ -z "$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Morvek Etiquetas.lnk')" ] ||
-  { echo "error: the Start-menu shortcut is still there" >&2; exit 1; }
+[ -z "$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name '*Morvek Etiquetas.lnk')" ] ||
+  { echo "error: the Start-menu shortcuts are still there" >&2; exit 1; }
+if wine reg query 'HKLM\Software\Morvek' >/dev/null 2>&1; then
+  echo "error: the uninstaller left HKLM\Software\Morvek" >&2; exit 1
+fi
+cmp "$conexao_loja" "$b/conexao-loja.ini" || { echo "error: the uninstaller did not keep the shop's connection file" >&2; exit 1; }
 
 echo "== Windows: ${testes:-?} tests under Wine in ${tempo_testes}s; installer $(basename "$instalador");" \
      "all in $((SECONDS - inicio))s"
