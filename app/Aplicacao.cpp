@@ -7,6 +7,7 @@
 #include "U_EtqVisualizacao.h"
 #include "U_MorvekEtiquetas.h"
 #include "settings/Configuracao.h"
+#include "settings/Locais.h"
 
 namespace app {
 
@@ -23,11 +24,9 @@ Aplicacao::Aplicacao(Avisos& avisos, std::filesystem::path pasta, std::filesyste
 namespace {
 
 // The installed program's files; a log file refused in the current folder is said on stderr.
-Ambiente AmbienteInstalado(const std::filesystem::path& executavel, const settings::Locais& locais) {
+Ambiente AmbienteInstalado(const settings::Locais& locais) {
   std::string aviso;
-  Ambiente a{settings::PastaRecursos(locais),
-             settings::ArquivoConfiguracao(locais,
-                                           settings::CaminhoConfiguracao(executavel).filename().string()),
+  Ambiente a{settings::PastaRecursos(locais), settings::ArquivoConfiguracao(locais),
              settings::ArquivoLog(locais, {}, &aviso), settings::ArquivoLogReserva(locais), locais.dados};
   if (!aviso.empty()) std::fprintf(stderr, "morvek-etiquetas: %s\n", aviso.c_str());
   return a;
@@ -35,8 +34,10 @@ Ambiente AmbienteInstalado(const std::filesystem::path& executavel, const settin
 
 }  // namespace
 
-Aplicacao::Aplicacao(Avisos& avisos, const std::filesystem::path& executavel, const settings::Locais& locais)
-    : Aplicacao(avisos, settings::PastasConexao(locais), AmbienteInstalado(executavel, locais)) {}
+Aplicacao::Aplicacao(Avisos& avisos, const settings::Locais& locais)
+    : Aplicacao(avisos, settings::PastasConexao(locais), AmbienteInstalado(locais)) {
+  arquivosDoPrograma_ = settings::ArquivosDoPrograma(locais);
+}
 
 Aplicacao::Aplicacao(Avisos& avisos, std::vector<std::filesystem::path> pastasConexao, Ambiente ambiente)
     : avisos_(avisos),
@@ -68,11 +69,12 @@ void Aplicacao::Iniciar() {
   // reason stays under the empty grid.
   Executar(avisos_, [&] { F_MorvekEtiquetas->FormCreate(erroDados.empty()); });
   if (!erroDados.empty()) F_MorvekEtiquetas->MostrarFalhaDeLeitura(erroDados);
-  // The database and the connection file are no port's to write over.
+  // The database, the connection file and every other file of the program's own, the command
+  // line's included, are no port's to write over.
   Executar(avisos_, [&] {
     for (const auto& a : Dm.ArquivosLocais())
-      F_MorvekEtiquetas->MvkETQ.Device().ArquivosProtegidos.push_back(
-          {a.caminho.string(), a.descricao});
+      settings::ProtegerArquivos(F_MorvekEtiquetas->MvkETQ, {{a.caminho, a.descricao}});
+    settings::ProtegerArquivos(F_MorvekEtiquetas->MvkETQ, arquivosDoPrograma_);
   });
   // Never shown: its creation installs the application's window hooks.
   F_EtqVisualizacao = std::make_unique<TF_EtqVisualizacao>(nullptr);

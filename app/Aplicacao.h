@@ -39,9 +39,9 @@ public:
   // The connection file from the first of `pastasConexao` that holds it; the window's files
   // where `ambiente` says.
   Aplicacao(Avisos& avisos, std::vector<std::filesystem::path> pastasConexao, Ambiente ambiente);
-  // The installed program's: every file looked up from `executavel` (the window's own path,
-  // which names its settings file) through `locais`.
-  Aplicacao(Avisos& avisos, const std::filesystem::path& executavel, const settings::Locais& locais);
+  // The installed program's: every file looked up through `locais`, the settings file the same
+  // as the command line's.
+  Aplicacao(Avisos& avisos, const settings::Locais& locais);
   ~Aplicacao();
 
   // Opens the record sources, creates the main window (reading the settings) and the hidden
@@ -59,6 +59,7 @@ private:
   DadosEtiquetas dados_;
   std::unique_ptr<TF_MorvekEtiquetas> F_MorvekEtiquetas;
   std::unique_ptr<TF_EtqVisualizacao> F_EtqVisualizacao;
+  std::vector<settings::ArquivoDoPrograma> arquivosDoPrograma_;
 };
 
 }  // namespace app

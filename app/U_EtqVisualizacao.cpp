@@ -10,6 +10,7 @@
 
 #include "Ganchos.h"
 #include "Teclado.h"
+#include "platform/Arquivos.h"
 
 namespace app {
 
@@ -59,9 +60,10 @@ TF_EtqVisualizacao::TF_EtqVisualizacao(QWidget* dono)
 
 void TF_EtqVisualizacao::Carregar(const std::filesystem::path& arquivo) {
   Image1->clear();
-  QFile f(QString::fromStdString(arquivo.string()));
+  const std::string nome = platform::TextoUtf8(arquivo);
+  QFile f(QString::fromStdString(nome));
   if (!f.open(QIODevice::ReadOnly))
-    throw std::runtime_error("Cannot open file \"" + arquivo.string() + "\". " + f.errorString().toStdString());
+    throw std::runtime_error("Cannot open file \"" + nome + "\". " + f.errorString().toStdString());
   QImageReader leitor(&f, "jpeg");
   QImage imagem = leitor.read();
   if (imagem.isNull()) throw std::runtime_error(leitor.errorString().toStdString());

@@ -48,6 +48,7 @@
 #include "render/Avisos.h"
 #include "render/ImpressoraVirtual.h"
 #include "settings/IniFile.h"
+#include "platform/Arquivos.h"
 
 namespace app {
 
@@ -143,8 +144,8 @@ TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambie
   fonte.setPixelSize(11);
   setFont(fonte);
 
-  MvkETQ.SetArqLOG(ambiente_.arquivoLog.string());
-  MvkETQ.SetArqLOGReserva(ambiente_.arquivoLogReserva.string());
+  MvkETQ.SetArqLOG(platform::TextoUtf8(ambiente_.arquivoLog));
+  MvkETQ.SetArqLOGReserva(platform::TextoUtf8(ambiente_.arquivoLogReserva));
   MvkETQ.OnAvisoLog = [](const std::string& aviso) {
     std::fprintf(stderr, "morvek-etiquetas: %s\n", aviso.c_str());
   };
@@ -712,7 +713,7 @@ void TF_MorvekEtiquetas::btnVisualizarClick() {
   } else {
     const auto arquivo = ArquivoDoFormato(TabImpressao->cbxEtq->currentText().toStdString());
     if (!arquivo) return;
-    previa->Carregar(ambiente_.pasta.string() + *arquivo);
+    previa->Carregar(ambiente_.pasta / platform::CaminhoUtf8(arquivo->substr(1)));
   }
   previa->Mostrar();
 }

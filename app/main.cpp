@@ -28,11 +28,12 @@ int main(int argc, char** argv) {
   render::CarregarFontesDoPrograma();
   QGuiApplication::setDesktopFileName("morvek-etiquetas");
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(app::Icone(64))));
-  const std::filesystem::path exe = QCoreApplication::applicationFilePath().toStdString();
-  const settings::Locais locais = settings::LocaisDoAmbiente(exe.parent_path());
+  // The folder and the variables through the system's wide calls, as the command line reads
+  // them: an accented install folder or user name stays what it is.
+  const settings::Locais locais = settings::LocaisDoProcesso();
   settings::PrepararTravasFirebird(locais);
   app::InicioInterrompivel inicio;
-  app::Aplicacao programa(avisos, exe, locais);
+  app::Aplicacao programa(avisos, locais);
   programa.Iniciar();
   if (app::InicioInterrompivel::Interrompido()) return 0;
   programa.Janela().show();

@@ -18,10 +18,10 @@ constexpr const char* kBanco = "MORVEK.FDB";
 constexpr const char* kConexao = "MORVEKEMPRESARIAL";
 
 // The embedded engine opens a local file without a password.
-std::string TextoConexao(const fs::path& banco) {
-  return "; The demo database, made by \"morvek-etiquetas-cli demo\". For the shop's own database\r\n"
-         "; set Database, User_Name and Password (see /etc/morvek-etiquetas/dbxconnections.ini),\r\n"
-         "; or delete this file to use that one.\r\n"
+std::string TextoConexao(const fs::path& banco, const fs::path& daLoja) {
+  return "; The demo database, made by \"morvek-etiquetas-cli demo\". It is read before the shop's\r\n"
+         "; own connection file (" + daLoja.string() + "): delete this file to go back\r\n"
+         "; to the shop's database.\r\n"
          "[" + std::string(kConexao) + "]\r\n"
          "DriverName=Firebird\r\n"
          "Database=" + banco.string() + "\r\n"
@@ -29,6 +29,33 @@ std::string TextoConexao(const fs::path& banco) {
          "SQLDialect=3\r\n"
          "IsolationLevel=ReadCommitted\r\n"
          "WaitOnLocks=True\r\n";
+}
+
+// The connection files are read in order and the first found wins: a shop's file that the
+// demo's now hides, or one read before it, is said, with how to go back.
+void AvisarOutrasConexoes(const settings::Locais& l, const fs::path& conexoes, std::ostream& erros) {
+  std::error_code ec;
+  bool antes = true;
+  for (const auto& pasta : settings::PastasConexao(l)) {
+    const fs::path outro = pasta / settings::kArquivoConexoes;
+    if (fs::equivalent(outro, conexoes, ec)) {
+      antes = false;
+      continue;
+    }
+    if (!fs::exists(outro, ec)) continue;
+    if (antes) {
+      erros << "morvek-etiquetas-cli: atenção: o programa continua lendo " << outro.string()
+            << ", que vem antes de " << conexoes.string()
+            << "; para usar a demonstração, renomeie-o ou rode com --pasta "
+            << conexoes.parent_path().string() << '\n';
+      return;
+    }
+    erros << "morvek-etiquetas-cli: atenção: o arquivo de conexão da loja, " << outro.string()
+          << ", deixa de ser lido enquanto existir " << conexoes.string()
+          << " (o do usuário vem antes); para voltar ao banco da loja, apague "
+          << conexoes.string() << '\n';
+    return;
+  }
 }
 
 }  // namespace
@@ -87,7 +114,7 @@ int Demo(const fs::path& pasta, std::ostream& saida, std::ostream& erros) {
   if (!ini.Existe()) {
     fs::create_directories(pastaConexao, ec);
     try {
-      settings::SubstituirArquivo(conexoes, TextoConexao(banco));
+      settings::SubstituirArquivo(conexoes, TextoConexao(banco, l.sistema / settings::kArquivoConexoes));
     } catch (const settings::EArquivo& e) {
       erros << "morvek-etiquetas-cli: " << e.what() << '\n';
       return 1;
@@ -96,6 +123,7 @@ int Demo(const fs::path& pasta, std::ostream& saida, std::ostream& erros) {
   } else {
     saida << "Arquivo de conexão já aponta para a demonstração: " << conexoes.string() << '\n';
   }
+  if (pasta.empty()) AvisarOutrasConexoes(l, conexoes, erros);
   return 0;
 }
 

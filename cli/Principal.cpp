@@ -552,14 +552,18 @@ int ExecutarComando(const std::vector<std::string>& args, std::ostream& saida, s
 
     etq::TMvkETQ etq;
     std::string avisoLog;
-    etq.SetArqLOG(settings::ArquivoLog(locais, {}, &avisoLog).string());
-    etq.SetArqLOGReserva(settings::ArquivoLogReserva(locais).string());
+    etq.SetArqLOG(platform::TextoUtf8(settings::ArquivoLog(locais, {}, &avisoLog)));
+    etq.SetArqLOGReserva(platform::TextoUtf8(settings::ArquivoLogReserva(locais)));
     etq.OnAvisoLog = [&erros](const std::string& aviso) {
       erros << "morvek-etiquetas-cli: " << aviso << '\n';
     };
     if (!avisoLog.empty()) etq.OnAvisoLog(avisoLog);
+    // Every file of the program's own, those the window keeps included.
     for (const auto& a : conexao.ArquivosLocais())
-      etq.Device().ArquivosProtegidos.push_back({a.caminho.string(), a.descricao});
+      settings::ProtegerArquivos(etq, {{a.caminho, a.descricao}});
+    for (const auto& a : leituraHistorico->ArquivosLocais())
+      settings::ProtegerArquivos(etq, {{a.caminho, a.descricao}});
+    settings::ProtegerArquivos(etq, settings::ArquivosDoPrograma(locais));
     std::unique_ptr<render::AmbienteGrafico> ambiente;
     if (render::EhPortaVirtual(cfg.porta)) {
       ambiente = std::make_unique<render::AmbienteGrafico>();

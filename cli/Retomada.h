@@ -14,6 +14,7 @@
 #include "cli/Opcoes.h"
 #include "labels/FonteRegistros.h"
 #include "settings/Configuracao.h"
+#include "settings/Locais.h"
 
 namespace data {
 class FonteSql;
@@ -21,7 +22,7 @@ class FonteSql;
 
 namespace cli {
 
-inline constexpr const char* kArquivoRetomada = "trabalho-interrompido.txt";
+using settings::kArquivoRetomada;
 
 // A job as its choices make it: each option with its value as the job used it, in a fixed order.
 using Identidade = std::vector<std::pair<std::string, std::string>>;

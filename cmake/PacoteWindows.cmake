@@ -1,7 +1,9 @@
 # The Windows installer (cpack -G NSIS, from the cross build): one folder under Program Files with
 # the window, the command line and etq-ver, the Qt and MinGW DLLs, Qt's plugins, the fonts, the
 # pictures and the demo database; a Start-menu shortcut to the window; a sample connection file
-# in %PROGRAMDATA%\Morvek Etiquetas. The uninstaller removes the folder and the shortcuts.
+# in %PROGRAMDATA%\Morvek Etiquetas. The uninstaller removes the folder, the shortcuts and the
+# registry keys; it keeps the settings and the connection files and offers to remove the
+# user's records (pacote/windows/NSIS.template.in).
 
 set(ETQ_DESTINO_WINDOWS .)
 
@@ -65,7 +67,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_PACKAGE_FILE_NAME ${ETQ_PROGRAMA}-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Morvek Etiquetas")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Morvek Etiquetas")
-set(CPACK_NSIS_PACKAGE_NAME "Morvek Etiquetas ${PROJECT_VERSION}")
+# Without the version: it names the Start-menu folder, which an upgrade keeps.
+set(CPACK_NSIS_PACKAGE_NAME "Morvek Etiquetas")
 set(CPACK_NSIS_DISPLAY_NAME "Morvek Etiquetas")
 set(CPACK_NSIS_CONTACT "etiquetas@morvek.example")
 # A 64-bit, Unicode installer into the 64-bit Program Files.
@@ -88,4 +91,7 @@ set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
     CopyFiles /SILENT '$INSTDIR\\\\dbxconnections-exemplo.ini' '$APPDATA\\\\Morvek Etiquetas\\\\dbxconnections.ini'
 ")
 set(CPACK_STRIP_FILES ON)
+# Our own NSIS.template.in (pacote/windows): Portuguese throughout, the upgrade and the uninstall
+# as a shop needs them.
+list(APPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/pacote/windows)
 include(CPack)

@@ -6,7 +6,7 @@
 namespace data {
 
 // Linked: nothing to load.
-void ExigirClienteFirebird() {}
+void ExigirClienteFirebird(const std::string&) {}
 
 std::filesystem::path ArquivoDoClienteFirebird() {
   Dl_info info{};

@@ -7,12 +7,15 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstring>
+#include <cwctype>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ConexaoFirebird.h"
 #include "MensagensBanco.h"
+#include "platform/Arquivos.h"
 #include "platform/Pastas.h"
 #include "platform/TextoWindows.h"
 
@@ -56,13 +59,38 @@ std::string TextoDoSistema(DWORD erro) {
 }
 
 // The folder of the Firebird installed on this PC, as its installer records it; empty when none.
-std::filesystem::path PastaDoFirebirdInstalado() {
+// `vista32`: the 32-bit installer's record instead.
+std::filesystem::path PastaDoFirebirdInstalado(bool vista32 = false) {
   wchar_t pasta[MAX_PATH * 2];
   DWORD tamanho = sizeof pasta;
   if (::RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Firebird Project\\Firebird Server\\Instances",
-                     L"DefaultInstance", RRF_RT_REG_SZ, nullptr, pasta, &tamanho) != ERROR_SUCCESS)
+                     L"DefaultInstance", RRF_RT_REG_SZ | (vista32 ? RRF_SUBKEY_WOW6432KEY : 0), nullptr,
+                     pasta, &tamanho) != ERROR_SUCCESS)
     return {};
   return pasta;
+}
+
+// The machine a Windows library is built for, read from its header (IMAGE_FILE_MACHINE_*);
+// nothing when the file holds no such header: cut short, damaged, or another kind of file.
+std::optional<WORD> MaquinaDaBiblioteca(const std::filesystem::path& arquivo) {
+  const HANDLE h = ::CreateFileW(arquivo.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  unsigned char b[4096] = {};
+  DWORD n = 0;
+  const bool lido = ::ReadFile(h, b, sizeof b, &n, nullptr);
+  ::CloseHandle(h);
+  if (!lido || n < 0x40 || b[0] != 'M' || b[1] != 'Z') return std::nullopt;
+  const DWORD pe = b[0x3C] | (b[0x3D] << 8) | (b[0x3E] << 16) | (static_cast<DWORD>(b[0x3F]) << 24);
+  if (pe > n - 6 || std::memcmp(b + pe, "PE\0\0", 4) != 0) return std::nullopt;
+  return static_cast<WORD>(b[pe + 4] | (b[pe + 5] << 8));
+}
+
+bool TerminaEmDll(const std::wstring& nome) {
+  if (nome.size() < 4) return false;
+  std::wstring fim = nome.substr(nome.size() - 4);
+  for (auto& c : fim) c = static_cast<wchar_t>(std::towlower(c));
+  return fim == L".dll";
 }
 
 bool ExisteArquivo(const std::filesystem::path& p) {
@@ -112,13 +140,29 @@ std::vector<std::filesystem::path> NoPath() {
   return r;
 }
 
-// Loads the library: beside the program first, then from the system's folders, the installed
-// Firebird's folder and the PATH. The current folder is never searched: a fbclient.dll left
-// wherever the program was started from would run inside it. Its own DLLs are looked for
-// beside each copy.
-void Carregar() {
+// The file the system would take for a bare name, for the message about it: the system folder's.
+std::filesystem::path NoSistema(const std::filesystem::path& nome) {
+  wchar_t pasta[MAX_PATH];
+  const UINT n = ::GetSystemDirectoryW(pasta, MAX_PATH);
+  return n == 0 || n >= MAX_PATH ? nome : std::filesystem::path(std::wstring(pasta, n)) / nome;
+}
+
+// Why a file that is there would not load, told by its header rather than by the system's code:
+// Windows answers ERROR_BAD_EXE_FORMAT alike for a 32-bit library and for a damaged one.
+FalhaCliente::Causa CausaDoArquivo(const std::filesystem::path& arquivo, DWORD erro) {
+  const auto maquina = MaquinaDaBiblioteca(arquivo);
+  if (maquina && *maquina == IMAGE_FILE_MACHINE_I386) return FalhaCliente::Causa::OutraArquitetura;
+  if (!maquina && (erro == ERROR_BAD_EXE_FORMAT || ExisteArquivo(arquivo))) return FalhaCliente::Causa::Corrompido;
+  return FalhaCliente::Causa::NaoCarregou;
+}
+
+// Loads the library: the one the connection file names first (`pedida`), then beside the
+// program, from the system's folders, the installed Firebird's folder and the PATH. The current
+// folder is never searched: a fbclient.dll left wherever the program was started from would run
+// inside it. Its own DLLs are looked for beside each copy.
+void Carregar(const std::string& pedida) {
   const std::filesystem::path programa = platform::PastaDoExecutavel();
-  FalhaCliente falha{FalhaCliente::Causa::Ausente, platform::Utf8(kBiblioteca), Utf8(programa), {}, {}};
+  FalhaCliente falha{FalhaCliente::Causa::Ausente, platform::Utf8(kBiblioteca), {}, Utf8(programa), {}, {}};
   const auto tentar = [&](const std::filesystem::path& arquivo) -> HMODULE {
     HMODULE m = arquivo.has_parent_path()
                     ? ::LoadLibraryExW(arquivo.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)
@@ -128,8 +172,9 @@ void Carregar() {
     // A file that is there but would not load says more than "not found" elsewhere.
     if (falha.causa == FalhaCliente::Causa::Ausente &&
         (erro != ERROR_MOD_NOT_FOUND || arquivo.has_parent_path())) {
-      falha.causa = erro == ERROR_BAD_EXE_FORMAT ? FalhaCliente::Causa::OutraArquitetura
-                                                 : FalhaCliente::Causa::NaoCarregou;
+      const std::filesystem::path visto = arquivo.has_parent_path() ? arquivo : NoSistema(arquivo);
+      falha.causa = CausaDoArquivo(visto, erro);
+      falha.achado = Utf8(visto);
       falha.texto = Utf8(arquivo) + ": " + TextoDoSistema(erro);
     } else if (falha.texto.empty()) {
       falha.texto = Utf8(arquivo) + ": " + TextoDoSistema(erro);
@@ -137,6 +182,21 @@ void Carregar() {
     return nullptr;
   };
   std::vector<std::filesystem::path> lugares;
+  // VendorLib or LibraryName naming a DLL of its own: a full path as it is, a bare name in the
+  // program's folder and then the system's. A Linux library's name there is no file of this PC.
+  const std::filesystem::path nomeada = platform::CaminhoUtf8(pedida);
+  if (TerminaEmDll(nomeada.wstring()) &&
+      (nomeada.has_parent_path() || _wcsicmp(nomeada.c_str(), kBiblioteca) != 0)) {
+    // A file named there and missing leaves the usual search to say what it found.
+    if (nomeada.is_absolute()) {
+      if (ExisteArquivo(nomeada)) lugares.push_back(nomeada);
+    } else if (nomeada.has_parent_path()) {
+      if (ExisteArquivo(programa / nomeada)) lugares.push_back(programa / nomeada);
+    } else {
+      if (ExisteArquivo(programa / nomeada)) lugares.push_back(programa / nomeada);
+      lugares.push_back(nomeada);
+    }
+  }
   if (ExisteArquivo(programa / kBiblioteca)) lugares.push_back(programa / kBiblioteca);
   lugares.emplace_back(kBiblioteca);
   if (const auto instalado = PastaDoFirebirdInstalado(); !instalado.empty() && ExisteArquivo(instalado / kBiblioteca))
@@ -159,6 +219,23 @@ void Carregar() {
     gF = f;
     gCarregado.store(true, std::memory_order_release);
     return;
+  }
+  // Nothing found: a 32-bit client (a 32-bit ERP's, the 32-bit Firebird's) is the likely cause,
+  // and says what to install better than "not found".
+  if (falha.causa == FalhaCliente::Causa::Ausente) {
+    std::vector<std::filesystem::path> de32;
+    wchar_t wow[MAX_PATH];
+    if (const UINT n = ::GetSystemWow64DirectoryW(wow, MAX_PATH); n > 0 && n < MAX_PATH)
+      de32.push_back(std::filesystem::path(std::wstring(wow, n)) / kBiblioteca);
+    if (const auto pasta = PastaDoFirebirdInstalado(true); !pasta.empty()) de32.push_back(pasta / kBiblioteca);
+    for (const auto& arquivo : de32) {
+      const auto maquina = MaquinaDaBiblioteca(arquivo);
+      if (maquina && *maquina == IMAGE_FILE_MACHINE_I386) {
+        falha.causa = FalhaCliente::Causa::OutraArquitetura;
+        falha.achado = Utf8(arquivo);
+        break;
+      }
+    }
   }
   throw EBancoDados(ExplicarFalhaCliente(falha));
 }
@@ -195,10 +272,10 @@ struct Teb {
 
 }  // namespace
 
-void ExigirClienteFirebird() {
+void ExigirClienteFirebird(const std::string& pedida) {
   if (gCarregado.load(std::memory_order_acquire)) return;
   std::lock_guard l(gCarga);
-  if (!gCarregado.load(std::memory_order_relaxed)) Carregar();
+  if (!gCarregado.load(std::memory_order_relaxed)) Carregar(pedida);
 }
 
 std::filesystem::path ArquivoDoClienteFirebird() {

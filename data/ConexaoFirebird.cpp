@@ -494,8 +494,15 @@ void ConexaoFirebird::Open() {
     criou_ = false;
     const auto arquivo = fixos_ ? origem_ : (pasta_ / kArquivoConexoes).string();
     const auto banco = Param("Database");
+    // What a fresh install meets first: the sample file the installer left, still to be filled.
     if (banco.empty())
-      throw EBancoDados("No Database parameter for connection " + nomeConexao_ + " in '" + arquivo + "'");
+      throw EBancoDados("O arquivo de conexão '" + arquivo + "' ainda não diz qual é o banco de dados da "
+                        "loja. Abra-o num editor de texto e, na seção [" + nomeConexao_ + "], preencha "
+                        "Database (onde o servidor guarda o banco, por exemplo "
+                        "servidor:C:\\Morvek\\MorvekEmpresarial\\DB\\MORVEK.FDB), User_Name e Password "
+                        "(um usuário do Firebird que possa ler o banco); depois abra o programa de novo. "
+                        "Para conhecer o programa com o banco de demonstração, rode "
+                        "\"morvek-etiquetas-cli demo\" na pasta do programa.");
 
     const auto textoDialeto = Param("SQLDialect", "3");
     try {
@@ -556,7 +563,7 @@ void ConexaoFirebird::Open() {
     dpb += static_cast<char>(4);
     for (int i = 0; i < 4; ++i) dpb += static_cast<char>((segundos >> (8 * i)) & 0xFF);
 
-    ExigirClienteFirebird();
+    ExigirClienteFirebird(Param("VendorLib", Param("LibraryName")));
     const MotorEmbutido& motor = PrepararMotorEmbutido(banco);
     const int porta = PortaDoBanco(banco);
     if (porta < 0) {

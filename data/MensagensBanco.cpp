@@ -83,8 +83,14 @@ std::string ExplicarFalhaCliente(const FalhaCliente& f) {
                  "programa não lê o banco de dados: " + instalar;
       break;
     case FalhaCliente::Causa::OutraArquitetura:
-      primeira = "O cliente do Firebird (" + f.arquivo + ") encontrado é de 32 bits, e o programa "
-                 "é de 64 bits: " + instalar;
+      // Often the 32-bit ERP's own copy: it stays where it is, for the ERP.
+      primeira = "O único cliente do Firebird encontrado (" + (f.achado.empty() ? f.arquivo : f.achado) +
+                 ") é de 32 bits, e este programa é de 64 bits e não pode usá-lo: " + instalar;
+      break;
+    case FalhaCliente::Causa::Corrompido:
+      primeira = "O cliente do Firebird (" + (f.achado.empty() ? f.arquivo : f.achado) +
+                 ") não pôde ser carregado: o arquivo não é uma biblioteca do Windows válida "
+                 "(está incompleto ou danificado); " + instalar;
       break;
     case FalhaCliente::Causa::NaoCarregou:
       primeira = "O cliente do Firebird (" + f.arquivo + ") não pôde ser carregado (falta algum "

@@ -34,10 +34,12 @@ struct FalhaCliente {
   enum class Causa {
     Ausente,           // found nowhere
     OutraArquitetura,  // a 32-bit one, where the program is 64-bit
+    Corrompido,        // no Windows library at all: cut short, damaged, or another kind of file
     NaoCarregou,       // found but it would not load (a library it needs is missing)
     SemFuncao,         // loaded, but without a function the program calls (too old)
   } causa = Causa::Ausente;
   std::string arquivo;  // the library's file name
+  std::string achado;   // the file found that would not do (OutraArquitetura, Corrompido)
   std::string pasta;    // the program's folder, where a copy of the library is looked for first
   std::string funcao;   // the missing function (SemFuncao)
   std::string texto;    // the system's own text

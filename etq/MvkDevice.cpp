@@ -39,6 +39,17 @@ int NumeroDoDispositivo(const std::string& nome, std::size_t prefixo) {
   return n >= 1 ? n - 1 : -1;
 }
 
+// "COM1", "LPT2", "USB", "DLL": a device by its very name. "Comercial" or "USB Balcão" is not.
+bool NomeDeDispositivo(const std::string& up) {
+  for (const char* prefixo : {"LPT", "COM", "USB", "DLL"})
+    if (ComecaCom(up, prefixo)) return NumeroDoDispositivo(up, 3) >= 0;
+  return false;
+}
+
+bool ComPrefixoDeDispositivo(const std::string& up) {
+  return ComecaCom(up, "LPT") || ComecaCom(up, "COM") || ComecaCom(up, "USB") || ComecaCom(up, "DLL");
+}
+
 bool EhFilaInstalada(const std::string& nome) {
   const auto filas = FilasDeImpressao();
   return std::any_of(filas.begin(), filas.end(), [&](const std::string& f) {
@@ -57,7 +68,9 @@ void TMvkDevice::SetPorta(const std::string& nome) {
   if (fAtivo) throw EMvkETQ("Não é possível mudar a Porta com o Dispositivo Ativo");
   std::string p = Aparar(nome);
   const std::string up = Maiusculas(p);
-  if (ComecaCom(up, "LPT") || ComecaCom(up, "COM")) p = up;
+  // An installed printer keeps the name the system lists it by, whatever it starts with.
+  if ((ComecaCom(up, "LPT") || ComecaCom(up, "COM")) && (NomeDeDispositivo(up) || !EhFilaInstalada(p)))
+    p = up;
   fPorta = p;
   Deduzir();
 }
@@ -79,6 +92,9 @@ void TMvkDevice::Deduzir() {
   if (ComecaCom(up, "BTH:")) return tipo(TMvkDeviceType::dtBlueTooth, fPorta.substr(4));
   if (ComecaCom(up, "FILE:")) return tipo(TMvkDeviceType::dtFile, fPorta.substr(5));
   if (TerminaCom(up, ".TXT")) return tipo(TMvkDeviceType::dtFile, fPorta);
+  // A shop's printer named "Comercial" is that printer; only the exact device names are devices.
+  if (ComPrefixoDeDispositivo(up) && !NomeDeDispositivo(up) && EhFilaInstalada(fPorta))
+    return tipo(TMvkDeviceType::dtRawPrinter, fPorta);
   if (ComecaCom(up, "LPT")) {
     const int n = NumeroDoDispositivo(up, 3);
     return tipo(TMvkDeviceType::dtParallel,

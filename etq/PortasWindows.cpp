@@ -290,6 +290,9 @@ void PortaArquivo::Abrir() {
     const DWORD erro = ::GetLastError();
     if (erro == ERROR_ACCESS_DENIED && !dispositivo) {
       const DWORD a = ::GetFileAttributesW(Largo(caminho_).c_str());
+      // A folder cannot be opened as a file and the system says "access denied" of it.
+      if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        throw EMvkETQ("Porta " + nome_ + ": \"" + caminho_ + "\" é uma pasta e não pode receber etiquetas");
       if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) != 0 &&
           (a & FILE_ATTRIBUTE_DIRECTORY) == 0)
         throw EMvkETQ("Porta " + nome_ + ": o arquivo \"" + caminho_ +

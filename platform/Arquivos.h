@@ -20,6 +20,13 @@ inline std::filesystem::path CaminhoUtf8(std::string_view texto) {
   return std::filesystem::path(std::u8string(texto.begin(), texto.end()));
 }
 
+// The UTF-8 text of a path, for the program's own strings; path::string() gives the C runtime's
+// code page on Windows.
+inline std::string TextoUtf8(const std::filesystem::path& caminho) {
+  const std::u8string u = caminho.u8string();
+  return std::string(u.begin(), u.end());
+}
+
 enum class TipoArquivo { Comum, Pasta, Link, Fifo, Socket, Dispositivo };
 
 // What the system says of an open file or of a name. On Windows the mode, owner and group are 0.

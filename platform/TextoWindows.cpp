@@ -31,6 +31,25 @@ std::string TextoDoSistema(unsigned long erro, std::string_view aparar) {
       erro, 0, reinterpret_cast<wchar_t*>(&texto), 0, nullptr);
   std::string s = n > 0 && texto != nullptr ? Utf8(std::wstring_view(texto, n)) : std::string();
   ::LocalFree(texto);
+  // Some texts hold a place for a name ("%1 is not a valid Win32 application"), filled in only
+  // by the caller that knows it; the clerk never reads a literal "%1". Callers put the name
+  // before the text.
+  std::string limpo;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 1 < s.size() && s[i + 1] >= '1' && s[i + 1] <= '9') {
+      ++i;
+      while (i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '9') ++i;
+      // A format after the number: "%1!s!".
+      if (i + 1 < s.size() && s[i + 1] == '!') {
+        const auto fim = s.find('!', i + 2);
+        if (fim != std::string::npos) i = fim;
+      }
+      while (i + 1 < s.size() && s[i + 1] == ' ' && (limpo.empty() || limpo.back() == ' ')) ++i;
+      continue;
+    }
+    limpo += s[i];
+  }
+  s = std::move(limpo);
   while (!s.empty() && aparar.find(s.back()) != std::string_view::npos) s.pop_back();
   return s;
 }

@@ -17,8 +17,8 @@ std::string Utf8(std::wstring_view w);
 std::string Utf8(const wchar_t* w);
 
 // The system's text for the error code `erro` (a GetLastError or WSAGetLastError value), in the
-// system's language and in UTF-8, with every trailing character found in `aparar` removed; empty
-// when the system has no text for it.
+// system's language and in UTF-8, with every trailing character found in `aparar` removed and
+// the places for a name ("%1") left out; empty when the system has no text for it.
 std::string TextoDoSistema(unsigned long erro, std::string_view aparar = "\r\n ");
 
 }  // namespace platform

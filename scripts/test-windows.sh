@@ -29,8 +29,9 @@ if command -v ccache >/dev/null; then
 fi
 
 # A Wine prefix of the build's own: the tests, the pictures drawn at build time and the
-# installer run there, never in the user's ~/.wine.
-export WINEPREFIX="$raiz/build-win/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# installer run there, never in the user's ~/.wine. Without Wine's menu builder the installer's
+# shortcuts stay inside the prefix instead of adding menu entries to the user's desktop.
+export WINEPREFIX="$raiz/build-win/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "== Wine prefix $WINEPREFIX"
   mkdir -p "$WINEPREFIX"
@@ -52,7 +53,11 @@ cmake --build "$b"
 echo "== Windows tests under Wine"
 # One Wine server for the whole run, rather than one started for each test program; Wine's own
 # services started now, so they do not hold a test's output open. Stopped when the script ends.
-wineserver -p
+# What it prints (a dump of its state when a serial line it holds hangs up) goes to a file of
+# its own, not among the tests' lines.
+servidor_wine() { wineserver -p >>"$b/wineserver.log" 2>&1; }
+: >"$b/wineserver.log"
+servidor_wine
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wine cmd /c exit </dev/null >/dev/null 2>&1
 t0=$SECONDS
@@ -86,6 +91,20 @@ done
   { echo "error: no sample connection file in ProgramData" >&2; exit 1; }
 [ -n "$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Morvek Etiquetas.lnk')" ] ||
   { echo "error: no Start-menu shortcut" >&2; exit 1; }
+[ -n "$(find "$WINEPREFIX/drive_c" -path '*Start Menu*/Morvek Etiquetas/*' -name 'Desinstalar Morvek Etiquetas.lnk')" ] ||
+  { echo "error: no Portuguese uninstall shortcut in a Start-menu folder without the version" >&2; exit 1; }
+
+# Installed again over itself, unattended: the copy is replaced, the shop's connection file kept.
+conexao_loja="$WINEPREFIX/drive_c/ProgramData/Morvek Etiquetas/dbxconnections.ini"
+printf '[MORVEKEMPRESARIAL]\r\nDatabase=erp:C:\\ERP\\MORVEK.FDB\r\n' >"$conexao_loja"
+cp "$conexao_loja" "$b/conexao-loja.ini"
+wine "$instalador" /S
+wineserver -w
+[ -f "$pasta/morvek-etiquetas.exe" ] && [ -f "$pasta/Desinstalar.exe" ] ||
+  { echo "error: the upgrade left no program" >&2; exit 1; }
+cmp "$conexao_loja" "$b/conexao-loja.ini" || { echo "error: the upgrade changed the shop's connection file" >&2; exit 1; }
+wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvek Etiquetas' >/dev/null 2>&1 ||
+  { echo "error: the upgrade left no Apps entry" >&2; exit 1; }
 wine "$pasta/morvek-etiquetas-cli.exe" --version
 
 # The same free-text job and the same stream drawn, by the installed programs and by Linux's.
@@ -123,8 +142,12 @@ if [ -e "$pasta" ]; then
   find "$pasta" >&2
   exit 1
 fi
-[ -z "$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Morvek Etiquetas.lnk')" ] ||
-  { echo "error: the Start-menu shortcut is still there" >&2; exit 1; }
+[ -z "$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name '*Morvek Etiquetas.lnk')" ] ||
+  { echo "error: the Start-menu shortcuts are still there" >&2; exit 1; }
+if wine reg query 'HKLM\Software\Morvek' >/dev/null 2>&1; then
+  echo "error: the uninstaller left HKLM\Software\Morvek" >&2; exit 1
+fi
+cmp "$conexao_loja" "$b/conexao-loja.ini" || { echo "error: the uninstaller did not keep the shop's connection file" >&2; exit 1; }
 
 echo "== Windows: ${testes:-?} tests under Wine in ${tempo_testes}s; installer $(basename "$instalador");" \
      "all in $((SECONDS - inicio))s"

@@ -5,8 +5,10 @@
 #include <limits>
 
 #include "IniFile.h"
+#include "Locais.h"
 #include "etq/MvkETQ.h"
 #include "labels/Conversao.h"
+#include "platform/Arquivos.h"
 
 namespace settings {
 
@@ -124,12 +126,19 @@ void AtivarImpressora(etq::TMvkETQ& etq, const Configuracao& c) {
   etq.SetPorta(c.porta);
   etq.SetLimparMemoria(c.limparMemoria);
   etq.Device().TempoLimitePorta = c.tempoLimitePorta * 1000;
-  auto& protegidos = etq.Device().ArquivosProtegidos;
-  if (!c.arquivo.empty() &&
-      std::none_of(protegidos.begin(), protegidos.end(),
-                   [&](const auto& p) { return p.caminho == c.arquivo.string(); }))
-    protegidos.push_back({c.arquivo.string(), "o arquivo de configurações"});
+  if (!c.arquivo.empty()) ProtegerArquivos(etq, {{c.arquivo, "o arquivo de configurações"}});
   etq.Ativar();
+}
+
+void ProtegerArquivos(etq::TMvkETQ& etq, const std::vector<ArquivoDoPrograma>& arquivos) {
+  auto& protegidos = etq.Device().ArquivosProtegidos;
+  for (const auto& a : arquivos) {
+    // UTF-8, as every port reads a path: an accented folder stays the same folder.
+    std::string caminho = platform::TextoUtf8(a.caminho);
+    if (std::none_of(protegidos.begin(), protegidos.end(),
+                     [&](const auto& p) { return p.caminho == caminho; }))
+      protegidos.push_back({std::move(caminho), a.descricao});
+  }
 }
 
 }  // namespace settings

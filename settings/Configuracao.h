@@ -6,12 +6,15 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace etq {
 class TMvkETQ;
 }
 
 namespace settings {
+
+struct ArquivoDoPrograma;
 
 inline constexpr std::string_view kSecao = "Configuracao";
 
@@ -81,5 +84,8 @@ void GravarConfiguracao(const std::filesystem::path& arquivo, const Configuracao
 // and activates it; the settings file itself is kept out of the port's reach. A heat that is no
 // whole number fails naming the field ("Temperatura: 'abc' não é um número inteiro").
 void AtivarImpressora(etq::TMvkETQ& etq, const Configuracao& c);
+
+// Adds `arquivos` to the files no port of `etq` may name, each once.
+void ProtegerArquivos(etq::TMvkETQ& etq, const std::vector<ArquivoDoPrograma>& arquivos);
 
 }  // namespace settings

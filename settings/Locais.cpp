@@ -21,13 +21,44 @@ Locais LocaisDoProcesso() {
   });
 }
 
+namespace {
+
+// The window's file under its old name becomes the one every program reads, unless that is
+// there already (then the old one is left alone, for the user to compare).
+fs::path AdotarNomeAntigo(const fs::path& arquivo) {
+  const fs::path antigo = arquivo.parent_path() / kArquivoConfiguracaoAntigo;
+  std::error_code ec;
+  if (arquivo.filename() != kArquivoConfiguracaoAntigo && !fs::exists(arquivo, ec) &&
+      fs::is_regular_file(antigo, ec))
+    fs::rename(antigo, arquivo, ec);
+  return arquivo;
+}
+
+}  // namespace
+
 fs::path ArquivoConfiguracao(const Locais& l, const std::string& nome) {
   const fs::path aoLado = l.executavel / nome;
   std::error_code ec;
-  if (fs::exists(aoLado, ec) || fs::exists(l.executavel / kArquivoConexoes, ec)) return aoLado;
+  if (fs::exists(aoLado, ec) || fs::exists(l.executavel / kArquivoConfiguracaoAntigo, ec) ||
+      fs::exists(l.executavel / kArquivoConexoes, ec))
+    return AdotarNomeAntigo(aoLado);
   // Made now, so that saving finds the folder.
   fs::create_directories(l.config, ec);
-  return l.config / nome;
+  return AdotarNomeAntigo(l.config / nome);
+}
+
+std::vector<ArquivoDoPrograma> ArquivosDoPrograma(const Locais& l) {
+  std::vector<ArquivoDoPrograma> r;
+  for (const fs::path& pasta : {l.executavel, l.config})
+    for (const char* nome : {kArquivoConfiguracao, kArquivoConfiguracaoAntigo})
+      r.push_back({pasta / nome, "o arquivo de configurações"});
+  for (const fs::path& pasta : PastasConexao(l))
+    r.push_back({pasta / kArquivoConexoes, "o arquivo de conexão"});
+  fs::path log = l.estado / kArquivoLog;
+  r.push_back({log, "o log de impressão"});
+  r.push_back({log += ".1", "o log de impressão"});
+  r.push_back({l.estado / kArquivoRetomada, "a nota do trabalho interrompido"});
+  return r;
 }
 
 std::vector<fs::path> PastasConexao(const Locais& l) { return {l.executavel, l.config, l.sistema}; }

@@ -15,6 +15,11 @@ namespace settings {
 inline constexpr const char* kArquivoConexoes = "dbxconnections.ini";
 inline constexpr const char* kArquivoConfiguracao = "morvek-etiquetas.ini";
 inline constexpr const char* kArquivoLog = "etq.txt";
+// The command line's note of a job it did not finish, in the state folder.
+inline constexpr const char* kArquivoRetomada = "trabalho-interrompido.txt";
+// The window's settings file on Windows before every program read the same one: taken over by
+// the first start that finds it alone.
+inline constexpr const char* kArquivoConfiguracaoAntigo = "morvek-etiquetas.exe.ini";
 
 struct Locais {
   std::filesystem::path executavel;  // the executable's folder
@@ -39,9 +44,22 @@ Locais LocaisDoProcesso();
 
 // The settings file `nome`: beside the executable when it is there, or when that folder is a
 // portable copy (it holds the connection file); otherwise in the user's config folder (made
-// when missing), where it is saved too.
+// when missing), where it is saved too. Every program reads and saves the same one; a file the
+// window kept under its old name there is renamed to it when `nome` is missing.
 std::filesystem::path ArquivoConfiguracao(const Locais& l,
                                           const std::string& nome = kArquivoConfiguracao);
+
+// A file of the program's own, as the clerk hears of it: "o arquivo de conexão".
+struct ArquivoDoPrograma {
+  std::filesystem::path caminho;
+  std::string descricao;
+};
+
+// Every file of the program's own that a port must never write over, whichever program runs
+// and wherever the file is looked for: the settings file under both its names, the connection
+// files of every folder, the logs and the command line's note of an unfinished job. (Databases
+// are known by their first page.)
+std::vector<ArquivoDoPrograma> ArquivosDoPrograma(const Locais& l);
 
 // The folders the connection file is looked for in, in order.
 std::vector<std::filesystem::path> PastasConexao(const Locais& l);

@@ -64,7 +64,7 @@ private slots:
 
   void abreMostraAsFigurasESalvaNaPastaDoUsuario() {
     AvisosGravados avisos;
-    auto programa = std::make_unique<app::Aplicacao>(avisos, executavel, locais);
+    auto programa = std::make_unique<app::Aplicacao>(avisos, locais);
     programa->Iniciar();
     auto& janela = programa->Janela();
     janela.show();
@@ -95,7 +95,7 @@ private slots:
 
     // The next start reads it back from there.
     programa.reset();
-    programa = std::make_unique<app::Aplicacao>(avisos, executavel, locais);
+    programa = std::make_unique<app::Aplicacao>(avisos, locais);
     programa->Iniciar();
     QCOMPARE(programa->Janela().TabConfig->cbPorta->currentText(), QString("FILE:/tmp/etiquetas.prn"));
   }

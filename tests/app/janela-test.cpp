@@ -26,7 +26,9 @@
 #include "app/Avisos.h"
 #include "app/Encaixe.h"
 #include "app/GradeRegistros.h"
+#include "app/U_EtqVisualizacao.h"
 #include "app/U_MorvekEtiquetas.h"
+#include "platform/Arquivos.h"
 #include "settings/Configuracao.h"
 
 using namespace app;
@@ -395,6 +397,28 @@ private slots:
     QCOMPARE(aba->Button1->geometry(), QRect(7, 452, 688, 45));
   }
 
+  // Installed in a folder with accents, as a shop names one: the format's picture is found there
+  // and shown, not a garbled name.
+  void visualizarNumaPastaComAcentos() {
+    const fs::path acentos = pasta->caminho / platform::CaminhoUtf8("Etiquetas S\xC3\xA3o Jo\xC3\xA3o");
+    fs::create_directories(acentos / "Recursos");
+    for (const auto& f : fs::directory_iterator(pasta->caminho / "Recursos"))
+      fs::copy_file(f.path(), acentos / "Recursos" / f.path().filename());
+    janela = std::make_unique<TF_MorvekEtiquetas>(
+        *avisos, nullptr, Ambiente{acentos, settings::CaminhoConfiguracao(acentos / "morvek-etiquetas")});
+    janela->FormCreate();
+    janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+    aba = janela->TabImpressao;
+    Escolher(aba->cbxTela, 2);
+    Escolher(aba->cbxEtq, 0);
+    QTest::mouseClick(aba->btnVisualizar, Qt::LeftButton);
+    QVERIFY2(avisos->erros.empty(), avisos->erros.empty() ? "" : avisos->erros.front().c_str());
+    const auto previas = janela->findChildren<TF_EtqVisualizacao*>();
+    QCOMPARE(previas.size(), qsizetype(1));
+    QVERIFY(!previas[0]->Image1->pixmap().isNull());
+  }
+
   // The window opens where and as large as it was closed, but never past the screen's free area.
   void lugarLembrado_data() {
     QTest::addColumn<QRect>("fechada");
@@ -420,6 +444,7 @@ private slots:
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
     const QRect livre = janela->screen()->availableGeometry();
     QVERIFY(livre.contains(janela->geometry()));
+    // Where it was left, inside its frame: not moved down by a title bar at each start.
     if (cabe) QCOMPARE(janela->geometry(), fechada);
     else QVERIFY(janela->width() <= livre.width() && janela->height() <= livre.height());
     QVERIFY(avisos->perguntas.empty());

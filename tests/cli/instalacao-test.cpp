@@ -151,6 +151,11 @@ TEST_F(Instalada, DemoDaPastaDaCompilacao) {
   EXPECT_EQ(s.out, "Banco de demonstração criado: " + banco.string() +
                        "\nArquivo de conexão criado: " + conexoes.string() + "\n");
   EXPECT_EQ(Ler(banco), Ler(fs::path(ETQ_BIN) / "demo/MORVEK.FDB"));
+  // The file beside the program is read first, and the clerk is told so.
+  EXPECT_EQ(s.err, "morvek-etiquetas-cli: atenção: o programa continua lendo " +
+                       (fs::path(ETQ_BIN) / "dbxconnections.ini").string() + ", que vem antes de " +
+                       conexoes.string() + "; para usar a demonstração, renomeie-o ou rode com --pasta " +
+                       conexoes.parent_path().string() + "\n");
   // Read through the connection file the demo wrote, not the one beside the program.
   const Saida l = RodarDe(ETQ_BIN, "listar --tela produtos --filtro codigo --valor 3 --pasta '" +
                                        conexoes.parent_path().string() + "'");

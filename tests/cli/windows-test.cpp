@@ -74,6 +74,7 @@ struct Saida {
 // A folder with the settings file the shop's technician leaves beside the program.
 struct Pasta {
   fs::path caminho;
+  fs::path programas = PastaDosProgramas();  // where the program run is
   mutable int execucoes = 0;
 
   Pasta() {
@@ -91,7 +92,8 @@ struct Pasta {
   }
 
   // Runs the program with `args` (UTF-8, already quoted) in this folder; bounded to a minute.
-  Saida Rodar(const std::string& args) const {
+  // Without `comPasta` the program looks its files up as installed.
+  Saida Rodar(const std::string& args, bool comPasta = true) const {
     SECURITY_ATTRIBUTES herdavel{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     // Files of each run's own: the last run's child may still hold its handles for a moment.
     const std::string n = std::to_string(++execucoes);
@@ -110,8 +112,8 @@ struct Pasta {
     si.hStdOutput = hOut;
     si.hStdError = hErr;
     PROCESS_INFORMATION pi{};
-    std::wstring linha = Largo(Aspas(Utf8(PastaDosProgramas() / "morvek-etiquetas-cli.exe")) + " " + args +
-                               " --pasta " + Aspas(Utf8(caminho)));
+    std::wstring linha = Largo(Aspas(Utf8(programas / "morvek-etiquetas-cli.exe")) + " " + args +
+                               (comPasta ? " --pasta " + Aspas(Utf8(caminho)) : std::string()));
     const std::wstring pasta = caminho.wstring();
     Saida s;
     if (!::CreateProcessW(nullptr, linha.data(), nullptr, nullptr, TRUE, 0, nullptr,
@@ -190,6 +192,67 @@ TEST(CliWindows, PortaQueNaoAbreSai1DizendoOQueFazer) {
   EXPECT_EQ(s.status, 1u);
   EXPECT_NE(s.err.find("não existe"), std::string::npos) << s.err;
   EXPECT_FALSE(fs::exists(p.caminho / Caminho("não existe")));
+}
+
+// The user's folders of a PC where the user is José, under the test's folder: what the
+// children started meanwhile read as %APPDATA%, %LOCALAPPDATA% and %PROGRAMDATA%.
+struct PerfilDoUsuario {
+  fs::path roaming, local, comum;
+  explicit PerfilDoUsuario(const fs::path& raiz)
+      : roaming(raiz / Caminho("Jos\xC3\xA9/Roaming")), local(raiz / Caminho("Jos\xC3\xA9/Local")),
+        comum(raiz / "ProgramData") {
+    for (const auto& [nome, pasta] : {std::pair{L"APPDATA", roaming}, {L"LOCALAPPDATA", local}, {L"PROGRAMDATA", comum}}) {
+      fs::create_directories(pasta / "Morvek Etiquetas");
+      ::SetEnvironmentVariableW(nome, pasta.c_str());
+    }
+  }
+  ~PerfilDoUsuario() {
+    for (const wchar_t* nome : {L"APPDATA", L"LOCALAPPDATA", L"PROGRAMDATA"}) ::SetEnvironmentVariableW(nome, nullptr);
+  }
+};
+
+// The window and the command line keep one settings file, and neither takes it, nor the one the
+// window kept before, as a port: it would wipe the shop's settings.
+TEST(CliWindows, OArquivoDeConfiguracoesDeQualquerProgramaNaoEPorta) {
+  const Pasta p;
+  const PerfilDoUsuario perfil(p.caminho);
+  const fs::path pasta = perfil.roaming / "Morvek Etiquetas";
+  const std::string conteudo = "[Configuracao]\r\nPorta=Comercial\r\nModelo=Argox OS-214 Plus ppla\r\n";
+  for (const char* nome : {"morvek-etiquetas.ini", "morvek-etiquetas.exe.ini"}) {
+    SCOPED_TRACE(nome);
+    std::ofstream(pasta / nome, std::ios::binary) << conteudo;
+    const Saida s = p.Rodar("imprimir --tela texto --formato 1 --linha A --impressora argox --pausa 0 --porta " +
+                                Aspas("FILE:" + Utf8(pasta / nome)),
+                            false);
+    EXPECT_EQ(s.status, 1u) << s.err;
+    EXPECT_NE(s.err.find("é o arquivo de configurações do programa e não pode receber etiquetas"),
+              std::string::npos)
+        << s.err;
+    EXPECT_EQ(Ler(pasta / nome), conteudo);
+  }
+}
+
+// The demo's connection file, the user's, is read before the shop's in %PROGRAMDATA%: the clerk
+// who runs it over a shop's install is told, and how to go back.
+TEST(CliWindows, DemoSobreAConexaoDaLojaDizComoVoltar) {
+  Pasta p;
+  const PerfilDoUsuario perfil(p.caminho);
+  // Installed as the installer lays it out: no connection file beside the program (the build's
+  // folder has one, a portable copy). Its DLLs come through WINEPATH.
+  p.programas = p.caminho / Caminho("Etiquetas S\xC3\xA3o Jo\xC3\xA3o");
+  fs::create_directories(p.programas / "demo");
+  fs::copy_file(PastaDosProgramas() / "morvek-etiquetas-cli.exe", p.programas / "morvek-etiquetas-cli.exe");
+  fs::copy_file(PastaDosProgramas() / "demo" / "MORVEK.FDB", p.programas / "demo" / "MORVEK.FDB");
+  const fs::path daLoja = perfil.comum / "Morvek Etiquetas" / "dbxconnections.ini";
+  std::ofstream(daLoja, std::ios::binary) << "[MORVEKEMPRESARIAL]\r\nDatabase=erp:C:\\ERP\\MORVEK.FDB\r\n";
+  const Saida s = p.Rodar("demo", false);
+  ASSERT_EQ(s.status, 0u) << s.err;
+  const fs::path doUsuario = perfil.roaming / "Morvek Etiquetas" / "dbxconnections.ini";
+  EXPECT_EQ(s.err, "morvek-etiquetas-cli: atenção: o arquivo de conexão da loja, " + Utf8(daLoja) +
+                       ", deixa de ser lido enquanto existir " + Utf8(doUsuario) +
+                       " (o do usuário vem antes); para voltar ao banco da loja, apague " +
+                       Utf8(doUsuario) + "\n");
+  EXPECT_TRUE(fs::exists(doUsuario));
 }
 
 TEST(CliWindows, VersaoDoProjeto) {

@@ -8,9 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "ClienteWindows.h"
+#include "data/ClienteFirebird.h"
+#include "platform/Arquivos.h"
 #include "platform/Pastas.h"
 
 namespace {
@@ -46,6 +49,75 @@ TEST(ClienteFirebird, ADatabaseOnADriveIsALocalFile) {
   const auto locais = data::ConexaoFirebird(pasta).ArquivosLocais();
   ASSERT_EQ(locais.size(), 2u);
   EXPECT_EQ(locais[1].caminho, fs::path("C:\\Dados\\MORVEK.FDB"));
+}
+
+// A shop PC with a 32-bit ERP: the connection file names the ERP's own client, in a folder with
+// accents. Windows refuses a 32-bit library and a damaged file with the same code; the clerk is
+// told which one it is, and what to install.
+TEST(ClienteFirebird, TheClientTheConnectionFileNamesIsTakenOrTheClerkHearsWhyNot) {
+  const fs::path pasta = teste::PastaComConexao("C:\\Dados\\MORVEK.FDB");
+  const fs::path erp = pasta / platform::CaminhoUtf8("ERP S\xC3\xA3o Jo\xC3\xA3o");
+  fs::create_directories(erp);
+  // A 32-bit library: this program's own file, its header saying i386.
+  std::wstring eu(MAX_PATH, L'\0');
+  eu.resize(::GetModuleFileNameW(nullptr, eu.data(), static_cast<DWORD>(eu.size())));
+  std::ifstream origem(fs::path(eu), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(origem)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 0x100u);
+  const std::size_t pe = static_cast<unsigned char>(bytes[0x3C]) | (static_cast<unsigned char>(bytes[0x3D]) << 8);
+  ASSERT_EQ(bytes.substr(pe, 4), std::string("PE\0\0", 4));
+  bytes[pe + 4] = '\x4c';
+  bytes[pe + 5] = '\x01';
+  std::ofstream(erp / "fbclient.dll", std::ios::binary) << bytes;
+  std::ofstream(erp / "danificado.dll", std::ios::binary) << "MZ isto foi cortado no meio da cópia";
+
+  const std::string instalar =
+      "instale o cliente do Firebird para Windows 64 bits (o instalador do Firebird, com a opção de "
+      "cliente), ou copie o fbclient.dll de 64 bits para a pasta do programa (" +
+      teste::Utf8(platform::PastaDoExecutavel()) + ").";
+  struct Caso {
+    std::string chave;
+    fs::path biblioteca;
+    std::string primeiraLinha;
+  };
+  const Caso casos[] = {
+      /* 0*/ {"VendorLib", erp / "fbclient.dll",
+              "O único cliente do Firebird encontrado (" + teste::Utf8(erp / "fbclient.dll") +
+                  ") é de 32 bits, e este programa é de 64 bits e não pode usá-lo: " + instalar},
+      /* 1*/ {"LibraryName", erp / "danificado.dll",
+              "O cliente do Firebird (" + teste::Utf8(erp / "danificado.dll") +
+                  ") não pôde ser carregado: o arquivo não é uma biblioteca do Windows válida (está "
+                  "incompleto ou danificado); " + instalar},
+      // A Linux file's name is no file of this PC: the usual search, and nothing found.
+      /* 2*/ {"VendorLib", "libfbclient.so.2",
+              "O cliente do Firebird (fbclient.dll) não foi encontrado, e sem ele o programa não lê o "
+              "banco de dados: " + instalar},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.chave + "=" + teste::Utf8(c.biblioteca));
+    std::ofstream(pasta / "dbxconnections.ini", std::ios::binary)
+        << "[MORVEKEMPRESARIAL]\r\nDatabase=C:\\Dados\\MORVEK.FDB\r\nUser_Name=SYSDBA\r\n"
+        << c.chave << "=" << teste::Utf8(c.biblioteca) << "\r\n";
+    data::ConexaoFirebird conexao(pasta);
+    const std::string erro = teste::ErroBanco([&] { conexao.Open(); });
+    EXPECT_EQ(teste::PrimeiraLinha(erro), c.primeiraLinha);
+    // The system's own text below it, without the place it keeps for a name.
+    EXPECT_EQ(erro.find("%1"), std::string::npos) << erro;
+  }
+
+  // A 64-bit client named by its full path is the one loaded.
+  const fs::path falso = fs::path(L"Z:\\") / fs::path(ETQ_FBCLIENT_FALSO).relative_path();
+  ASSERT_TRUE(fs::exists(falso)) << teste::Utf8(falso);
+  fs::copy_file(falso, erp / "fbclient64.dll");
+  std::ofstream(pasta / "dbxconnections.ini", std::ios::binary)
+      << "[MORVEKEMPRESARIAL]\r\nDatabase=C:\\Dados\\EXISTE.FDB\r\nUser_Name=SYSDBA\r\nVendorLib="
+      << teste::Utf8(erp / "fbclient64.dll") << "\r\n";
+  data::ConexaoFirebird conexao(pasta);
+  conexao.Open();
+  std::error_code ec;
+  EXPECT_TRUE(fs::equivalent(data::ArquivoDoClienteFirebird(), erp / "fbclient64.dll", ec))
+      << teste::Utf8(data::ArquivoDoClienteFirebird());
+  conexao.Close();
 }
 
 }  // namespace

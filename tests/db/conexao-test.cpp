@@ -54,8 +54,13 @@ TEST_F(Pastas, OPrimeiroArquivoNaOrdemVence) {
   Ruim(pastas[0]);
   ConexaoFirebird c(pastas);
   EXPECT_EQ(Erro([&] { c.Open(); }),
-            "No Database parameter for connection MORVEKEMPRESARIAL in '" +
-                (pastas[0] / "dbxconnections.ini").string() + "'");
+            "O arquivo de conexão '" + (pastas[0] / "dbxconnections.ini").string() +
+                "' ainda não diz qual é o banco de dados da loja. Abra-o num editor de texto e, na "
+                "seção [MORVEKEMPRESARIAL], preencha Database (onde o servidor guarda o banco, por "
+                "exemplo servidor:C:\\Morvek\\MorvekEmpresarial\\DB\\MORVEK.FDB), User_Name e "
+                "Password (um usuário do Firebird que possa ler o banco); depois abra o programa de "
+                "novo. Para conhecer o programa com o banco de demonstração, rode "
+                "\"morvek-etiquetas-cli demo\" na pasta do programa.");
 }
 
 TEST_F(Pastas, SemArquivoAMensagemNomeiaCadaCaminhoEOProximoConnectProcuraDeNovo) {

@@ -400,7 +400,7 @@ TEST_F(Fontes, ConnectionFileProblemsFailClearlyAndTheNextOpenRetries) {
 
   struct Caso { const char* linhas; const char* erro; };
   const Caso casos[] = {
-      {"", "No Database parameter for connection MORVEKEMPRESARIAL in '"},
+      {"", "O arquivo de conexão '"},
       {"Database=/nao/existe/MORVEK.FDB\r\n", "I/O error during \"open\" operation for file \"/nao/existe/MORVEK.FDB\""},
       {"Database=@B\r\nSQLDialect=x\r\n", "Invalid SQLDialect value 'x' in '"},
       {"Database=@B\r\nIsolationLevel=Serializable\r\n", "Invalid IsolationLevel value 'Serializable' in '"},

@@ -328,7 +328,9 @@ TEST(FilaWindows, TrabalhoRawChegaInteiro) {
     Ouvinte ouvinte(std::atoi(Ambiente("ETQ_TESTE_PORTA_FILA_WINE").c_str()), 1);
     TMvkDevice d;
     d.SetPorta(fila);
+    // Begins with "Com" and still is the printer, under the name Windows lists it by.
     ASSERT_EQ(d.Tipo(), T::dtRawPrinter);
+    EXPECT_EQ(d.Porta(), fila);
     d.Ativar();
     d.EnviaString(Trabalho());
     d.Desativar();
@@ -430,6 +432,12 @@ TEST(PortaArquivoWindows, EsvaziaAcrescentaTravaERecusa) {
   } else {
     std::printf("no link made here (%s): the link case was not run\n", semLink.message().c_str());
   }
+
+  // A folder is said to be one, not "no permission": the system answers both alike.
+  TMvkDevice umaPasta;
+  umaPasta.SetPorta("FILE:" + Utf8(pasta));
+  EXPECT_EQ(Erro([&] { umaPasta.Ativar(); }),
+            "Porta FILE:" + Utf8(pasta) + ": \"" + Utf8(pasta) + "\" é uma pasta e não pode receber etiquetas");
 
   TMvkDevice semPasta;
   semPasta.SetPorta("FILE:" + Utf8(pasta / "nao-existe" / "x.prn"));

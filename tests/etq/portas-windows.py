@@ -5,7 +5,7 @@
         other side is appended to com.bin
   LPT9  a FIFO: dosdevices/lpt9 names it, and what is written to it is appended to lpt.bin
   COM8, LPT8  the same, read by nobody: printers that stopped taking bytes
-  a raw CUPS queue (etq-teste-wine on the server in CUPS_SERVER, or the local one) whose device
+  a raw CUPS queue (Comercial-etq-teste on the server in CUPS_SERVER, or the local one) whose device
         is socket://127.0.0.1:ETQ_TESTE_PORTA_FILA_WINE, a port the test listens on
 
 The test program reads the .bin files (through Wine's Z: drive) to compare what arrived.
@@ -22,7 +22,9 @@ import termios
 import threading
 import time
 
-FILA = "etq-teste-wine"
+# Named as shops name theirs, beginning like a serial port: an installed printer's name is a
+# queue whatever it starts with.
+FILA = "Comercial-etq-teste"
 
 
 def ler_para(fd, arquivo, parar):
@@ -62,6 +64,10 @@ def fila_de_teste(porta):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
     ok = subprocess.run(["lpstat", "-v", FILA], stdout=subprocess.DEVNULL,
                         stderr=subprocess.DEVNULL, timeout=30).returncode == 0
+    # A job an earlier run left waiting would reach the listener before this run's.
+    if ok and shutil.which("cancel"):
+        subprocess.run(["cancel", "-a", FILA], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=30)
     return FILA if ok else None
 
 

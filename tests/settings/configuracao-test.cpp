@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,8 @@
 #include "etq/MvkETQ.h"
 #include "settings/Configuracao.h"
 #include "settings/IniFile.h"
+#include "settings/Locais.h"
+#include "platform/Arquivos.h"
 
 using namespace settings;
 namespace fs = std::filesystem;
@@ -339,3 +342,43 @@ TEST_F(Ativacao, TempoLimiteDaPortaEArquivoDeConfiguracaoProtegido) {
 }
 
 }  // namespace
+
+// Whichever program runs, none of the program's files takes labels: the window's settings file
+// named as the command line's port was once emptied so. Under an accented folder, as a shop
+// installs it.
+TEST_F(Ativacao, NenhumArquivoDoProgramaRecebeEtiquetas) {
+  const fs::path raiz = pasta / platform::CaminhoUtf8("S\xC3\xA3o Jo\xC3\xA3o");
+  Locais l;
+  l.executavel = raiz / "programa";
+  l.config = raiz / "config";
+  l.dados = l.estado = raiz / "dados";
+  l.sistema = raiz / "sistema";
+  l.instalacao = l.executavel;
+  const auto arquivos = ArquivosDoPrograma(l);
+  for (const auto& a : arquivos) {
+    fs::create_directories(a.caminho.parent_path());
+    std::ofstream(a.caminho, std::ios::binary) << "guardado";
+  }
+  for (const auto* nome : {kArquivoConfiguracao, kArquivoConfiguracaoAntigo})
+    for (const auto& pastaDoArquivo : {l.executavel, l.config})
+      EXPECT_TRUE(std::any_of(arquivos.begin(), arquivos.end(),
+                              [&](const auto& a) { return a.caminho == pastaDoArquivo / nome; }))
+          << nome;
+  for (const auto& a : arquivos) {
+    SCOPED_TRACE(platform::TextoUtf8(a.caminho));
+    etq::TMvkETQ e;
+    ProtegerArquivos(e, arquivos);
+    Configuracao c;
+    c.modelo = 0;
+    c.porta = "FILE:" + platform::TextoUtf8(a.caminho);
+    try {
+      AtivarImpressora(e, c);
+      ADD_FAILURE() << "accepted as a port";
+    } catch (const std::exception& erro) {
+      EXPECT_NE(std::string(erro.what()).find(a.descricao + " do programa"), std::string::npos)
+          << erro.what();
+    }
+    e.Desativar();
+    EXPECT_EQ(Ler(a.caminho), "guardado");
+  }
+}

@@ -64,6 +64,26 @@ TEST_F(Perfil, ConfiguracaoNoAppDataSalvoUmaCopiaPortatil) {
   EXPECT_EQ(ArquivoConfiguracao(l), programa / "morvek-etiquetas.ini");
 }
 
+// The window once kept its settings as "morvek-etiquetas.exe.ini": the first start after an
+// upgrade carries them over to the file every program reads, and never over one already there.
+TEST_F(Perfil, ConfiguracaoDaJanelaComONomeAntigoPassaAoNomeDeTodos) {
+  const Locais l = LocaisDoAmbiente(programa, ambiente);
+  const fs::path pasta = roaming / "Morvek Etiquetas";
+  fs::create_directories(pasta);
+  std::ofstream(pasta / "morvek-etiquetas.exe.ini") << "[Configuracao]\nPorta=Comercial\n";
+  EXPECT_EQ(ArquivoConfiguracao(l), pasta / "morvek-etiquetas.ini");
+  EXPECT_FALSE(fs::exists(pasta / "morvek-etiquetas.exe.ini"));
+  std::ifstream lido(pasta / "morvek-etiquetas.ini");
+  std::string linha;
+  std::getline(lido, linha);
+  std::getline(lido, linha);
+  EXPECT_EQ(linha, "Porta=Comercial");
+
+  std::ofstream(pasta / "morvek-etiquetas.exe.ini") << "[Configuracao]\nPorta=LPT1\n";
+  EXPECT_EQ(ArquivoConfiguracao(l), pasta / "morvek-etiquetas.ini");
+  EXPECT_TRUE(fs::exists(pasta / "morvek-etiquetas.exe.ini"));
+}
+
 TEST_F(Perfil, ConexaoAoLadoDoProgramaDepoisNoUsuarioDepoisNoProgramData) {
   const Locais l = LocaisDoAmbiente(programa, ambiente);
   EXPECT_EQ(PastasConexao(l), (std::vector<fs::path>{programa, roaming / "Morvek Etiquetas",
