@@ -81,18 +81,7 @@ public:
   }
   std::string Porta() const override { return "TCP:" + host_ + ":" + std::to_string(porta_); }
   int Numero() const { return porta_; }
-  std::string Recebido(std::size_t n) override {
-    const auto fim = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < fim) {
-      {
-        std::lock_guard<std::mutex> l(m_);
-        if (dados_.size() >= n) break;
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-    std::lock_guard<std::mutex> l(m_);
-    return dados_;
-  }
+  std::string Recebido(std::size_t n) override { return chegada_.Esperar(n); }
 
 private:
   void Servir(bool ler) {
@@ -108,8 +97,7 @@ private:
         if (!Pronto(c, 50)) continue;
         const int n = static_cast<int>(::recv(c, buf, sizeof buf, 0));
         if (n <= 0) break;
-        std::lock_guard<std::mutex> l(m_);
-        dados_.append(buf, static_cast<std::size_t>(n));
+        chegada_.Juntar(buf, static_cast<std::size_t>(n));
       }
       Fechar(c);
     }
@@ -120,8 +108,7 @@ private:
   int porta_ = 0;
   std::atomic<bool> parar_{false};
   std::vector<Soquete> abertas_;
-  std::mutex m_;
-  std::string dados_;
+  Chegada chegada_;
   std::thread servico_;
 };
 
@@ -152,6 +139,20 @@ std::string Fluxo(const std::string& arquivo) {
 }
 
 }  // namespace
+
+void Chegada::Juntar(const char* bytes, std::size_t n) {
+  {
+    std::lock_guard<std::mutex> l(m_);
+    dados_.append(bytes, n);
+  }
+  mudou_.notify_all();
+}
+
+std::string Chegada::Esperar(std::size_t n) {
+  std::unique_lock<std::mutex> l(m_);
+  mudou_.wait_for(l, 30s, [&] { return dados_.size() >= n; });
+  return dados_;
+}
 
 std::unique_ptr<Extremo> OuvinteTcp(const std::string& host, int porta, bool ler) {
   return std::make_unique<Ouvinte>(host, porta, ler);

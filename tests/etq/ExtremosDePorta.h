@@ -5,9 +5,11 @@
 // spooler's queue. The contract (portas-test.cpp) is written once against these; each system's
 // source (ExtremosDePortaPosix.cpp, ExtremosDePortaWindows.cpp) says only how it makes them.
 
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +23,19 @@ public:
   virtual std::string Porta() const = 0;
   // What reached the far end since it was made, once `n` bytes are there or 30 s went by.
   virtual std::string Recebido(std::size_t n) = 0;
+};
+
+// What a far end's reading thread took so far, waited for by the test that asks.
+class Chegada {
+public:
+  void Juntar(const char* bytes, std::size_t n);
+  // All that arrived, once `n` bytes are there or 30 s went by.
+  std::string Esperar(std::size_t n);
+
+private:
+  std::mutex m_;
+  std::condition_variable mudou_;
+  std::string dados_;
 };
 
 // How a port kind says it ran out of time: a serial line's own time-out ends each write, so it

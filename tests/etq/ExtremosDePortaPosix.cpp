@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -29,18 +28,7 @@ using namespace std::chrono_literals;
 class Leitor : public Extremo {
 public:
   ~Leitor() override { Parar(); }
-  std::string Recebido(std::size_t n) override {
-    const auto fim = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < fim) {
-      {
-        std::lock_guard<std::mutex> l(m_);
-        if (dados_.size() >= n) break;
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-    std::lock_guard<std::mutex> l(m_);
-    return dados_;
-  }
+  std::string Recebido(std::size_t n) override { return chegada_.Esperar(n); }
 
 protected:
   void Ler(int fd, bool ler) {
@@ -53,8 +41,7 @@ protected:
         if (::poll(&p, 1, 50) <= 0) continue;
         const ssize_t n = ::read(fd_, buf, sizeof buf);
         if (n > 0) {
-          std::lock_guard<std::mutex> l(m_);
-          dados_.append(buf, static_cast<std::size_t>(n));
+          chegada_.Juntar(buf, static_cast<std::size_t>(n));
         } else {
           std::this_thread::sleep_for(20ms);  // a FIFO without a writer reads as its end at once
         }
@@ -72,8 +59,7 @@ private:
   int fd_ = -1;
   std::atomic<bool> parar_{false};
   std::thread leitura_;
-  std::mutex m_;
-  std::string dados_;
+  Chegada chegada_;
 };
 
 // A pseudo-terminal: the port writes its terminal side as a serial line; this reads the other.
