@@ -235,13 +235,14 @@ TEST(Trabalho, ActivationFirstDeactivationLastRefreshAfterEveryWalk) {
       /* 8*/ {0, 1, 2, GridClienteDiaMes, "()"},
       /* 9*/ {1, 1, 3, GridClienteAll, "()"},
       /*10*/ {0, 1, 4, GridClienteAll, "()"},
-      /*11*/ {0, 0, 6, std::nullopt, ""},
+      /*11*/ {0, 0, 7, std::nullopt, ""},  // no such filter
       /*12*/ {1, 0, -1, std::nullopt, ""},
       /*13*/ {0, 1, 5, std::nullopt, ""},
       /*14*/ {0, 2, 0, std::nullopt, ""},   // free text: no walk, no refresh
       /*15*/ {0, -1, 0, std::nullopt, ""},
       /*16*/ {2, 0, 0, std::nullopt, ""},
       /*17*/ {-1, 0, 0, std::nullopt, ""},
+      /*18*/ {0, 0, 6, GridProdAll, "()"},  // the labels the ERP's changes made stale
   };
   for (std::size_t i = 0; i < std::size(casos); ++i) {
     const auto& c = casos[i];
