@@ -11,6 +11,14 @@
 
 namespace etq {
 
+// What a port held open between activation and deactivation keeps: the system's own handle,
+// defined and released in the system's source.
+struct PortaAberta;
+struct SoltarPorta {
+  void operator()(PortaAberta* aberta) const noexcept;
+};
+using Aberta = std::unique_ptr<PortaAberta, SoltarPorta>;
+
 // A file, or a device written like one (parallel and USB printer devices, FIFOs). The port is
 // held open and locked from activation to deactivation, so two jobs never share it. A file port
 // empties its file at activation (never a read-only file nor one of `protegidos`) and appends at
@@ -18,34 +26,33 @@ namespace etq {
 class PortaArquivo : public Porta {
 public:
   PortaArquivo(std::string nome, std::string caminho, bool esvaziarAoAbrir,
-               std::vector<ArquivoProtegido> protegidos = {});
-  ~PortaArquivo() override;
+               std::vector<ArquivoProtegido> protegidos = {})
+      : nome_(std::move(nome)), caminho_(std::move(caminho)), esvaziar_(esvaziarAoAbrir),
+        protegidos_(std::move(protegidos)) {}
   void Abrir() override;
   void Escrever(const std::string& bytes) override;
-  void Fechar() override;
+  void Fechar() override { aberta_.reset(); }
 
 private:
-  struct Aberta;
   std::string nome_, caminho_;
   bool esvaziar_;
   std::vector<ArquivoProtegido> protegidos_;
-  std::unique_ptr<Aberta> aberta_;
+  Aberta aberta_;
 };
 
 // A serial line at 9600 baud, 8 data bits, no parity, 1 stop bit, no flow control, raw.
 class PortaSerial : public Porta {
 public:
-  PortaSerial(std::string nome, std::string caminho, int timeoutMs);
-  ~PortaSerial() override;
+  PortaSerial(std::string nome, std::string caminho, int timeoutMs)
+      : nome_(std::move(nome)), caminho_(std::move(caminho)), timeout_(timeoutMs) {}
   void Abrir() override;
   void Escrever(const std::string& bytes) override;
-  void Fechar() override;
+  void Fechar() override { aberta_.reset(); }
 
 private:
-  struct Aberta;
   std::string nome_, caminho_;
   int timeout_;
-  std::unique_ptr<Aberta> aberta_;
+  Aberta aberta_;
 };
 
 // A raw TCP printer port: one connection per stream, written whole, then closed by both ends.

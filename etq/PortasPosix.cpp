@@ -23,27 +23,19 @@
 
 #include "CabecalhoFirebird.h"
 #include "MensagensPorta.h"
+#include "Prazo.h"
 
 namespace etq {
 
 namespace {
 
-std::string Quem(const std::string& nome, const std::string& caminho) {
-  return nome == caminho ? "\"" + caminho + "\"" : "\"" + caminho + "\" (Porta: " + nome + ")";
-}
-
 [[noreturn]] void ErroAbrir(const std::string& nome, const std::string& caminho, int err) {
-  throw EMvkETQ(FalhaAbrirPorta(nome, caminho, err,
-                                "EFOpenError: Cannot open file " + Quem(nome, caminho) + ". " +
-                                    std::strerror(err)));
+  throw EMvkETQ(FalhaAbrirPorta(nome, caminho, err, NaoAbriu(nome, caminho, std::strerror(err))));
 }
 
 [[noreturn]] void ErroEscrever(const std::string& nome, const std::string& detalhe) {
-  throw EMvkETQ("EWriteError: Unable to write to " + nome + ". " + detalhe);
+  throw EMvkETQ(NaoEscreveu(nome, detalhe));
 }
-
-// The longest a wait goes without looking at the cancel request.
-constexpr int kFatiaMs = 100;
 
 class Fd {
 public:
@@ -81,13 +73,6 @@ int NaoConfirmados(int fd) {
   return ::ioctl(fd, SIOCOUTQ, &n) == 0 ? n : -1;
 }
 
-int Restante(std::chrono::steady_clock::time_point fim) {
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      fim - std::chrono::steady_clock::now())
-                      .count();
-  return ms > 0 ? static_cast<int>(ms) : 0;
-}
-
 // Writes all of `bytes` to a file descriptor, waiting at most `timeoutMs` for it to take more
 // and checking `cancelamento` at least every 100 ms. Returns 0 or the errno of the failure
 // (ETIMEDOUT, ECANCELED when cancelled); `escritos` tells how far it got.
@@ -98,7 +83,7 @@ int EscreverTudo(int fd, const std::string& bytes, int timeoutMs, bool socket,
   ::sigemptyset(&pipe);
   ::sigaddset(&pipe, SIGPIPE);
   ::pthread_sigmask(SIG_BLOCK, &pipe, &antes);
-  auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto fim = Daqui(timeoutMs);
   std::size_t feito = 0;
   int erro = 0;
   while (feito < bytes.size()) {
@@ -110,7 +95,7 @@ int EscreverTudo(int fd, const std::string& bytes, int timeoutMs, bool socket,
                              : ::write(fd, bytes.data() + feito, bytes.size() - feito);
     if (n > 0) {
       feito += static_cast<std::size_t>(n);
-      fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+      fim = Daqui(timeoutMs);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -141,7 +126,7 @@ int EscreverTudo(int fd, const std::string& bytes, int timeoutMs, bool socket,
 }  // namespace
 
 void TravarPorta(int fd, const std::string& nome, int timeoutMs, const Cancelamento* cancelamento) {
-  const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const auto fim = Daqui(timeoutMs);
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK && errno != EINTR) return;  // a file system without locks
     if (cancelamento && cancelamento->Pedido()) throw Cancelado();
@@ -152,18 +137,14 @@ void TravarPorta(int fd, const std::string& nome, int timeoutMs, const Cancelame
   }
 }
 
-// ---- files and devices written like files ----
-
-struct PortaArquivo::Aberta {
+// A file, a device or a serial line, held open by its descriptor.
+struct PortaAberta {
   Fd fd;
 };
 
-PortaArquivo::PortaArquivo(std::string nome, std::string caminho, bool esvaziarAoAbrir,
-                           std::vector<ArquivoProtegido> protegidos)
-    : nome_(std::move(nome)), caminho_(std::move(caminho)), esvaziar_(esvaziarAoAbrir),
-      protegidos_(std::move(protegidos)) {}
+void SoltarPorta::operator()(PortaAberta* aberta) const noexcept { delete aberta; }
 
-PortaArquivo::~PortaArquivo() { Fechar(); }
+// ---- files and devices written like files ----
 
 namespace {
 
@@ -189,15 +170,12 @@ void Recusar(const struct stat& st, const std::string& nome, const std::string& 
     struct stat outro {};
     if (!p.caminho.empty() && ::stat(p.caminho.c_str(), &outro) == 0 &&
         outro.st_dev == st.st_dev && outro.st_ino == st.st_ino)
-      throw EMvkETQ("Porta " + nome + ": \"" + caminho + "\" é " + p.descricao +
-                    " do programa e não pode receber etiquetas");
+      throw EMvkETQ(ArquivoDoPrograma(nome, caminho, p.descricao));
   }
   if (BancoFirebird(st, caminho))
-    throw EMvkETQ("Porta " + nome + ": \"" + caminho +
-                  "\" é um banco de dados Firebird e não pode receber etiquetas");
+    throw EMvkETQ(BancoDeDados(nome, caminho));
   if (esvaziar && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-    throw EMvkETQ("Porta " + nome + ": o arquivo \"" + caminho +
-                  "\" é somente leitura e não será apagado");
+    throw EMvkETQ(SomenteLeitura(nome, caminho));
 }
 
 int AbrirSemSeguirLink(const std::string& nome, const std::string& caminho, bool esvaziar,
@@ -206,7 +184,7 @@ int AbrirSemSeguirLink(const std::string& nome, const std::string& caminho, bool
   // through a link: one planted in a shared folder would have another user's file emptied.
   const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW |
                     (esvaziar ? O_CREAT : 0);
-  const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(tempoLimite);
+  const auto fim = Daqui(tempoLimite);
   Fd fd(::open(caminho.c_str(), flags, 0666));
   // A FIFO refuses a writer while nobody reads it: wait for a reader, within the limit.
   while (fd.get() < 0 && errno == ENXIO && Restante(fim) > 0) {
@@ -215,12 +193,8 @@ int AbrirSemSeguirLink(const std::string& nome, const std::string& caminho, bool
     fd = Fd(::open(caminho.c_str(), flags, 0666));
   }
   if (fd.get() >= 0) return fd.release();
-  if (errno == ENXIO)
-    throw EMvkETQ("EFOpenError: Cannot open file " + Quem(nome, caminho) +
-                  ". Tempo esgotado: nenhum programa lê a porta");
-  if (errno == ELOOP)
-    throw EMvkETQ("Porta " + nome + ": \"" + caminho +
-                  "\" é um link simbólico; informe o caminho do próprio arquivo ou dispositivo");
+  if (errno == ENXIO) throw EMvkETQ(NinguemLe(nome, caminho));
+  if (errno == ELOOP) throw EMvkETQ(LinkSimbolico(nome, caminho));
   ErroAbrir(nome, caminho, errno);
 }
 
@@ -234,15 +208,13 @@ void PortaArquivo::Abrir() {
   const bool arquivo = S_ISREG(st.st_mode);
   // A file takes the labels; a device or a FIFO is written; nothing else is a printer.
   if (!arquivo && !S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode))
-    throw EMvkETQ("Porta " + nome_ + ": \"" + caminho_ +
-                  "\" não é um arquivo, um dispositivo nem um FIFO e não pode receber etiquetas");
+    throw EMvkETQ(NaoEhImpressora(nome_, caminho_, "um FIFO"));
   if (arquivo) Recusar(st, nome_, caminho_, esvaziar_, protegidos_);
   TravarPorta(fd.get(), nome_, tempoLimite_, cancelamento_);
   // Emptied through the descriptor: only ever the file that was opened and judged.
   if (esvaziar_ && arquivo && ::ftruncate(fd.get(), 0) != 0)
-    throw EMvkETQ("EFCreateError: Cannot create file " + Quem(nome_, caminho_) + ". " +
-                  std::strerror(errno));
-  aberta_.reset(new Aberta{std::move(fd)});
+    throw EMvkETQ(NaoEsvaziou(nome_, caminho_, std::strerror(errno)));
+  aberta_.reset(new PortaAberta{std::move(fd)});
 }
 
 void PortaArquivo::Escrever(const std::string& bytes) {
@@ -256,24 +228,10 @@ void PortaArquivo::Escrever(const std::string& bytes) {
   // A half row in a file would print as garbage at the head of the next job: take it back.
   if (arquivo && escritos > 0) [[maybe_unused]] const int r = ::ftruncate(fd, st.st_size);
   if (err == ECANCELED) throw Cancelado();
-  if (err == ETIMEDOUT)
-    ErroEscrever(nome_, "Tempo esgotado: a porta não recebeu os dados em " +
-                            std::to_string((tempoLimite_ + 999) / 1000) + " s");
-  ErroEscrever(nome_, std::strerror(err));
+  ErroEscrever(nome_, err == ETIMEDOUT ? PortaNaoRecebeu(tempoLimite_) : std::strerror(err));
 }
 
-void PortaArquivo::Fechar() { aberta_.reset(); }
-
 // ---- serial lines ----
-
-struct PortaSerial::Aberta {
-  Fd fd;
-};
-
-PortaSerial::PortaSerial(std::string nome, std::string caminho, int timeoutMs)
-    : nome_(std::move(nome)), caminho_(std::move(caminho)), timeout_(timeoutMs) {}
-
-PortaSerial::~PortaSerial() { Fechar(); }
 
 void PortaSerial::Abrir() {
   Fechar();
@@ -281,8 +239,7 @@ void PortaSerial::Abrir() {
   if (fd.get() < 0) ErroAbrir(nome_, caminho_, errno);
   termios t{};
   if (::tcgetattr(fd.get(), &t) != 0)
-    throw EMvkETQ("ESerialError: " + Quem(nome_, caminho_) + " is not a serial port. " +
-                  std::strerror(errno));
+    throw EMvkETQ(NaoESerial(nome_, caminho_, std::strerror(errno)));
   ::cfmakeraw(&t);
   ::cfsetispeed(&t, B9600);
   ::cfsetospeed(&t, B9600);
@@ -290,10 +247,9 @@ void PortaSerial::Abrir() {
   t.c_cflag |= CS8 | CLOCAL | CREAD;
   t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
   if (::tcsetattr(fd.get(), TCSANOW, &t) != 0)
-    throw EMvkETQ("ESerialError: " + Quem(nome_, caminho_) + " is not a serial port. " +
-                  std::strerror(errno));
+    throw EMvkETQ(NaoESerial(nome_, caminho_, std::strerror(errno)));
   TravarPorta(fd.get(), nome_, tempoLimite_, cancelamento_);
-  aberta_.reset(new Aberta{std::move(fd)});
+  aberta_.reset(new PortaAberta{std::move(fd)});
 }
 
 void PortaSerial::Escrever(const std::string& bytes) {
@@ -303,13 +259,10 @@ void PortaSerial::Escrever(const std::string& bytes) {
     // What the line has not sent yet is dropped, so the printer never gets the rest of the row.
     ::tcflush(fd, TCOFLUSH);
     if (err == ECANCELED) throw Cancelado();
-    ErroEscrever(nome_, err == ETIMEDOUT ? "Tempo esgotado: a porta não recebeu os dados"
-                                         : std::strerror(err));
+    ErroEscrever(nome_, err == ETIMEDOUT ? LinhaNaoRecebeu() : std::strerror(err));
   }
   ::tcdrain(fd);
 }
-
-void PortaSerial::Fechar() { aberta_.reset(); }
 
 // ---- raw TCP ----
 
@@ -323,8 +276,7 @@ int Conectar(const std::string& nome, const std::string& host, const std::string
   addrinfo* lista = nullptr;
   if (const int r = ::getaddrinfo(host.c_str(), servico.c_str(), &dica, &lista); r != 0)
     throw EMvkETQ(FalhaImpressoraDeRede(nome, host, servico, r == EAI_SERVICE ? -1 : 0,
-                                        "ESocketError: Cannot resolve " + host + ":" + servico +
-                                            " (Porta: " + nome + "). " + ::gai_strerror(r)));
+                                        NaoResolveu(nome, host, servico, ::gai_strerror(r))));
   int ultimoErro = ECONNREFUSED;
   for (addrinfo* a = lista; a != nullptr; a = a->ai_next) {
     Fd fd(::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
@@ -337,7 +289,7 @@ int Conectar(const std::string& nome, const std::string& host, const std::string
         ultimoErro = errno;
         continue;
       }
-      const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+      const auto fim = Daqui(timeout);
       int r = 0;
       while (r == 0 && Restante(fim) > 0) {
         if (cancelamento && cancelamento->Pedido()) {
@@ -367,8 +319,7 @@ int Conectar(const std::string& nome, const std::string& host, const std::string
   // A host that is down is one that does not answer (a name Windows does not have).
   throw EMvkETQ(FalhaImpressoraDeRede(nome, host, servico,
                                       ultimoErro == EHOSTDOWN ? EHOSTUNREACH : ultimoErro,
-                                      "ESocketError: Cannot connect to " + host + ":" + servico +
-                                          " (Porta: " + nome + "). " + std::strerror(ultimoErro)));
+                                      NaoConectou(nome, host, servico, std::strerror(ultimoErro))));
 }
 
 }  // namespace
@@ -400,11 +351,6 @@ int Descartar(int fd, bool& fechou) {
   }
 }
 
-// How long a printer that has taken the row is given to close its side before ours closes: a
-// close that found its reply unread would reset the line, and some printers drop what they
-// hold on a reset.
-constexpr int kEsperaFechamentoMs = 250;
-
 }  // namespace
 
 // A row counts once the printer has acknowledged every byte of it: then it is in the printer's
@@ -418,10 +364,7 @@ void PortaTcp::Escrever(const std::string& bytes) {
     Reiniciar(fd.get());
     ErroEscrever(nome_, detalhe);
   };
-  const auto tempoEsgotado = [&] {
-    falhar("Tempo esgotado: a impressora não recebeu os dados em " +
-           std::to_string((timeout_ + 999) / 1000) + " s");
-  };
+  const auto tempoEsgotado = [&] { falhar(ImpressoraNaoRecebeu(timeout_)); };
   if (const int err = EscreverTudo(fd.get(), bytes, timeout_, true, cancelamento_)) {
     if (err == ECANCELED) {
       Reiniciar(fd.get());
@@ -430,7 +373,7 @@ void PortaTcp::Escrever(const std::string& bytes) {
     if (err == ETIMEDOUT) tempoEsgotado();
     falhar(std::strerror(err));
   }
-  auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_);
+  auto fim = Daqui(timeout_);
   int pendentes = NaoConfirmados(fd.get());
   if (pendentes < 0) falhar(std::strerror(errno));
   bool fechou = false;
@@ -453,7 +396,7 @@ void PortaTcp::Escrever(const std::string& bytes) {
     // A slow printer that still takes bytes is given the whole limit again.
     if (agora < pendentes) {
       pendentes = agora;
-      fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_);
+      fim = Daqui(timeout_);
     } else if (Restante(fim) == 0) {
       tempoEsgotado();
     }
@@ -461,7 +404,7 @@ void PortaTcp::Escrever(const std::string& bytes) {
   // Taken. Our side closes in order, and the printer's close, or a reset that says it threw the
   // row away after all, is waited for a moment.
   ::shutdown(fd.get(), SHUT_WR);
-  const auto ate = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEsperaFechamentoMs);
+  const auto ate = Daqui(kEsperaFechamentoMs);
   while (!fechou) {
     pollfd p{fd.get(), POLLIN, 0};
     const int r = ::poll(&p, 1, Restante(ate));
@@ -494,7 +437,7 @@ public:
 
   http_t* get() const { return http_; }
   // Each step of a job gets the whole limit again: the limit is for a server that stalls.
-  void Prazo() { fim_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(tempo_); }
+  void Prazo() { fim_ = Daqui(tempo_); }
   bool Cancelada() const { return cancelamento_ && cancelamento_->Pedido(); }
   bool Esgotada() const { return esgotada_; }
 
@@ -502,14 +445,14 @@ private:
   static int ContinuarEsperando(http_t*, void* dados) {
     auto* c = static_cast<ConexaoCups*>(dados);
     if (c->Cancelada()) return 0;
-    c->esgotada_ = std::chrono::steady_clock::now() >= c->fim_;
+    c->esgotada_ = Relogio::now() >= c->fim_;
     return c->esgotada_ ? 0 : 1;
   }
 
   http_t* http_ = nullptr;
   int tempo_;
   const Cancelamento* cancelamento_;
-  std::chrono::steady_clock::time_point fim_;
+  Relogio::time_point fim_;
   bool esgotada_ = false;
 };
 
@@ -517,8 +460,7 @@ private:
 std::string Falha(const ConexaoCups& c, int tempoLimite) {
   if (c.Cancelada()) throw Cancelado();
   if (c.get() == nullptr || c.Esgotada())
-    return "O servidor de impressão (" + std::string(::cupsServer()) + ") não respondeu em " +
-           std::to_string((tempoLimite + 999) / 1000) + " s";
+    return ServidorNaoRespondeu(::cupsServer(), tempoLimite);
   return ::cupsLastErrorString();
 }
 

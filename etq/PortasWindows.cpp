@@ -18,24 +18,12 @@
 
 #include "CabecalhoFirebird.h"
 #include "MensagensPorta.h"
+#include "Prazo.h"
 #include "platform/TextoWindows.h"
 
 namespace etq {
 
 namespace {
-
-using Relogio = std::chrono::steady_clock;
-
-// The longest a wait goes without looking at the cancel request.
-constexpr int kFatiaMs = 100;
-
-int Restante(Relogio::time_point fim) {
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(fim - Relogio::now()).count();
-  return ms > 0 ? static_cast<int>(ms) : 0;
-}
-
-Relogio::time_point Daqui(int ms) { return Relogio::now() + std::chrono::milliseconds(ms); }
 
 bool Cancelou(const Cancelamento* c) { return c != nullptr && c->Pedido(); }
 
@@ -73,17 +61,11 @@ int Causa(DWORD erro) {
   }
 }
 
-std::string Quem(const std::string& nome, const std::string& caminho) {
-  return nome == caminho ? "\"" + caminho + "\"" : "\"" + caminho + "\" (Porta: " + nome + ")";
-}
-
 bool EhDispositivo(const std::string& caminho) { return caminho.rfind("\\\\.\\", 0) == 0; }
 
 [[noreturn]] void ErroAbrir(const std::string& nome, const std::string& caminho, DWORD erro,
                             int causa) {
-  throw EMvkETQ(FalhaAbrirPorta(nome, caminho, causa,
-                                "EFOpenError: Cannot open file " + Quem(nome, caminho) + ". " +
-                                    TextoDoSistema(erro)));
+  throw EMvkETQ(FalhaAbrirPorta(nome, caminho, causa, NaoAbriu(nome, caminho, TextoDoSistema(erro))));
 }
 
 [[noreturn]] void ErroAbrir(const std::string& nome, const std::string& caminho, DWORD erro) {
@@ -91,10 +73,8 @@ bool EhDispositivo(const std::string& caminho) { return caminho.rfind("\\\\.\\",
 }
 
 [[noreturn]] void ErroEscrever(const std::string& nome, const std::string& detalhe) {
-  throw EMvkETQ("EWriteError: Unable to write to " + nome + ". " + detalhe);
+  throw EMvkETQ(NaoEscreveu(nome, detalhe));
 }
-
-std::string Segundos(int ms) { return std::to_string((ms + 999) / 1000) + " s"; }
 
 class Alca {
 public:
@@ -261,19 +241,15 @@ void TravarPorta(int fd, const std::string& nome, int timeoutMs, const Cancelame
   if (h != INVALID_HANDLE_VALUE) Travar(h, nome, timeoutMs, cancelamento);
 }
 
-// ---- files and devices written like files ----
-
-struct PortaArquivo::Aberta {
+// A file, a device or a serial line, held open by its handle; `arquivo` for a file on a disk.
+struct PortaAberta {
   Alca h;
-  bool arquivo;
+  bool arquivo = false;
 };
 
-PortaArquivo::PortaArquivo(std::string nome, std::string caminho, bool esvaziarAoAbrir,
-                           std::vector<ArquivoProtegido> protegidos)
-    : nome_(std::move(nome)), caminho_(std::move(caminho)), esvaziar_(esvaziarAoAbrir),
-      protegidos_(std::move(protegidos)) {}
+void SoltarPorta::operator()(PortaAberta* aberta) const noexcept { delete aberta; }
 
-PortaArquivo::~PortaArquivo() { Fechar(); }
+// ---- files and devices written like files ----
 
 void PortaArquivo::Abrir() {
   Fechar();
@@ -295,8 +271,7 @@ void PortaArquivo::Abrir() {
         throw EMvkETQ("Porta " + nome_ + ": \"" + caminho_ + "\" é uma pasta e não pode receber etiquetas");
       if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) != 0 &&
           (a & FILE_ATTRIBUTE_DIRECTORY) == 0)
-        throw EMvkETQ("Porta " + nome_ + ": o arquivo \"" + caminho_ +
-                      "\" é somente leitura e não será apagado");
+        throw EMvkETQ(SomenteLeitura(nome_, caminho_));
     }
     ErroAbrir(nome_, caminho_, erro);
   }
@@ -304,39 +279,32 @@ void PortaArquivo::Abrir() {
   const bool arquivo = tipo == FILE_TYPE_DISK;
   // A file takes the labels; a device or a pipe is written; nothing else is a printer.
   if (!arquivo && tipo != FILE_TYPE_CHAR && tipo != FILE_TYPE_PIPE)
-    throw EMvkETQ("Porta " + nome_ + ": \"" + caminho_ +
-                  "\" não é um arquivo, um dispositivo nem um pipe e não pode receber etiquetas");
+    throw EMvkETQ(NaoEhImpressora(nome_, caminho_, "um pipe"));
   if (arquivo) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(h.get(), &info)) ErroAbrir(nome_, caminho_, ::GetLastError());
     if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-      throw EMvkETQ("Porta " + nome_ + ": \"" + caminho_ +
-                    "\" é um link simbólico; informe o caminho do próprio arquivo ou dispositivo");
+      throw EMvkETQ(LinkSimbolico(nome_, caminho_));
     // Judged on the handle: an administrator may open a read-only file for writing.
     if (esvaziar_ && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY))
-      throw EMvkETQ("Porta " + nome_ + ": o arquivo \"" + caminho_ +
-                    "\" é somente leitura e não será apagado");
+      throw EMvkETQ(SomenteLeitura(nome_, caminho_));
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-      throw EMvkETQ("Porta " + nome_ + ": \"" + caminho_ +
-                    "\" é uma pasta e não pode receber etiquetas");
+      throw EMvkETQ(EhPasta(nome_, caminho_));
     // By identity, not by name: another name of the same file counts.
     for (const auto& p : protegidos_) {
       BY_HANDLE_FILE_INFORMATION outro{};
       if (!p.caminho.empty() && Identidade(p.caminho, outro) && MesmoArquivo(info, outro))
-        throw EMvkETQ("Porta " + nome_ + ": \"" + caminho_ + "\" é " + p.descricao +
-                      " do programa e não pode receber etiquetas");
+        throw EMvkETQ(ArquivoDoPrograma(nome_, caminho_, p.descricao));
     }
     if (BancoFirebird(h.get()))
-      throw EMvkETQ("Porta " + nome_ + ": \"" + caminho_ +
-                    "\" é um banco de dados Firebird e não pode receber etiquetas");
+      throw EMvkETQ(BancoDeDados(nome_, caminho_));
   }
   // A device that cannot be locked has nothing to wait for.
   Travar(h.get(), nome_, tempoLimite_, cancelamento_);
   // Emptied through the handle: only ever the file that was opened and judged.
   if (esvaziar_ && arquivo && !Truncar(h.get(), 0))
-    throw EMvkETQ("EFCreateError: Cannot create file " + Quem(nome_, caminho_) + ". " +
-                  TextoDoSistema(::GetLastError()));
-  aberta_.reset(new Aberta{std::move(h), arquivo});
+    throw EMvkETQ(NaoEsvaziou(nome_, caminho_, TextoDoSistema(::GetLastError())));
+  aberta_.reset(new PortaAberta{std::move(h), arquivo});
 }
 
 void PortaArquivo::Escrever(const std::string& bytes) {
@@ -354,23 +322,10 @@ void PortaArquivo::Escrever(const std::string& bytes) {
   // A half row in a file would print as garbage at the head of the next job: take it back.
   if (arquivo && escritos > 0) Truncar(h, fim);
   if (erro == ERROR_CANCELLED) throw Cancelado();
-  if (erro == ERROR_TIMEOUT)
-    ErroEscrever(nome_, "Tempo esgotado: a porta não recebeu os dados em " + Segundos(tempoLimite_));
-  ErroEscrever(nome_, TextoDoSistema(erro));
+  ErroEscrever(nome_, erro == ERROR_TIMEOUT ? PortaNaoRecebeu(tempoLimite_) : TextoDoSistema(erro));
 }
 
-void PortaArquivo::Fechar() { aberta_.reset(); }
-
 // ---- serial lines ----
-
-struct PortaSerial::Aberta {
-  Alca h;
-};
-
-PortaSerial::PortaSerial(std::string nome, std::string caminho, int timeoutMs)
-    : nome_(std::move(nome)), caminho_(std::move(caminho)), timeout_(timeoutMs) {}
-
-PortaSerial::~PortaSerial() { Fechar(); }
 
 void PortaSerial::Abrir() {
   Fechar();
@@ -390,8 +345,7 @@ void PortaSerial::Abrir() {
     ::Sleep(static_cast<DWORD>(std::min(Restante(fim), 50)));
   }
   const auto naoESerial = [&] {
-    throw EMvkETQ("ESerialError: " + Quem(nome_, caminho_) + " is not a serial port. " +
-                  TextoDoSistema(::GetLastError()));
+    throw EMvkETQ(NaoESerial(nome_, caminho_, TextoDoSistema(::GetLastError())));
   };
   DCB dcb{};
   dcb.DCBlength = sizeof dcb;
@@ -419,7 +373,7 @@ void PortaSerial::Abrir() {
   t.ReadIntervalTimeout = MAXDWORD;
   t.WriteTotalTimeoutConstant = static_cast<DWORD>(timeout_);
   if (!::SetCommTimeouts(h.get(), &t)) naoESerial();
-  aberta_.reset(new Aberta{std::move(h)});
+  aberta_.reset(new PortaAberta{std::move(h)});
 }
 
 void PortaSerial::Escrever(const std::string& bytes) {
@@ -429,8 +383,7 @@ void PortaSerial::Escrever(const std::string& bytes) {
     // What the line has not sent yet is dropped, so the printer never gets the rest of the row.
     ::PurgeComm(h, PURGE_TXABORT | PURGE_TXCLEAR);
     if (erro == ERROR_CANCELLED) throw Cancelado();
-    ErroEscrever(nome_, erro == ERROR_TIMEOUT ? "Tempo esgotado: a porta não recebeu os dados"
-                                              : TextoDoSistema(erro));
+    ErroEscrever(nome_, erro == ERROR_TIMEOUT ? LinhaNaoRecebeu() : TextoDoSistema(erro));
   }
   // The row counts once the line has sent it, as long as the line keeps sending.
   DWORD antes = MAXDWORD;
@@ -444,8 +397,6 @@ void PortaSerial::Escrever(const std::string& bytes) {
     ::Sleep(static_cast<DWORD>(std::min(Restante(fim), 20)));
   }
 }
-
-void PortaSerial::Fechar() { aberta_.reset(); }
 
 // ---- raw TCP ----
 
@@ -525,9 +476,8 @@ SOCKET Conectar(const std::string& nome, const std::string& host, const std::str
   if (const int r = ::GetAddrInfoW(Largo(host).c_str(), Largo(servico).c_str(), &dica, &lista);
       r != 0)
     throw EMvkETQ(FalhaImpressoraDeRede(nome, host, servico, r == WSATYPE_NOT_FOUND ? -1 : 0,
-                                        "ESocketError: Cannot resolve " + host + ":" + servico +
-                                            " (Porta: " + nome + "). " +
-                                            TextoDoSistema(static_cast<DWORD>(r))));
+                                        NaoResolveu(nome, host, servico,
+                                                    TextoDoSistema(static_cast<DWORD>(r)))));
   const auto soltar = [&] { ::FreeAddrInfoW(lista); };
   DWORD ultimoErro = WSAECONNREFUSED;
   for (ADDRINFOW* a = lista; a != nullptr; a = a->ai_next) {
@@ -569,22 +519,12 @@ SOCKET Conectar(const std::string& nome, const std::string& host, const std::str
   }
   soltar();
   throw EMvkETQ(FalhaImpressoraDeRede(nome, host, servico, Causa(ultimoErro),
-                                      "ESocketError: Cannot connect to " + host + ":" + servico +
-                                          " (Porta: " + nome + "). " + TextoDoSistema(ultimoErro)));
+                                      NaoConectou(nome, host, servico, TextoDoSistema(ultimoErro))));
 }
 
 }  // namespace
 
 void PortaTcp::Abrir() { Soquete s(Conectar(nome_, host_, servico_, timeout_, cancelamento_)); }
-
-namespace {
-
-// How long a printer that has taken the row is given to close its side before ours closes: a
-// close that found its reply unread would reset the line, and some printers drop what they
-// hold on a reset.
-constexpr int kEsperaFechamentoMs = 250;
-
-}  // namespace
 
 // A row counts once the printer has acknowledged every byte of it: then it is in the printer's
 // memory, whether or not the printer ever closes the line (many raw printers keep it until the
@@ -603,9 +543,7 @@ void PortaTcp::Escrever(const std::string& bytes) {
     ErroEscrever(nome_, detalhe);
   };
   const auto falhaDoSistema = [&] { falhar(TextoDoSistema(static_cast<DWORD>(::WSAGetLastError()))); };
-  const auto tempoEsgotado = [&] {
-    falhar("Tempo esgotado: a impressora não recebeu os dados em " + Segundos(timeout_));
-  };
+  const auto tempoEsgotado = [&] { falhar(ImpressoraNaoRecebeu(timeout_)); };
   auto fim = Daqui(timeout_);
   std::size_t feito = 0;
   while (feito < bytes.size()) {
@@ -764,12 +702,7 @@ std::string CaminhoDoDispositivo(TMvkDeviceType tipo, int numero, std::string* m
     case TMvkDeviceType::dtParallel: return "\\\\.\\LPT" + n;
     case TMvkDeviceType::dtSerial: return "\\\\.\\COM" + n;
     case TMvkDeviceType::dtUSB:
-      if (motivo != nullptr)
-        *motivo = "Porta USB" + n +
-                  ": no Windows a impressora USB é usada pela sua fila de impressão. Instale a "
-                  "impressora no Windows (Configurações > Impressoras, com o driver do fabricante "
-                  "ou como \"Genérico / Somente texto\") e digite na porta o nome dela, ou * para "
-                  "a impressora padrão.";
+      if (motivo != nullptr) *motivo = UsbPelaFila(n);
       return {};
     default: return {};
   }

@@ -1,6 +1,7 @@
 #pragma once
 // What the tests of files on both systems share: a folder of their own whose name has accents, as
-// a Brazilian user's folder has, reading a file whole, and making a link where one can be made.
+// a Brazilian user's folder has, reading a file whole, a path as the program takes it, making a
+// link where one can be made, and the message a failing step threw.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,10 @@
 #include <windows.h>
 #endif
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -34,6 +37,22 @@ inline std::string Ler(const fs::path& p) {
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+// A path as the program takes it: UTF-8, whatever the code page the test runs under.
+inline std::string Utf8(const fs::path& p) {
+  const auto u = p.u8string();
+  return std::string(u.begin(), u.end());
+}
+
+// What `f` threw, or "" when it did not throw.
+inline std::string Erro(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
 }
 
 // A link at `link` naming `alvo`; false when this system or its user cannot make one (Wine 8

@@ -14,9 +14,12 @@
 #include <filesystem>
 #include <regex>
 
+#include "../ArquivosTeste.h"
 #include "etq/MvkETQ.h"
 
 using namespace etq;
+using teste::Erro;
+using teste::Ler;
 using O = TMvkETQOrientacao;
 namespace fs = std::filesystem;
 
@@ -24,22 +27,6 @@ namespace {
 
 const std::string STX = "\x02";
 const std::string kInicio = STX + "L\r" + STX + "V0\r" + STX + "m\r" + STX + "Q\rH10\rD11\r";
-
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-std::string Erro(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
 
 // A component set up as the program sets it up, printing into a file of its own.
 struct Componente : ::testing::Test {

@@ -159,6 +159,13 @@ def main():
         if servidor:
             subprocess.run([servidor], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                            timeout=60)
+        # Wine's own services (services.exe, winedevice, rpcss...) started by the test would
+        # inherit its output, and under a server kept running (wineserver -p) they never end:
+        # whoever reads that output (ctest) would wait for them forever. Started here, they hold
+        # nothing of ours; when they run already, this only ends.
+        subprocess.run([wine, "cmd", "/c", "exit"], stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=ambiente,
+                       timeout=120)
         resultado = subprocess.run([wine, exe] + argumentos, env=ambiente, timeout=900).returncode
         if os.path.getsize(com) > 0:
             erros = linha_serial(terminal)

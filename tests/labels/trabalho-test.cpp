@@ -236,7 +236,7 @@ TEST(Trabalho, ActivationFirstDeactivationLastRefreshAfterEveryWalk) {
       /* 9*/ {1, 1, 3, GridClienteAll, "()"},
       /*10*/ {0, 1, 4, GridClienteAll, "()"},
       /*11*/ {0, 0, 6, GridProdAll, "()"},  // the changed prices: a view of the full list
-      /*11*/ {0, 0, 7, std::nullopt, ""},
+      /*  */ {0, 0, 7, std::nullopt, ""},  // no such filter
       /*12*/ {1, 0, -1, std::nullopt, ""},
       /*13*/ {0, 1, 5, std::nullopt, ""},
       /*14*/ {0, 2, 0, std::nullopt, ""},   // free text: no walk, no refresh
