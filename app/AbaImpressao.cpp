@@ -231,7 +231,7 @@ AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
                    16, 240);
   Label19->setStyleSheet("color: red;");
 
-  Label3 = Rotulo(this, "Label3", "Nº de cópias:", 7, 389);
+  Label3 = Rotulo(this, "Label3", "Cópias:", 7, 389);
   eCopias = Controle<QLineEdit>(this, "eCopias", 8, 411, 57, 21);
   eCopias->setText("1");
   FiltroDigitos::Instalar(eCopias);

@@ -3,6 +3,7 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <thread>
 
@@ -49,6 +50,27 @@ const std::vector<std::string> kEsquema1 = {
     "VALUES (NEW.PRODUTO, NEW.CODBARRAS, NEW.PRECO, NEW.NOME, NEW.ASSINATURA, NEW.QUANDO, NEW.TRABALHO) "
     "MATCHING (PRODUTO, CODBARRAS); END",
 };
+
+// Version 2: the signatures of the last labels packed a block of 64 product codes a row
+// ("produto,assinatura;" each), so that the changed-price list reads some two thousand rows
+// for a shop of 100,000 products instead of a row a label: every row a program fetches costs
+// more than the engine's reading of it.
+constexpr int kCodigosPorBloco = 64;
+const std::vector<std::string> kEsquema2 = {
+    "CREATE TABLE ASSINATURAS (BLOCO INTEGER NOT NULL PRIMARY KEY, "
+    "DADOS VARCHAR(32000) CHARACTER SET ASCII NOT NULL)",
+    "CREATE INDEX ULTIMA_BLOCO ON ULTIMA COMPUTED BY (PRODUTO / 64)",
+};
+// One block made again from the last labels, inside the transaction that changed them.
+constexpr const char* kRefazerBloco =
+    "EXECUTE BLOCK (B INTEGER = ?) AS "
+    "DECLARE S VARCHAR(32000) CHARACTER SET ASCII = ''; DECLARE P INTEGER; DECLARE A BIGINT; "
+    "BEGIN "
+    "FOR SELECT PRODUTO, ASSINATURA FROM ULTIMA WHERE PRODUTO / 64 = :B INTO :P, :A DO "
+    "S = S || P || ',' || A || ';'; "
+    "IF (S = '') THEN DELETE FROM ASSINATURAS WHERE BLOCO = :B; "
+    "ELSE UPDATE OR INSERT INTO ASSINATURAS (BLOCO, DADOS) VALUES (:B, :S) MATCHING (BLOCO); "
+    "END";
 
 bool TemCodigo(const EBancoDados& e, std::initializer_list<long> codigos) {
   return std::any_of(e.Codigos().begin(), e.Codigos().end(), [&](long c) {
@@ -246,8 +268,8 @@ void Historico::Preparar() {
 }
 
 void Historico::PrepararEsquema() {
-  // Two programs starting on a new shared history both try to make it: the one that loses
-  // reads what the other made.
+  // Two programs starting on a new shared history (or one made by an older program) both try to
+  // make or upgrade it: the one that loses reads what the other made.
   for (int vez = 0;; ++vez) {
     const int versao = VersaoGravada();
     if (versao == kVersaoEsquema) return;
@@ -255,10 +277,20 @@ void Historico::PrepararEsquema() {
       throw EBancoDados("O histórico de impressões foi criado por uma versão mais nova do programa "
                         "(versão " + std::to_string(versao) + " dos dados); atualize este programa.");
     try {
+      if (versao < 1) {
+        std::vector<ConexaoFirebird::Instrucao> ddl;
+        for (const auto& c : kEsquema1) ddl.push_back({c, {}});
+        conexao_.ExecutarEmTransacao(ddl);
+      }
       std::vector<ConexaoFirebird::Instrucao> ddl;
-      for (const auto& c : kEsquema1) ddl.push_back({c, {}});
+      for (const auto& c : kEsquema2) ddl.push_back({c, {}});
       conexao_.ExecutarEmTransacao(ddl);
-      conexao_.ExecutarEmTransacao({{"INSERT INTO ESQUEMA (VERSAO) VALUES (?)", {Int(kVersaoEsquema)}}});
+      // The blocks of the labels an older program kept, and the new version, at once.
+      std::vector<ConexaoFirebird::Instrucao> blocos;
+      const Tabela t = conexao_.Executar("SELECT DISTINCT PRODUTO / 64 FROM ULTIMA", {});
+      for (std::size_t l = 0; l < t.Linhas(); ++l) blocos.push_back({kRefazerBloco, {Int(t.Numero(l, 0))}});
+      blocos.push_back({"UPDATE OR INSERT INTO ESQUEMA (VERSAO) VALUES (?) MATCHING (VERSAO)", {Int(kVersaoEsquema)}});
+      conexao_.ExecutarEmTransacao(blocos);
       return;
     } catch (const EBancoDados& e) {
       if (vez >= 4 || !Concorrencia(e)) throw;
@@ -292,6 +324,11 @@ void Historico::Registrar(std::int64_t trabalho, const std::vector<EtiquetaImpre
                     {Int(trabalho), Int(e.produto), Texto(codigo), Texto(preco), Texto(nome),
                      Int(Assinatura(e.codigoBarras, e.preco, e.nome)), Int(e.copias), Texto(quando)}});
   }
+  std::vector<std::int32_t> blocos;
+  for (const auto& e : etiquetas) blocos.push_back(e.produto / kCodigosPorBloco);
+  std::sort(blocos.begin(), blocos.end());
+  blocos.erase(std::unique(blocos.begin(), blocos.end()), blocos.end());
+  for (const auto b : blocos) lote.push_back({kRefazerBloco, {Int(b)}});
   const bool fim = a.situacao != SituacaoTrabalho::EmCurso;
   lote.push_back({"UPDATE TRABALHO SET REGISTROS = ?, ETIQUETAS = ?, CARREIRAS = ?, SITUACAO = ?, "
                   "FIM = ? WHERE ID = ?",
@@ -309,13 +346,21 @@ void Historico::Registrar(std::int64_t trabalho, const std::vector<EtiquetaImpre
 }
 
 UltimasEtiquetas Historico::Assinaturas() {
-  const Tabela t = conexao_.Executar("SELECT PRODUTO, ASSINATURA FROM ULTIMA", {});
+  const Tabela t = conexao_.Executar("SELECT DADOS FROM ASSINATURAS", {});
   UltimasEtiquetas u;
   for (std::size_t l = 0; l < t.Linhas(); ++l) {
-    UltimaEtiqueta e;
-    e.produto = static_cast<std::int32_t>(t.Numero(l, 0));
-    e.assinatura = t.Numero(l, 1);
-    u.Acrescentar(std::move(e));
+    const std::string_view dados = t.Texto(l, 0);
+    const char* p = dados.data();
+    const char* const fim = p + dados.size();
+    while (p < fim) {
+      UltimaEtiqueta e;
+      auto r = std::from_chars(p, fim, e.produto);
+      if (r.ec != std::errc() || r.ptr == fim || *r.ptr != ',') break;
+      r = std::from_chars(r.ptr + 1, fim, e.assinatura);
+      if (r.ec != std::errc() || r.ptr == fim || *r.ptr != ';') break;
+      p = r.ptr + 1;
+      u.Acrescentar(std::move(e));
+    }
   }
   return u;
 }

@@ -116,7 +116,7 @@ std::string DataHora(std::string_view armazenada);
 
 class Historico {
 public:
-  static constexpr int kVersaoEsquema = 1;
+  static constexpr int kVersaoEsquema = 2;
 
   explicit Historico(ConexaoFirebird& conexao);
 

@@ -33,8 +33,10 @@
 #include "Portas.h"
 #include "app/AbaConfiguracao.h"
 #include "app/AbaImpressao.h"
-#include "app/Aplicacao.h"
 #include "app/GradeRegistros.h"
+#include "app/ModeloGrade.h"
+#include "labels/Formatos.h"
+#include "app/Aplicacao.h"
 #include "app/PainelTrabalho.h"
 #include "app/PreVisualizacaoImpressao.h"
 #include "app/U_EtqVisualizacao.h"
@@ -91,9 +93,64 @@ struct AvisosComFoto final : app::Avisos {
 
 }  // namespace
 
+// "capturas DIR historico": the print history in the window, over a copy of the demo database in
+// DIR/historico: five products printed, their prices changed in the ERP, the "Preço alterado"
+// list, and "Últimas impressões".
+int Historico(const std::filesystem::path& saida) {
+  const auto pasta = saida / "historico";
+  std::filesystem::remove_all(pasta);
+  std::filesystem::create_directories(pasta);
+  const auto banco = pasta / "MORVEK.FDB";
+  std::filesystem::copy_file(ETQ_BANCO_DEMO, banco);
+  teste::Conexoes(pasta, banco);
+  AvisosComFoto avisos;
+  app::Aplicacao programa(avisos, pasta, pasta / "capturas.ini");
+  programa.Iniciar();
+  auto& janela = programa.Janela();
+  janela.show();
+  if (!QTest::qWaitForWindowExposed(&janela)) return 1;
+  auto* aba = janela.TabImpressao;
+  teste::Escolher(janela.TabConfig->cbxImpressora, 0);
+  janela.TabConfig->cbPorta->setEditText(QString::fromStdString("FILE:" + (pasta / "saida.prn").string()));
+  janela.TabConfig->ePausa->setValue(0);
+  const auto imprimir = [&] {
+    QTest::mouseClick(aba->Button1, Qt::LeftButton);
+    for (int i = 0; i < 400 && janela.Ocupado(); ++i) QTest::qWait(50);
+  };
+  teste::Escolher(aba->cbxTela, 0);
+  teste::Escolher(aba->cbxFiltro, labels::kFiltroProdTodos);
+  teste::Escolher(aba->cbxEtq, 0);
+  teste::Escolher(aba->cbxCampos, 0);
+  teste::Escolher(aba->cbxIgnorar, 0);
+  app::FonteGrade* fonte = aba->GridProdClientes->Modelo(1)->Fonte();
+  const int cod = fonte->Coluna("COD");
+  for (std::size_t l = 0; l < fonte->Linhas(); ++l) fonte->Marcar(l, fonte->Numero(l, cod) <= 5);
+  aba->GridProdClientes->Recarregar();
+  imprimir();
+  std::ofstream(pasta / "mudanca.sql") << "SET NAMES UTF8;\nCONNECT '" << banco.string()
+                                       << "' USER 'SYSDBA';\nUPDATE emp_produto SET prd_pcovenda_emb1 = "
+                                          "prd_pcovenda_emb1 + 1 WHERE prd_id IN (2, 4);\nUPDATE "
+                                          "emp_produto_fornecedor SET fpd_codbarra = '7891234567888' WHERE "
+                                          "fpd_fkprd_id = 5;\nCOMMIT;\n";
+  if (std::system(("isql-fb -q -b -i '" + (pasta / "mudanca.sql").string() + "' >/dev/null").c_str()) != 0) return 1;
+  teste::Escolher(aba->cbxFiltro, labels::kFiltroProdAlterados);
+  QTest::qWait(100);
+  QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString((saida / "historico-preco-alterado.png").string()));
+  QTimer::singleShot(300, [&] {
+    if (auto* d = QApplication::activeModalWidget()) {
+      QGuiApplication::primaryScreen()->grabWindow(0).save(
+          QString::fromStdString((saida / "historico-ultimas-impressoes.png").string()));
+      d->close();
+    }
+  });
+  QTest::mouseClick(aba->btnUltimas, Qt::LeftButton);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   QApplication aplicacao(argc, argv);
   const std::filesystem::path saida = argc > 1 ? argv[1] : ".";
+  if (argc > 2 && std::string(argv[2]) == "historico") return Historico(saida);
   const auto salvar = [&](QWidget* w, const char* nome) {
     QTest::qWait(50);
     w->grab().save(QString::fromStdString((saida / nome).string()));

@@ -150,7 +150,7 @@ private slots:
     linha("btnAplicarFiltro", {581, 29, 116, 24}, "Aplicar filtro");
     linha("GridProdClientes", {7, 83, 689, 272});
     linha("GBoxEtqEdit", {30, 78, 615, 291});
-    linha("Label3", {7, 389, 0, 0}, "Nº de cópias:");
+    linha("Label3", {7, 389, 0, 0}, "Cópias:");
     linha("eCopias", {8, 411, 57, 21});
     linha("Label12", {73, 389, 0, 0}, "Tipo de etiqueta:");
     linha("cbxEtq", {73, 411, 194, 21});
