@@ -366,17 +366,28 @@ UltimasEtiquetas Historico::Assinaturas() {
 }
 
 UltimasEtiquetas Historico::Ultimas(const std::vector<std::int32_t>& produtos) {
+  // The codes go as one text the engine walks itself, looking each one up: a statement with a
+  // list of literals would be prepared anew for every few hundred, and compared whole per row.
+  static constexpr const char* kPorCodigos =
+      "EXECUTE BLOCK (L VARCHAR(8191) CHARACTER SET ASCII = ?) "
+      "RETURNS (PRODUTO INTEGER, PRECO NUMERIC(18,4), CODBARRAS VARCHAR(60), NOME VARCHAR(200), "
+      "QUANDO VARCHAR(24), ASSINATURA BIGINT) AS "
+      "DECLARE I INTEGER = 1; DECLARE J INTEGER; DECLARE P INTEGER; "
+      "BEGIN "
+      "WHILE (I <= CHAR_LENGTH(L)) DO BEGIN "
+      "J = POSITION(',', L, I); IF (J = 0) THEN J = CHAR_LENGTH(L) + 1; "
+      "P = CAST(SUBSTRING(L FROM I FOR J - I) AS INTEGER); I = J + 1; "
+      "FOR SELECT PRODUTO, PRECO, CODBARRAS, NOME, CAST(QUANDO AS VARCHAR(24)), ASSINATURA FROM ULTIMA "
+      "WHERE PRODUTO = :P INTO :PRODUTO, :PRECO, :CODBARRAS, :NOME, :QUANDO, :ASSINATURA DO SUSPEND; "
+      "END END";
   UltimasEtiquetas u;
-  // The codes are the program's own integers, written into the text a few hundred at a time.
-  constexpr std::size_t kPorVez = 500;
-  for (std::size_t i = 0; i < produtos.size(); i += kPorVez) {
+  std::vector<std::int32_t> unicos(produtos);
+  std::sort(unicos.begin(), unicos.end());
+  unicos.erase(std::unique(unicos.begin(), unicos.end()), unicos.end());
+  for (std::size_t i = 0; i < unicos.size();) {
     std::string lista;
-    for (std::size_t k = i; k < std::min(produtos.size(), i + kPorVez); ++k)
-      lista += (k > i ? "," : "") + std::to_string(produtos[k]);
-    const Tabela t = conexao_.Executar(
-        "SELECT PRODUTO, PRECO, CODBARRAS, NOME, CAST(QUANDO AS VARCHAR(24)), ASSINATURA FROM ULTIMA "
-        "WHERE PRODUTO IN (" + lista + ")",
-        {});
+    for (; i < unicos.size() && lista.size() < 8000; ++i) lista += (lista.empty() ? "" : ",") + std::to_string(unicos[i]);
+    const Tabela t = conexao_.Executar(kPorCodigos, {ValorParametro::Str(lista)});
     for (std::size_t l = 0; l < t.Linhas(); ++l)
       u.Acrescentar({static_cast<std::int32_t>(t.Numero(l, 0)), labels::Moeda{t.Numero(l, 1)},
                      std::string(t.Texto(l, 2)), std::string(t.Texto(l, 3)), std::string(t.Texto(l, 4)),
