@@ -38,10 +38,93 @@ constexpr Simbologia kSimbologias[] = {
     {'T', "Telepen", BARCODE_TELEPEN, true, LeiauteDigitos::Centro},
 };
 
+bool Digito(char c) { return c >= '0' && c <= '9'; }
+
 bool SoDigitos(std::string_view s) {
   for (char c : s)
-    if (c < '0' || c > '9') return false;
+    if (!Digito(c)) return false;
   return true;
+}
+
+// Code 128 symbol characters by value: the widths of bar, space, bar, space, bar, space in
+// modules (the stop adds a last bar).
+constexpr const char* kCode128[] = {
+    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212",
+    "221213", "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221",
+    "223211", "221132", "221231", "213212", "223112", "312131", "311222", "321122", "321221",
+    "312212", "322112", "322211", "212123", "212321", "232121", "111323", "131123", "131321",
+    "112313", "132113", "132311", "211313", "231113", "231311", "112133", "112331", "132131",
+    "113123", "113321", "133121", "313121", "211331", "231131", "213113", "213311", "213131",
+    "311123", "311321", "331121", "312113", "312311", "332111", "314111", "221411", "431111",
+    "111224", "111422", "121124", "121421", "141122", "141221", "112214", "112412", "122114",
+    "122411", "142112", "142211", "241211", "221114", "413111", "241112", "134111", "111242",
+    "121142", "121241", "114212", "124112", "124211", "411212", "421112", "421211", "212141",
+    "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311",
+    "113141", "114131", "311141", "411131", "211412", "211214", "211232", "2331112"};
+
+// Code 128 as the printer reads its data: a first A, B or C picks the start subset (B when
+// none) and is not printed; "&" and a letter is a function or subset code, not data ("&A" to
+// "&G" are the symbol characters 96 to 102 in A and B; C has only &E, &F and &G); in subset A
+// the lower-case letters and "`{|}~" stand for the control characters. Digits are paired in C;
+// an odd last digit, or a character C cannot hold, switches to B as the printer does.
+// zint cannot be told where the subsets change, so the symbol is built here.
+std::string Code128DaImpressora(std::string_view d, std::vector<int>& modulos,
+                                std::string& legivel) {
+  char sub = 'B';
+  if (!d.empty() && (d[0] == 'A' || d[0] == 'B' || d[0] == 'C')) {
+    sub = d[0];
+    d.remove_prefix(1);
+  }
+  std::vector<int> v{sub == 'A' ? 103 : sub == 'B' ? 104 : 105};
+  bool trocaUma = false;  // SHIFT: the next character only is read in the other of A and B
+  for (std::size_t i = 0; i < d.size();) {
+    const char c = d[i];
+    if (c == '&' && i + 1 < d.size() && d[i + 1] >= 'A' && d[i + 1] <= 'G') {
+      const int codigo = 96 + (d[i + 1] - 'A');
+      if (sub == 'C' && codigo < 100)
+        return std::string("&") + d[i + 1] + " não existe no subconjunto C";
+      v.push_back(codigo);
+      i += 2;
+      // The codes that change subset: CODE C (99), CODE B (100 in A and C), CODE A (101 in B
+      // and C); SHIFT (98) in A and B.
+      if (codigo == 99) sub = 'C';
+      else if (codigo == 100 && sub != 'B') sub = 'B';
+      else if (codigo == 101 && sub != 'A') sub = 'A';
+      else if (codigo == 98) trocaUma = true;
+      continue;
+    }
+    if (sub == 'C') {
+      if (i + 1 < d.size() && Digito(c) && Digito(d[i + 1])) {
+        v.push_back((c - '0') * 10 + (d[i + 1] - '0'));
+        legivel += d.substr(i, 2);
+        i += 2;
+        continue;
+      }
+      v.push_back(100);
+      sub = 'B';
+      continue;
+    }
+    const unsigned char u = static_cast<unsigned char>(c);
+    const char emUso = trocaUma ? (sub == 'A' ? 'B' : 'A') : sub;
+    trocaUma = false;
+    if (u >= 128) return "há caracteres que este código não aceita";
+    if (emUso == 'A') {
+      v.push_back(u < 32 ? u + 64 : u - 32);
+      if (u >= 32 && u < 96) legivel += c;
+    } else {
+      if (u < 32) return "há caracteres que este código não aceita";
+      v.push_back(u - 32);
+      legivel += c;
+    }
+    ++i;
+  }
+  int soma = v[0];
+  for (std::size_t k = 1; k < v.size(); ++k) soma += static_cast<int>(k) * v[k];
+  v.push_back(soma % 103);
+  v.push_back(106);
+  for (int valor : v)
+    for (const char* w = kCode128[valor]; *w; ++w) modulos.push_back(*w - '0');
+  return {};
 }
 
 // Symbols of W records ("W1" + letter): two-dimensional, drawn module by module.
@@ -195,15 +278,16 @@ SimboloBarras CodificarBarras(char tipo, int larga, int fina, std::string_view d
 
   int zint = sim->zint;
   if (letra == 'E') {
-    // Code 128: a first A, B or C selects the subset and is not printed; B when none. zint
-    // keeps to subset B on request; A and C are left to its own choice of subsets, which
-    // reads the same.
-    char subconjunto = 'B';
-    if (!dados.empty() && (dados[0] == 'A' || dados[0] == 'B' || dados[0] == 'C')) {
-      subconjunto = dados[0];
-      dados.remove_prefix(1);
+    if (auto erro = Code128DaImpressora(dados, s.modulos, s.legivel); !erro.empty()) {
+      s.modulos.clear();
+      s.erro = s.nome + ": " + erro;
+      return s;
     }
-    zint = subconjunto == 'B' ? BARCODE_CODE128B : BARCODE_CODE128;
+    for (int m : s.modulos) {
+      s.pontos.push_back(m * fina);
+      s.largura += m * fina;
+    }
+    return s;
   }
   if (letra == 'M' || letra == 'N') {
     // The add-ons alone: zint reads 2 or 5 digits under EANX as just that.

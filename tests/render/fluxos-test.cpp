@@ -104,6 +104,11 @@ TEST(Fluxos, CadaFluxoDesenhaComoAImpressoraImprime) {
       {"suave", "fonte suave proporcional: dois textos de 24 pontos na mesma linha", 1, {}},
       {"gondola-elgin", "gôndola com referência na Elgin: a referência sai pela borda de cima",
        1, {}, false, Perfil::Elgin},
+      {"code128-funcoes", "códigos de função e de subconjunto (&A a &G) no Code 128, dígito "
+       "ímpar no C", 6,
+       {{0, BarcodeFormat::Code128, "TEST123"}, {1, BarcodeFormat::Code128, "12345678"},
+        {2, BarcodeFormat::Code128, "abcXyz"}, {3, BarcodeFormat::Code128, "12345"},
+        {4, BarcodeFormat::Code128, "0112345678901231"}, {5, BarcodeFormat::Code128, "x"}}},
       {"gramatica", "texto antes do STX, comandos colados, espaços antes do registro, LF CR, "
        "E e STX L na mesma linha", 2, {}, true},
   };

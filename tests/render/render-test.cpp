@@ -159,6 +159,30 @@ TEST(Barras, SimbologiasDeDuasLargurasUsamSoALargaEAFina) {
   EXPECT_EQ(CodificarBarras('F', 9, 2, "7891234567895").largura, 190);
 }
 
+TEST(Barras, Code128CodigosQueNaoSaoDados) {
+  struct {
+    const char* dados;
+    const char* legivel;  // empty when refused
+    const char* erro;
+  } casos[] = {
+      /*0*/ {"ATEST&B123", "TEST123", ""},     // FNC2 is a symbol character, not text
+      /*1*/ {"C12&E34", "1234", ""},           // CODE B in C: 3 and 4 as characters
+      /*2*/ {"Bab&Hc", "ab&Hc", ""},           // only &A to &G are codes
+      /*3*/ {"C&A12", "", "&A não existe no subconjunto C"},
+      /*4*/ {"B\x01", "", "caracteres que este código não aceita"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.dados);
+    const auto s = CodificarBarras('E', 2, 2, c.dados);
+    EXPECT_EQ(s.legivel, c.legivel);
+    EXPECT_NE(s.erro.find(c.erro), std::string::npos) << s.erro;
+    // Every symbol character is 11 modules, the stop 13.
+    if (s.erro.empty()) {
+      EXPECT_EQ(s.largura % 22, 4);
+    }
+  }
+}
+
 TEST(Renderizador, CaixasDosElementos) {
   // Label 100 × 40 mm: 799 × 320 dots at 203 dpi, 1181 × 472 at 300, 2362 × 945 at 600.
   // Row 100 and column 50 tenths are 80 and 40 dots at 203 dpi; text "AB" in font 2 is
