@@ -3,7 +3,10 @@
 #include <zint.h>
 
 #include <cctype>
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace render {
 
@@ -128,15 +131,106 @@ std::string Code128DaImpressora(std::string_view d, std::vector<int>& modulos,
 }
 
 // Symbols of W records ("W1" + letter): two-dimensional, drawn module by module.
+// The records "z"/"Z" (PDF417) and "u"/"U" (MaxiCode) are two-dimensional too, with no W.
 struct Simbologia2d {
+  bool registroW;
   char letra;
   const char* nome;
   int zint;
 };
 constexpr Simbologia2d kSimbologias2d[] = {
-    {'D', "QR Code", BARCODE_QRCODE},
-    {'C', "Data Matrix", BARCODE_DATAMATRIX},
+    {true, 'D', "QR Code", BARCODE_QRCODE},
+    {true, 'C', "Data Matrix", BARCODE_DATAMATRIX},
+    {false, 'Z', "PDF417", BARCODE_PDF417},
+    {false, 'U', "MaxiCode", BARCODE_MAXICODE},
 };
+
+// Fields of a fixed width at the start of the data: digits only, or nullopt.
+std::optional<int> Campo(std::string_view& d, std::size_t n) {
+  if (d.size() < n || !SoDigitos(d.substr(0, n))) return std::nullopt;
+  int v = 0;
+  for (char c : d.substr(0, n)) v = v * 10 + (c - '0');
+  d.remove_prefix(n);
+  return v;
+}
+
+// Data Matrix ECC 200 sizes in zint's numbering of square symbols (1 = 10 × 10).
+constexpr int kLadosDataMatrix[] = {10, 12, 14,  16,  18,  20,  22,  24,  26,  32,  36,  40,
+                                    44, 48, 52,  64,  72,  80,  88,  96,  104, 120, 132, 144};
+
+// "iii j kkk lll" before the data: the error correction (200, or 000 to 140, which zint does
+// not make), the format, the rows and columns (000 automatic; unequal ones make a square of
+// the larger).
+std::string ParametrosDataMatrix(std::string_view& d, zint_symbol& z) {
+  const auto ecc = Campo(d, 3);
+  const auto formato = Campo(d, 1);
+  const auto linhas = Campo(d, 3);
+  const auto colunas = Campo(d, 3);
+  if (!ecc || !formato || !linhas || !colunas)
+    return "faltam os campos de correção (3 dígitos), formato (1), linhas (3) e colunas (3) "
+           "antes dos dados";
+  if (*ecc != 200) return "correção ECC " + std::to_string(*ecc) + " não é desenhada (só a 200)";
+  const int lado = std::max(*linhas, *colunas);
+  if (lado) {
+    int indice = 0;
+    for (int i = 0; i < 24; ++i)
+      if (kLadosDataMatrix[i] == lado) indice = i + 1;
+    if (!indice) return std::to_string(lado) + " linhas não é um tamanho do Data Matrix ECC 200";
+    z.option_2 = indice;
+  }
+  z.option_3 = DM_SQUARE;
+  return {};
+}
+
+// "i j kk ll mm" before the data: T truncated or F normal, security level 0-8, aspect ratio
+// (the printer's choice of shape; zint picks its own), rows 03-90 and columns 01-30 (00 best
+// fit).
+std::string ParametrosPdf417(std::string_view& d, zint_symbol& z) {
+  if (d.empty() || (d[0] != 'T' && d[0] != 'F'))
+    return "falta o campo T ou F (truncado ou normal) antes dos dados";
+  if (d[0] == 'T') z.symbology = BARCODE_PDF417COMP;
+  d.remove_prefix(1);
+  const auto seguranca = Campo(d, 1);
+  const auto razao = Campo(d, 2);
+  const auto linhas = Campo(d, 2);
+  const auto colunas = Campo(d, 2);
+  if (!seguranca || !razao || !linhas || !colunas)
+    return "faltam os campos de segurança (1 dígito), proporção (2), linhas (2) e colunas (2) "
+           "antes dos dados";
+  if (*seguranca > 8) return "nível de segurança " + std::to_string(*seguranca) + " (0 a 8)";
+  z.option_1 = *seguranca;
+  if (*colunas) z.option_2 = std::min(*colunas, 30);
+  if (*linhas) z.option_3 = std::clamp(*linhas, 3, 90);
+  return {};
+}
+
+// MaxiCode carries the carrier's structured message: an optional "[)>" RS "01" GS "yy" header,
+// then postal code GS country GS class GS and the rest. A numeric postal code is mode 2, any
+// other mode 3; data without that structure is drawn in mode 4.
+void ParametrosMaxiCode(std::string_view d, zint_symbol& z, std::string& secundario) {
+  std::string_view cabecalho;
+  if (d.substr(0, 4) == "[)>\x1e" && d.size() >= 9 && d[6] == '\x1d') {
+    cabecalho = d.substr(0, 9);
+    d.remove_prefix(9);
+  }
+  const auto g1 = d.find('\x1d');
+  const auto g2 = g1 == std::string_view::npos ? g1 : d.find('\x1d', g1 + 1);
+  const auto g3 = g2 == std::string_view::npos ? g2 : d.find('\x1d', g2 + 1);
+  if (g3 != std::string_view::npos && g2 - g1 - 1 == 3 && g3 - g2 - 1 == 3) {
+    const std::string_view postal = d.substr(0, g1);
+    const bool numerico = SoDigitos(postal) && !postal.empty() && postal.size() <= 9;
+    std::string primario(postal);
+    if (!numerico) primario.resize(6, ' ');
+    primario += d.substr(g1 + 1, 3);
+    primario += d.substr(g2 + 1, 3);
+    std::snprintf(z.primary, sizeof z.primary, "%s", primario.c_str());
+    z.option_1 = numerico ? 2 : 3;
+    secundario = std::string(cabecalho) + std::string(d.substr(g3 + 1));
+    return;
+  }
+  z.option_1 = 4;
+  secundario = std::string(cabecalho) + std::string(d);
+}
 
 // zint takes 12 (or 7) digits and adds the check digit, or 13 (or 8) and checks it, as the
 // printer does; a wrong check digit makes the printer print zeros, which the preview shows as
@@ -204,16 +298,18 @@ std::string DadosQr(std::string_view d, int& nivel) {
   return texto;
 }
 
-SimboloBarras Codificar2d(char tipoW, int fina, std::string_view dados) {
+SimboloBarras Codificar2d(bool registroW, char tipoW, int fina, std::string_view dados) {
   SimboloBarras s;
   const char letra = static_cast<char>(std::toupper(static_cast<unsigned char>(tipoW)));
   const Simbologia2d* sim = nullptr;
   for (const auto& x : kSimbologias2d)
-    if (x.letra == letra) sim = &x;
+    if (x.letra == letra && x.registroW == registroW) sim = &x;
   if (!sim) {
     s.erro = "símbolo W1" + std::string(1, tipoW) + " não é desenhado";
     return s;
   }
+  // The upper-case Data Matrix and PDF417 records give the data's length before the fields.
+  const bool comContagem = letra == tipoW && (letra == 'C' || letra == 'Z');
   s.nome = sim->nome;
   s.modulo = fina;
   if (fina < 1) {
@@ -232,6 +328,40 @@ SimboloBarras Codificar2d(char tipoW, int fina, std::string_view dados) {
     qr = DadosQr(dados, nivel);
     dados = qr;
     z->option_1 = nivel;
+  }
+  std::size_t contagem = std::string_view::npos;
+  if (comContagem) {
+    std::string_view d = dados;
+    const auto n = Campo(d, 4);
+    if (!n) {
+      s.erro = s.nome + ": falta a contagem de bytes (4 dígitos) antes dos parâmetros";
+      return s;
+    }
+    contagem = static_cast<std::size_t>(*n);
+    dados = d;
+  }
+  std::string erro, maxi;
+  if (sim->zint == BARCODE_DATAMATRIX) erro = ParametrosDataMatrix(dados, *z);
+  if (sim->zint == BARCODE_PDF417) {
+    erro = ParametrosPdf417(dados, *z);
+    s.alturaLinha = 3 * fina;
+  }
+  if (sim->zint == BARCODE_MAXICODE) {
+    ParametrosMaxiCode(dados, *z, maxi);
+    dados = maxi;
+    s.hexagonal = true;
+  }
+  if (!erro.empty()) {
+    s.erro = s.nome + ": " + erro;
+    return s;
+  }
+  if (contagem != std::string_view::npos) {
+    if (dados.size() < contagem) {
+      s.erro = s.nome + ": " + std::to_string(dados.size()) + " bytes de dados, e a contagem diz " +
+               std::to_string(contagem);
+      return s;
+    }
+    dados = dados.substr(0, contagem);
   }
   const int rc = ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(dados.data()),
                                  static_cast<int>(dados.size()));
@@ -253,7 +383,9 @@ SimboloBarras Codificar2d(char tipoW, int fina, std::string_view dados) {
 
 SimboloBarras CodificarBarras(char tipo, int larga, int fina, std::string_view dados,
                               char tipoW) {
-  if (tipo == 'W' || tipo == 'w') return Codificar2d(tipoW, fina, dados);
+  if (tipo == 'W' || tipo == 'w') return Codificar2d(true, tipoW, fina, dados);
+  if (tipo == 'Z' || tipo == 'z' || tipo == 'U' || tipo == 'u')
+    return Codificar2d(false, tipo, fina, dados);
   SimboloBarras s;
   const char letra = static_cast<char>(std::toupper(static_cast<unsigned char>(tipo)));
   const Simbologia* sim = nullptr;

@@ -109,6 +109,13 @@ TEST(Fluxos, CadaFluxoDesenhaComoAImpressoraImprime) {
        {{0, BarcodeFormat::Code128, "TEST123"}, {1, BarcodeFormat::Code128, "12345678"},
         {2, BarcodeFormat::Code128, "abcXyz"}, {3, BarcodeFormat::Code128, "12345"},
         {4, BarcodeFormat::Code128, "0112345678901231"}, {5, BarcodeFormat::Code128, "x"}}},
+      {"datamatrix", "correção, formato, linhas e colunas antes dos dados; a contagem de W1C; "
+       "ECC 140 nomeada", 3, {}, true},
+      {"pdf417", "truncado ou normal, segurança, proporção, linhas e colunas antes dos dados; a "
+       "contagem de Z", 2,
+       {{0, BarcodeFormat::PDF417, "PDF417"}, {1, BarcodeFormat::PDF417, "PDF417"}}},
+      {"maxicode", "código postal, país e classe antes da mensagem, com e sem o cabeçalho", 2,
+       {}},
       {"gramatica", "texto antes do STX, comandos colados, espaços antes do registro, LF CR, "
        "E e STX L na mesma linha", 2, {}, true},
   };
