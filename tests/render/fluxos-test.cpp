@@ -110,7 +110,10 @@ TEST(Fluxos, CadaFluxoDesenhaComoAImpressoraImprime) {
         {2, BarcodeFormat::Code128, "abcXyz"}, {3, BarcodeFormat::Code128, "12345"},
         {4, BarcodeFormat::Code128, "0112345678901231"}, {5, BarcodeFormat::Code128, "x"}}},
       {"datamatrix", "correção, formato, linhas e colunas antes dos dados; a contagem de W1C; "
-       "ECC 140 nomeada", 3, {}, true},
+       "ECC 140 nomeada", 3,
+       {{0, BarcodeFormat::DataMatrix, "DATAMAX"}, {1, BarcodeFormat::DataMatrix, "DATAMAX"},
+        {2, BarcodeFormat::DataMatrix, "SIZED"}},
+       true},
       {"pdf417", "truncado ou normal, segurança, proporção, linhas e colunas antes dos dados; a "
        "contagem de Z", 2,
        {{0, BarcodeFormat::PDF417, "PDF417"}, {1, BarcodeFormat::PDF417, "PDF417"}}},
