@@ -119,6 +119,8 @@ TEST(Fluxos, CadaFluxoDesenhaComoAImpressoraImprime) {
        {{0, BarcodeFormat::PDF417, "PDF417"}, {1, BarcodeFormat::PDF417, "PDF417"}}},
       {"maxicode", "código postal, país e classe antes da mensagem, com e sem o cabeçalho", 2,
        {}},
+      {"imagem-img", "IMG em bytes e em hexadecimal, com repetição de linha, padrão e bytes "
+       "soltos; um IMG curto nomeado e a etiqueta seguinte desenhada", 2, {}, true},
       {"gramatica", "texto antes do STX, comandos colados, espaços antes do registro, LF CR, "
        "E e STX L na mesma linha", 2, {}, true},
   };
