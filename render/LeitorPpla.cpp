@@ -797,7 +797,7 @@ private:
       const auto altura = Numero(l.substr(4 + desvio, 3));
       if (!altura) return recusar("altura de barras não numérica, código não desenhado");
       b.altura = *altura;
-      reg.dados = std::string(dados);
+      reg.dados = std::string(ComContagem(l, desvio, dados));
       reg.conteudo = b;
     } else {
       return recusar("fonte ou tipo de registro '" + Legivel(l.substr(1, 1)) +
@@ -805,6 +805,35 @@ private:
                      true);
     }
     atual_.registros.push_back(std::move(reg));
+  }
+
+  // The Data Matrix and PDF417 records with a byte count (W1C, Z) end at the count, not at
+  // the line end: their data may hold CR and LF bytes, which then belong to the symbol.
+  std::string_view ComContagem(std::string_view l, std::size_t desvio, std::string_view dados) {
+    const bool dataMatrix = desvio && l[2] == '1' && l[3] == 'C';
+    if (!dataMatrix && !(l[1] == 'Z' && !desvio)) return dados;
+    const std::size_t campos = dataMatrix ? 10 : 8;  // the symbol's fields after the count
+    const auto n = Numero(dados.substr(0, 4));
+    if (dados.size() < 4 || !n) return dados;
+    const std::size_t inicio = static_cast<std::size_t>(dados.data() - b_.data());
+    const std::size_t fim = inicio + 4 + campos + static_cast<std::size_t>(*n);
+    if (fim <= fimLinha_ || fimLinha_ >= b_.size()) return dados;
+    const std::string_view tudo = b_.substr(inicio, fim - inicio);
+    if (tudo.size() < fim - inicio) {
+      Problema("os dados terminam antes da contagem de bytes do código: " + Trecho(l));
+    }
+    for (std::size_t i = fimLinha_ - inicio; i < tudo.size(); ++i)
+      if ((tudo[i] == '\r' || tudo[i] == '\n') && linha_ < INT32_MAX &&
+          !(i > 0 && tudo[i - 1] != tudo[i] && (tudo[i - 1] == '\r' || tudo[i - 1] == '\n')))
+        ++linha_;
+    pos_ = inicio + tudo.size();
+    // The record's own line end, after the count.
+    if (pos_ < b_.size() && (b_[pos_] == '\r' || b_[pos_] == '\n')) {
+      ++pos_;
+      if (pos_ < b_.size() && b_[pos_] != b_[pos_ - 1] && (b_[pos_] == '\r' || b_[pos_] == '\n'))
+        ++pos_;
+    }
+    return tudo;
   }
 
   // A height or width field of a scalable font.

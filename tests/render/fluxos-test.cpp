@@ -110,13 +110,14 @@ TEST(Fluxos, CadaFluxoDesenhaComoAImpressoraImprime) {
         {2, BarcodeFormat::Code128, "abcXyz"}, {3, BarcodeFormat::Code128, "12345"},
         {4, BarcodeFormat::Code128, "0112345678901231"}, {5, BarcodeFormat::Code128, "x"}}},
       {"datamatrix", "correção, formato, linhas e colunas antes dos dados; a contagem de W1C; "
-       "ECC 140 nomeada", 3,
+       "ECC 140 nomeada; CR LF dentro da contagem", 4,
        {{0, BarcodeFormat::DataMatrix, "DATAMAX"}, {1, BarcodeFormat::DataMatrix, "DATAMAX"},
-        {2, BarcodeFormat::DataMatrix, "SIZED"}},
+        {2, BarcodeFormat::DataMatrix, "SIZED"}, {3, BarcodeFormat::DataMatrix, "DATA\r\nMAX"}},
        true},
       {"pdf417", "truncado ou normal, segurança, proporção, linhas e colunas antes dos dados; a "
-       "contagem de Z", 2,
-       {{0, BarcodeFormat::PDF417, "PDF417"}, {1, BarcodeFormat::PDF417, "PDF417"}}},
+       "contagem de Z, com um CR dentro dela", 3,
+       {{0, BarcodeFormat::PDF417, "PDF417"}, {1, BarcodeFormat::PDF417, "PDF417"},
+        {2, BarcodeFormat::PDF417, "PDF\r417"}}},
       {"maxicode", "código postal, país e classe antes da mensagem, com e sem o cabeçalho", 2,
        {}},
       {"imagem-img", "IMG em bytes e em hexadecimal, com repetição de linha, padrão e bytes "
