@@ -65,6 +65,16 @@ constexpr const char* kCode128[] = {
     "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311",
     "113141", "114131", "311141", "411131", "211412", "211214", "211232", "2331112"};
 
+// The symbol characters `v` (start first) with their check character and the stop, as runs.
+void Code128Modulos(std::vector<int>& v, std::vector<int>& modulos) {
+  int soma = v[0];
+  for (std::size_t k = 1; k < v.size(); ++k) soma += static_cast<int>(k) * v[k];
+  v.push_back(soma % 103);
+  v.push_back(106);
+  for (int valor : v)
+    for (const char* w = kCode128[valor]; *w; ++w) modulos.push_back(*w - '0');
+}
+
 // Code 128 as the printer reads its data: a first A, B or C picks the start subset (B when
 // none) and is not printed; "&" and a letter is a function or subset code, not data ("&A" to
 // "&G" are the symbol characters 96 to 102 in A and B; C has only &E, &F and &G); in subset A
@@ -121,12 +131,52 @@ std::string Code128DaImpressora(std::string_view d, std::vector<int>& modulos,
     }
     ++i;
   }
-  int soma = v[0];
-  for (std::size_t k = 1; k < v.size(); ++k) soma += static_cast<int>(k) * v[k];
-  v.push_back(soma % 103);
-  v.push_back(106);
-  for (int valor : v)
-    for (const char* w = kCode128[valor]; *w; ++w) modulos.push_back(*w - '0');
+  Code128Modulos(v, modulos);
+  return {};
+}
+
+// W1J (Code 128) and W1I (UCC/EAN-128, a FNC1 first) choose their subsets themselves: C when
+// the data starts with four digits or more, a change to C before every later run of four or
+// more, back to B before a non-digit or an odd last digit; never A. "&G" is a FNC1 anywhere.
+std::string Code128Automatico(std::string_view d, bool ean128, std::vector<int>& modulos,
+                              std::string& legivel) {
+  const auto digitos = [&](std::size_t i) {
+    std::size_t n = 0;
+    while (i + n < d.size() && Digito(d[i + n])) ++n;
+    return n;
+  };
+  char sub = digitos(0) >= 4 ? 'C' : 'B';
+  std::vector<int> v{sub == 'C' ? 105 : 104};
+  if (ean128) v.push_back(102);
+  for (std::size_t i = 0; i < d.size();) {
+    if (d[i] == '&' && i + 1 < d.size() && d[i + 1] == 'G') {
+      v.push_back(102);
+      i += 2;
+      continue;
+    }
+    if (sub == 'C') {
+      if (digitos(i) >= 2) {
+        v.push_back((d[i] - '0') * 10 + (d[i + 1] - '0'));
+        legivel += d.substr(i, 2);
+        i += 2;
+        continue;
+      }
+      v.push_back(100);
+      sub = 'B';
+      continue;
+    }
+    if (digitos(i) >= 4) {
+      v.push_back(99);
+      sub = 'C';
+      continue;
+    }
+    const unsigned char u = static_cast<unsigned char>(d[i]);
+    if (u < 32 || u >= 128) return "há caracteres que este código não aceita";
+    v.push_back(u - 32);
+    legivel += d[i];
+    ++i;
+  }
+  Code128Modulos(v, modulos);
   return {};
 }
 
@@ -383,14 +433,15 @@ SimboloBarras Codificar2d(bool registroW, char tipoW, int fina, std::string_view
 
 SimboloBarras CodificarBarras(char tipo, int larga, int fina, std::string_view dados,
                               char tipoW) {
-  if (tipo == 'W' || tipo == 'w') return Codificar2d(true, tipoW, fina, dados);
+  const bool w128 = (tipo == 'W' || tipo == 'w') && (tipoW == 'I' || tipoW == 'J');
+  if ((tipo == 'W' || tipo == 'w') && !w128) return Codificar2d(true, tipoW, fina, dados);
   if (tipo == 'Z' || tipo == 'z' || tipo == 'U' || tipo == 'u')
     return Codificar2d(false, tipo, fina, dados);
   SimboloBarras s;
   const char letra = static_cast<char>(std::toupper(static_cast<unsigned char>(tipo)));
   const Simbologia* sim = nullptr;
   for (const auto& x : kSimbologias)
-    if (x.letra == letra) sim = &x;
+    if (x.letra == (w128 ? 'E' : letra)) sim = &x;
   if (!sim) {
     s.erro = std::string("tipo de código de barras '") + tipo + "' não é desenhado";
     return s;
@@ -409,8 +460,11 @@ SimboloBarras CodificarBarras(char tipo, int larga, int fina, std::string_view d
   }
 
   int zint = sim->zint;
-  if (letra == 'E') {
-    if (auto erro = Code128DaImpressora(dados, s.modulos, s.legivel); !erro.empty()) {
+  if (letra == 'E' || w128) {
+    if (w128 && tipoW == 'I') s.nome = "UCC/EAN-128";
+    const auto erro = w128 ? Code128Automatico(dados, tipoW == 'I', s.modulos, s.legivel)
+                           : Code128DaImpressora(dados, s.modulos, s.legivel);
+    if (!erro.empty()) {
       s.modulos.clear();
       s.erro = s.nome + ": " + erro;
       return s;

@@ -326,7 +326,9 @@ private:
     const int larga = b.larga > 0 ? b.larga : kRazaoPadrao * fina;
     const int alturaBarras =
         b.altura > 0 ? std::max(1, Pontos(b.altura, reg.unidade)) : Escalar(kAlturaPadrao203);
-    const bool matriz = std::string_view("WwZzUu").find(b.tipo) != std::string_view::npos;
+    // W1I and W1J are Code 128 with subsets chosen by the printer: bars, not a matrix.
+    const bool matriz = std::string_view("WwZzUu").find(b.tipo) != std::string_view::npos &&
+                        !((b.tipo == 'W' || b.tipo == 'w') && (b.tipoW == 'I' || b.tipoW == 'J'));
     const bool pdf = b.tipo == 'Z' || b.tipo == 'z';
     // MaxiCode is one inch across whatever the record says: 30 modules.
     const int modulo2d = b.tipo == 'U' || b.tipo == 'u' ? std::max(1, o_.dpi / 30)
@@ -334,7 +336,7 @@ private:
                              ? std::max(b.larga, b.fina)
                              : Escalar(pdf ? kModuloPdf417Padrao203 : kModulo2dPadrao203);
     SimboloBarras s = matriz ? CodificarBarras(b.tipo, 0, modulo2d, reg.dados, b.tipoW)
-                             : CodificarBarras(b.tipo, larga, fina, reg.dados);
+                             : CodificarBarras(b.tipo, larga, fina, reg.dados, b.tipoW);
     if (!s.erro.empty()) return ErroBarras(p, reg, b, s, alturaBarras, digitos, e);
     if (matriz) return Matriz(p, reg, b, s, e);
 

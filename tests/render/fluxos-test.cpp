@@ -122,6 +122,9 @@ TEST(Fluxos, CadaFluxoDesenhaComoAImpressoraImprime) {
        {}},
       {"imagem-img", "IMG em bytes e em hexadecimal, com repetição de linha, padrão e bytes "
        "soltos; um IMG curto nomeado e a etiqueta seguinte desenhada", 2, {}, true},
+      {"code128-automatico", "W1J e W1I escolhem os subconjuntos; &G é FNC1", 3,
+       {{0, BarcodeFormat::Code128, "ABC1234567"}, {1, BarcodeFormat::Code128, "12345678"},
+        {2, BarcodeFormat::Code128, "12345\x1d" "10Z2133021AK"}}},
       {"gramatica", "texto antes do STX, comandos colados, espaços antes do registro, LF CR, "
        "E e STX L na mesma linha", 2, {}, true},
   };
