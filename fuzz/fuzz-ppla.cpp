@@ -1,6 +1,6 @@
 // Any bytes as a PPLA stream into the renderer and the check before printing: they report
-// problems, never crash, every bar code drawn has runs that add up to its width, and no
-// element's box has a negative size.
+// problems, never crash, every bar code drawn has runs that add up to its width (a matrix, a
+// module per place), and no element's box has a negative size.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -24,10 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, size_t n) {
     for (const auto& r : f.registros) {
       const auto* b = std::get_if<render::RegistroBarras>(&r.conteudo);
       if (!b) continue;
-      const auto s = render::CodificarBarras(b->tipo, b->larga, b->fina, r.dados);
+      const auto s = render::CodificarBarras(b->tipo, b->larga, b->fina, r.dados, b->tipoW);
+      if (!s.erro.empty()) continue;
+      if (s.linhas > 0) {
+        // Two-dimensional: a module per place of the matrix, and no runs.
+        if (s.matriz.size() != static_cast<std::size_t>(s.linhas) * s.colunas || !s.pontos.empty())
+          std::abort();
+        continue;
+      }
       int soma = 0;
       for (int p : s.pontos) soma += p;
-      if (s.erro.empty() && (soma != s.largura || s.pontos.size() != s.modulos.size())) std::abort();
+      if (soma != s.largura || s.pontos.size() != s.modulos.size()) std::abort();
     }
   render::OpcoesRender o;
   o.geometria = render::GeometriaDaFolha(render::Folha::Tres33x22);

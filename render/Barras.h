@@ -25,6 +25,8 @@ struct SimboloBarras {
   // `modulos` and `pontos` stay empty.
   int linhas = 0, colunas = 0;
   std::vector<unsigned char> matriz;
+  int alturaLinha = 0;     // dots a row is high (PDF417 rows are taller than a module is wide)
+  bool hexagonal = false;  // MaxiCode: every other row half a module to the right, rings in the middle
 };
 
 // `tipo` is the record's letter in either case, `tipoW` the symbol letter of a "W1" record;

@@ -211,6 +211,82 @@ std::string LerPcx(FonteBytes& f, bool inverter, Imagem& img) {
   return {};
 }
 
+// A GEM IMG file: a header of 16-bit big-endian words (its own length in words, the planes,
+// the pattern length, the width and the lines), then run-length scan lines with no length
+// field, so they are decoded until every line is full. A set bit prints; in a picture of
+// several planes, a dot whose colour is not 0 (white) prints.
+std::string LerImg(FonteBytes& f, bool inverter, Imagem& img) {
+  std::uint8_t cab[16];
+  if (!f.Ler(cab, sizeof cab)) return "não é um arquivo IMG";
+  const auto palavra = [&](int i) { return (cab[2 * i] << 8) | cab[2 * i + 1]; };
+  const int palavras = palavra(1), planos = palavra(2), padrao = palavra(3);
+  const int largura = palavra(6), altura = palavra(7);
+  if (palavras < 8 || planos < 1 || padrao < 1 || padrao > 8 || largura < 1 || altura < 1)
+    return "cabeçalho de IMG inválido";
+  if (planos > 8) return "IMG de " + std::to_string(planos) + " planos";
+  if (static_cast<std::int64_t>(largura) * altura > kPontosDeImagemMax)
+    return "imagem grande demais";
+  for (int i = 8; i < palavras; ++i) {  // the longer headers' extra words
+    std::uint8_t extra[2];
+    if (!f.Ler(extra, 2)) return "o IMG termina dentro do cabeçalho";
+  }
+  const std::size_t porPlano = (static_cast<std::size_t>(largura) + 7) / 8;
+  // The planes of a scan line follow one another, each run-length coded on its own.
+  const std::size_t porLinha = porPlano * static_cast<std::size_t>(planos);
+  const std::size_t total = porLinha * static_cast<std::size_t>(altura);
+  // Each run of two bytes holds at most 127 bytes of the picture, a repeated line 255 lines.
+  if (total > f.Restantes() * 255 * porLinha) return "o IMG termina antes da última linha";
+  std::vector<std::uint8_t> bruto;
+  bruto.reserve(total);
+  const std::string curto = "o IMG termina antes da última linha";
+  while (bruto.size() < total) {
+    int repetir = 1;
+    std::vector<std::uint8_t> linha;
+    while (linha.size() < porLinha) {
+      std::uint8_t b = 0, n = 0;
+      if (!f.Proximo(b)) return curto;
+      if (b == 0) {
+        if (!f.Proximo(n)) return curto;
+        if (n == 0) {
+          // 00 00 FF n: the line that follows is printed n times.
+          std::uint8_t ff = 0, vezes = 0;
+          if (!f.Proximo(ff) || !f.Proximo(vezes)) return curto;
+          if (ff != 0xFF) return "registro de repetição de linha do IMG ilegível";
+          repetir = vezes;
+          continue;
+        }
+        std::uint8_t p[8];
+        if (!f.Ler(p, static_cast<std::size_t>(padrao))) return curto;
+        for (int k = 0; k < n; ++k) linha.insert(linha.end(), p, p + padrao);
+      } else if (b == 0x80) {
+        if (!f.Proximo(n)) return curto;
+        for (int k = 0; k < n; ++k) {
+          std::uint8_t v = 0;
+          if (!f.Proximo(v)) return curto;
+          linha.push_back(v);
+        }
+      } else {
+        linha.insert(linha.end(), b & 0x7F, (b & 0x80) ? 0xFF : 0x00);
+      }
+    }
+    linha.resize(porLinha);
+    for (int k = 0; k < repetir && bruto.size() < total; ++k)
+      bruto.insert(bruto.end(), linha.begin(), linha.end());
+  }
+  img.largura = largura;
+  img.altura = altura;
+  img.pontos.assign(static_cast<std::size_t>(largura) * altura, 0);
+  for (int y = 0; y < altura; ++y)
+    for (int x = 0; x < largura; ++x) {
+      bool tinta = false;
+      for (int p = 0; p < planos; ++p)
+        tinta = tinta || ((bruto[static_cast<std::size_t>(y) * porLinha + p * porPlano + x / 8] >>
+                           (7 - x % 8)) & 1);
+      img.pontos[static_cast<std::size_t>(y) * largura + x] = tinta != inverter;
+    }
+  return {};
+}
+
 // The printer's own 7-bit image format: rows "80" + the count of bytes + the bytes, "0000FF" +
 // a count repeats the last row, "FFFF" ends, all as hexadecimal digits; line ends between the
 // records are optional. A set bit prints.
@@ -564,15 +640,12 @@ private:
         erro = "formato F: " + erro;
         Ressincronizar();
       }
-    } else if (formato == 'I' || formato == 'i') {
-      // IMG files: read over, not drawn.
-      erro = std::string("imagem no formato ") + formato + " não é desenhada";
-      pos_ = inicio;
-      Ressincronizar();
     } else {
       FonteBytes f(b_, inicio, hex);
       const bool inverter = std::islower(static_cast<unsigned char>(formato));
-      erro = formato == 'B' || formato == 'b' ? LerBmp(f, inverter, img) : LerPcx(f, inverter, img);
+      erro = formato == 'B' || formato == 'b'   ? LerBmp(f, inverter, img)
+             : formato == 'I' || formato == 'i' ? LerImg(f, inverter, img)
+                                                : LerPcx(f, inverter, img);
       if (erro.empty()) {
         pos_ = f.Posicao();
       } else if (!((formato == 'B' || formato == 'b') && PularBmp(inicio, hex))) {
@@ -724,7 +797,7 @@ private:
       const auto altura = Numero(l.substr(4 + desvio, 3));
       if (!altura) return recusar("altura de barras não numérica, código não desenhado");
       b.altura = *altura;
-      reg.dados = std::string(dados);
+      reg.dados = std::string(ComContagem(l, desvio, dados));
       reg.conteudo = b;
     } else {
       return recusar("fonte ou tipo de registro '" + Legivel(l.substr(1, 1)) +
@@ -732,6 +805,35 @@ private:
                      true);
     }
     atual_.registros.push_back(std::move(reg));
+  }
+
+  // The Data Matrix and PDF417 records with a byte count (W1C, Z) end at the count, not at
+  // the line end: their data may hold CR and LF bytes, which then belong to the symbol.
+  std::string_view ComContagem(std::string_view l, std::size_t desvio, std::string_view dados) {
+    const bool dataMatrix = desvio && l[2] == '1' && l[3] == 'C';
+    if (!dataMatrix && !(l[1] == 'Z' && !desvio)) return dados;
+    const std::size_t campos = dataMatrix ? 10 : 8;  // the symbol's fields after the count
+    const auto n = Numero(dados.substr(0, 4));
+    if (dados.size() < 4 || !n) return dados;
+    const std::size_t inicio = static_cast<std::size_t>(dados.data() - b_.data());
+    const std::size_t fim = inicio + 4 + campos + static_cast<std::size_t>(*n);
+    if (fim <= fimLinha_ || fimLinha_ >= b_.size()) return dados;
+    const std::string_view tudo = b_.substr(inicio, fim - inicio);
+    if (tudo.size() < fim - inicio) {
+      Problema("os dados terminam antes da contagem de bytes do código: " + Trecho(l));
+    }
+    for (std::size_t i = fimLinha_ - inicio; i < tudo.size(); ++i)
+      if ((tudo[i] == '\r' || tudo[i] == '\n') && linha_ < INT32_MAX &&
+          !(i > 0 && tudo[i - 1] != tudo[i] && (tudo[i - 1] == '\r' || tudo[i - 1] == '\n')))
+        ++linha_;
+    pos_ = inicio + tudo.size();
+    // The record's own line end, after the count.
+    if (pos_ < b_.size() && (b_[pos_] == '\r' || b_[pos_] == '\n')) {
+      ++pos_;
+      if (pos_ < b_.size() && b_[pos_] != b_[pos_ - 1] && (b_[pos_] == '\r' || b_[pos_] == '\n'))
+        ++pos_;
+    }
+    return tudo;
   }
 
   // A height or width field of a scalable font.

@@ -158,6 +158,7 @@ constexpr int kFinaPadrao203 = 2;
 constexpr int kRazaoPadrao = 3;
 constexpr int kAlturaPadrao203 = 81;
 constexpr int kModulo2dPadrao203 = 4;
+constexpr int kModuloPdf417Padrao203 = 2;
 
 // Draws a form, or only measures it: without a picture every box and problem is the same, and
 // no font or painter is needed.
@@ -325,11 +326,17 @@ private:
     const int larga = b.larga > 0 ? b.larga : kRazaoPadrao * fina;
     const int alturaBarras =
         b.altura > 0 ? std::max(1, Pontos(b.altura, reg.unidade)) : Escalar(kAlturaPadrao203);
-    const bool matriz = b.tipo == 'W' || b.tipo == 'w';
-    const int modulo2d = std::max(b.larga, b.fina) > 0 ? std::max(b.larga, b.fina)
-                                                       : Escalar(kModulo2dPadrao203);
+    // W1I and W1J are Code 128 with subsets chosen by the printer: bars, not a matrix.
+    const bool matriz = std::string_view("WwZzUu").find(b.tipo) != std::string_view::npos &&
+                        !((b.tipo == 'W' || b.tipo == 'w') && (b.tipoW == 'I' || b.tipoW == 'J'));
+    const bool pdf = b.tipo == 'Z' || b.tipo == 'z';
+    // MaxiCode is one inch across whatever the record says: 30 modules.
+    const int modulo2d = b.tipo == 'U' || b.tipo == 'u' ? std::max(1, o_.dpi / 30)
+                         : std::max(b.larga, b.fina) > 0
+                             ? std::max(b.larga, b.fina)
+                             : Escalar(pdf ? kModuloPdf417Padrao203 : kModulo2dPadrao203);
     SimboloBarras s = matriz ? CodificarBarras(b.tipo, 0, modulo2d, reg.dados, b.tipoW)
-                             : CodificarBarras(b.tipo, larga, fina, reg.dados);
+                             : CodificarBarras(b.tipo, larga, fina, reg.dados, b.tipoW);
     if (!s.erro.empty()) return ErroBarras(p, reg, b, s, alturaBarras, digitos, e);
     if (matriz) return Matriz(p, reg, b, s, e);
 
@@ -426,14 +433,32 @@ private:
     e.tipo = TipoElemento::Barras;
     e.simbologia = s.nome;
     Peca peca;
-    peca.largura = static_cast<double>(s.colunas) * s.modulo;
-    peca.altura = static_cast<double>(s.linhas) * s.modulo;
+    const double alturaLinha = s.alturaLinha > 0 ? s.alturaLinha
+                               : s.hexagonal     ? s.modulo * 0.866
+                                                 : s.modulo;
+    const double meio = s.hexagonal ? s.modulo / 2.0 : 0;
+    peca.largura = static_cast<double>(s.colunas) * s.modulo + meio;
+    peca.altura = static_cast<double>(s.linhas) * alturaLinha;
     Posicionar(p, reg, b.rotacao, peca, e);
     if (!p) return;
     for (int y = 0; y < s.linhas; ++y)
       for (int x = 0; x < s.colunas; ++x)
         if (s.matriz[static_cast<std::size_t>(y) * s.colunas + x])
-          p->fillRect(QRectF(x * s.modulo, y * s.modulo, s.modulo, s.modulo), kTinta);
+          p->fillRect(QRectF(x * s.modulo + (y % 2 ? meio : 0), y * alturaLinha, s.modulo,
+                             alturaLinha),
+                      kTinta);
+    if (s.hexagonal) {
+      // The finder: three dark rings in the middle, which zint leaves to its raster output.
+      const QPointF centro(peca.largura / 2, peca.altura / 2);
+      p->save();
+      p->setBrush(Qt::NoBrush);
+      for (int anel = 1; anel <= 3; ++anel) {
+        p->setPen(QPen(kTinta, s.modulo * 0.9));
+        const double raio = (2 * anel - 1) * s.modulo * 0.95;
+        p->drawEllipse(centro, raio, raio);
+      }
+      p->restore();
+    }
   }
 
   // Record X: a line is a filled rectangle; a box, four of them.

@@ -104,6 +104,27 @@ TEST(Fluxos, CadaFluxoDesenhaComoAImpressoraImprime) {
       {"suave", "fonte suave proporcional: dois textos de 24 pontos na mesma linha", 1, {}},
       {"gondola-elgin", "gôndola com referência na Elgin: a referência sai pela borda de cima",
        1, {}, false, Perfil::Elgin},
+      {"code128-funcoes", "códigos de função e de subconjunto (&A a &G) no Code 128, dígito "
+       "ímpar no C", 6,
+       {{0, BarcodeFormat::Code128, "TEST123"}, {1, BarcodeFormat::Code128, "12345678"},
+        {2, BarcodeFormat::Code128, "abcXyz"}, {3, BarcodeFormat::Code128, "12345"},
+        {4, BarcodeFormat::Code128, "0112345678901231"}, {5, BarcodeFormat::Code128, "x"}}},
+      {"datamatrix", "correção, formato, linhas e colunas antes dos dados; a contagem de W1C; "
+       "ECC 140 nomeada; CR LF dentro da contagem", 4,
+       {{0, BarcodeFormat::DataMatrix, "DATAMAX"}, {1, BarcodeFormat::DataMatrix, "DATAMAX"},
+        {2, BarcodeFormat::DataMatrix, "SIZED"}, {3, BarcodeFormat::DataMatrix, "DATA\r\nMAX"}},
+       true},
+      {"pdf417", "truncado ou normal, segurança, proporção, linhas e colunas antes dos dados; a "
+       "contagem de Z, com um CR dentro dela", 3,
+       {{0, BarcodeFormat::PDF417, "PDF417"}, {1, BarcodeFormat::PDF417, "PDF417"},
+        {2, BarcodeFormat::PDF417, "PDF\r417"}}},
+      {"maxicode", "código postal, país e classe antes da mensagem, com e sem o cabeçalho", 2,
+       {}},
+      {"imagem-img", "IMG em bytes e em hexadecimal, com repetição de linha, padrão e bytes "
+       "soltos; um IMG curto nomeado e a etiqueta seguinte desenhada", 2, {}, true},
+      {"code128-automatico", "W1J e W1I escolhem os subconjuntos; &G é FNC1", 3,
+       {{0, BarcodeFormat::Code128, "ABC1234567"}, {1, BarcodeFormat::Code128, "12345678"},
+        {2, BarcodeFormat::Code128, "12345\x1d" "10Z2133021AK"}}},
       {"gramatica", "texto antes do STX, comandos colados, espaços antes do registro, LF CR, "
        "E e STX L na mesma linha", 2, {}, true},
   };

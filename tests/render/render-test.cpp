@@ -159,6 +159,64 @@ TEST(Barras, SimbologiasDeDuasLargurasUsamSoALargaEAFina) {
   EXPECT_EQ(CodificarBarras('F', 9, 2, "7891234567895").largura, 190);
 }
 
+TEST(Barras, Code128CodigosQueNaoSaoDados) {
+  struct {
+    const char* dados;
+    const char* legivel;  // empty when refused
+    const char* erro;
+  } casos[] = {
+      /*0*/ {"ATEST&B123", "TEST123", ""},     // FNC2 is a symbol character, not text
+      /*1*/ {"C12&E34", "1234", ""},           // CODE B in C: 3 and 4 as characters
+      /*2*/ {"Bab&Hc", "ab&Hc", ""},           // only &A to &G are codes
+      /*3*/ {"C&A12", "", "&A não existe no subconjunto C"},
+      /*4*/ {"B\x01", "", "caracteres que este código não aceita"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.dados);
+    const auto s = CodificarBarras('E', 2, 2, c.dados);
+    EXPECT_EQ(s.legivel, c.legivel);
+    EXPECT_NE(s.erro.find(c.erro), std::string::npos) << s.erro;
+    // Every symbol character is 11 modules, the stop 13.
+    if (s.erro.empty()) {
+      EXPECT_EQ(s.largura % 22, 4);
+    }
+  }
+}
+
+TEST(Barras, CamposAntesDosDadosDosSimbolos2d) {
+  struct {
+    char tipo, tipoW;
+    const char* dados;
+    const char* erro;  // empty when drawn
+  } casos[] = {
+      /*0*/ {'W', 'c', "2000000000DATAMAX", ""},
+      /*1*/ {'W', 'c', "DATAMAX", "faltam os campos de correção"},
+      /*2*/ {'W', 'c', "2000023023X", "23 linhas não é um tamanho"},
+      /*3*/ {'W', 'C', "00092000000000DATAMAX", "7 bytes de dados, e a contagem diz 9"},
+      /*4*/ {'W', 'C', "DATAMAX", "falta a contagem de bytes"},
+      /*5*/ {'z', 0, "F1000000PDF417", ""},
+      /*6*/ {'z', 0, "X1000000PDF417", "falta o campo T ou F"},
+      /*7*/ {'z', 0, "F9000000PDF417", "nível de segurança 9"},
+      /*8*/ {'Z', 0, "0003T3000000PDF417", ""},
+      /*9*/ {'U', 0, "327895555\x1d" "840\x1d" "666\x1dTHIS PACKAGE", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.dados);
+    const auto s = CodificarBarras(c.tipo, 0, 2, c.dados, c.tipoW);
+    if (*c.erro == 0) {
+      EXPECT_EQ(s.erro, "");
+      EXPECT_GT(s.linhas, 0);
+    } else {
+      EXPECT_NE(s.erro.find(c.erro), std::string::npos) << s.erro;
+    }
+  }
+  // Only the data is encoded: the fields before it change the symbol, not its text.
+  // "DATAMAX" alone fits 14 × 14; with its fields as text it would take 18 × 18.
+  EXPECT_EQ(CodificarBarras('W', 0, 2, "2000000000DATAMAX", 'c').linhas, 14);
+  EXPECT_NE(CodificarBarras('z', 0, 2, "F1000002AB").colunas,
+            CodificarBarras('z', 0, 2, "F1000003AB").colunas);  // the columns field
+}
+
 TEST(Renderizador, CaixasDosElementos) {
   // Label 100 × 40 mm: 799 × 320 dots at 203 dpi, 1181 × 472 at 300, 2362 × 945 at 600.
   // Row 100 and column 50 tenths are 80 and 40 dots at 203 dpi; text "AB" in font 2 is
