@@ -38,7 +38,7 @@ using Simbologia = ZXing::BarcodeFormat;
 #else
 // The Windows build has no bar code reader (there is no zxing-cpp for MinGW): its pictures are
 // held against the golden ones instead, which the Linux build reads back.
-enum class Simbologia { Codabar, Code39, Code93, Code128, EAN8, EAN13, ITF, QRCode, UPCA, UPCE };
+enum class Simbologia { Codabar, Code39, Code93, Code128, DataMatrix, EAN8, EAN13, ITF, PDF417, QRCode, UPCA, UPCE };
 #endif
 
 // Whether the one bar code of `formato` in the picture reads as `texto` (always true where
