@@ -15,7 +15,7 @@ bool EhProduto(labels::IdFonte id) {
 }
 
 // A batch waits this long for more rows: few transactions, and little lost if the program dies.
-constexpr auto kIntervalo = std::chrono::milliseconds(500);
+constexpr auto kIntervalo = std::chrono::milliseconds(100);
 
 class FonteQueEspera final : public labels::FonteRepassada {
 public:
