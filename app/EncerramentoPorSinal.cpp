@@ -93,11 +93,16 @@ InicioInterrompivel::~InicioInterrompivel() {
 
 bool InicioInterrompivel::Interrompido() { return data::SinaisDeParada::Ultimo() != 0; }
 
+void InicioInterrompivel::Encerrado() {
+  if (avisado_) return;
+  avisado_ = true;
+  std::fprintf(stderr, "morvek-etiquetas: %s recebido; encerrando sem abrir a janela.\n",
+               Nome(data::SinaisDeParada::Ultimo()));
+}
+
 void InicioInterrompivel::FecharCaixas() {
   if (!avisado_) {
-    avisado_ = true;
-    std::fprintf(stderr, "morvek-etiquetas: %s recebido; encerrando sem abrir a janela.\n",
-                 Nome(data::SinaisDeParada::Ultimo()));
+    Encerrado();
     fechar_.start();
   }
   if (QWidget* lista = QApplication::activePopupWidget()) lista->close();

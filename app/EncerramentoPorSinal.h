@@ -46,6 +46,9 @@ public:
   InicioInterrompivel();
   ~InicioInterrompivel() override;
   static bool Interrompido();
+  // The start ended because of a request: said once on stderr, whether or not a box was up to
+  // close (a request that came just before a box keeps the box from showing at all).
+  void Encerrado();
 
 private:
   friend class EncerramentoPorSinal;  // its request handler posts FecharCaixas here

@@ -35,7 +35,10 @@ int main(int argc, char** argv) {
   app::InicioInterrompivel inicio;
   app::Aplicacao programa(avisos, locais);
   programa.Iniciar();
-  if (app::InicioInterrompivel::Interrompido()) return 0;
+  if (app::InicioInterrompivel::Interrompido()) {
+    inicio.Encerrado();
+    return 0;
+  }
   programa.Janela().show();
   app::EncerramentoPorSinal encerramento(programa.Janela());
   return aplicacao.exec();
