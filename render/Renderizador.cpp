@@ -45,6 +45,10 @@ QChar Caractere(unsigned char u) {
 
 // A monospaced outline font stretched into the printer's cells, one character at a time, so
 // each character sits exactly where the printer puts it whatever the font's own proportions.
+// A scale the font engine can draw a glyph at: the characters of a label are a few hundredths to
+// a few hundred times the face's own size.
+bool Desenhavel(double escala) { return std::isfinite(escala) && escala > 1e-3 && escala < 1e3; }
+
 class FonteCelulas {
 public:
   // Bold: the printer's bitmap fonts have strokes of two dots and more, thin outlines at
@@ -75,6 +79,9 @@ public:
     p.setPen(cor);
     const double visiveis = passo > 0 ? alcance / passo + 2 : static_cast<double>(texto.size());
     const std::size_t n = static_cast<std::size_t>(std::min<double>(texto.size(), visiveis));
+    // A glyph squeezed to nothing or blown up past any label is not drawn: the font engine's
+    // rasteriser fails on such a transform (a stream may ask for either).
+    if (!Desenhavel(sx) || !Desenhavel(sy)) return;
     for (std::size_t i = 0; i < n; ++i) {
       const auto u = static_cast<unsigned char>(texto[i]);
       if (u == ' ') continue;
@@ -119,7 +126,7 @@ public:
       if (avanco > alcance) break;
       const auto u = static_cast<unsigned char>(b);
       const double largura = AvancoSuave(u) * em / 1000.0 * mh;
-      if (u != ' ') {
+      if (u != ' ' && Desenhavel(sy) && Desenhavel(largura / std::max(1.0, metricas_->horizontalAdvance(Caractere(u))))) {
         const QChar ch = Caractere(u);
         const double propria = std::max(1.0, metricas_->horizontalAdvance(ch));
         p.save();
