@@ -45,9 +45,15 @@ QChar Caractere(unsigned char u) {
 
 // A monospaced outline font stretched into the printer's cells, one character at a time, so
 // each character sits exactly where the printer puts it whatever the font's own proportions.
-// A scale the font engine can draw a glyph at: the characters of a label are a few hundredths to
-// a few hundred times the face's own size.
-bool Desenhavel(double escala) { return std::isfinite(escala) && escala > 1e-3 && escala < 1e3; }
+// Whether a glyph of `pixels` (the face's size) scaled by `sx` × `sy` under the painter's own
+// transform can be drawn: the font engine's rasteriser fails on a glyph squeezed to nothing or
+// blown up to many thousand pixels, and a stream may ask for either. No label is that large.
+bool Desenhavel(const QPainter& p, double pixels, double sx, double sy) {
+  const QTransform& t = p.worldTransform();
+  const double x = pixels * sx * std::hypot(t.m11(), t.m12());
+  const double y = pixels * sy * std::hypot(t.m21(), t.m22());
+  return std::isfinite(x) && std::isfinite(y) && x > 0.05 && y > 0.05 && x < 4000 && y < 4000;
+}
 
 class FonteCelulas {
 public:
@@ -81,7 +87,7 @@ public:
     const std::size_t n = static_cast<std::size_t>(std::min<double>(texto.size(), visiveis));
     // A glyph squeezed to nothing or blown up past any label is not drawn: the font engine's
     // rasteriser fails on such a transform (a stream may ask for either).
-    if (!Desenhavel(sx) || !Desenhavel(sy)) return;
+    if (!Desenhavel(p, fonte_.pixelSize() > 0 ? fonte_.pixelSize() : 100, sx, sy)) return;
     for (std::size_t i = 0; i < n; ++i) {
       const auto u = static_cast<unsigned char>(texto[i]);
       if (u == ' ') continue;
@@ -126,7 +132,8 @@ public:
       if (avanco > alcance) break;
       const auto u = static_cast<unsigned char>(b);
       const double largura = AvancoSuave(u) * em / 1000.0 * mh;
-      if (u != ' ' && Desenhavel(sy) && Desenhavel(largura / std::max(1.0, metricas_->horizontalAdvance(Caractere(u))))) {
+      if (u != ' ' &&
+          Desenhavel(p, 100, largura / std::max(1.0, metricas_->horizontalAdvance(Caractere(u))), sy)) {
         const QChar ch = Caractere(u);
         const double propria = std::max(1.0, metricas_->horizontalAdvance(ch));
         p.save();
