@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTransform>
 
 #include <algorithm>
@@ -45,14 +46,26 @@ QChar Caractere(unsigned char u) {
 
 // A monospaced outline font stretched into the printer's cells, one character at a time, so
 // each character sits exactly where the printer puts it whatever the font's own proportions.
-// Whether a glyph of `pixels` (the face's size) scaled by `sx` × `sy` under the painter's own
-// transform can be drawn: the font engine's rasteriser fails on a glyph squeezed to nothing or
-// blown up to many thousand pixels, and a stream may ask for either. No label is that large.
-bool Desenhavel(const QPainter& p, double pixels, double sx, double sy) {
+// One character of a face of `pixels` drawn at `onde` under a scale of `sx` × `sy` on top of the
+// painter's own transform. The font engine's rasteriser fails on a glyph squeezed to nothing
+// or stretched a thousand times more one way than the other, and a stream may ask for either:
+// such a glyph is drawn as the outline it is, and one of no size not at all.
+void Glifo(QPainter& p, const QFont& fonte, double pixels, double sx, double sy, QPointF onde, QChar ch,
+           const QColor& cor) {
   const QTransform& t = p.worldTransform();
   const double x = pixels * sx * std::hypot(t.m11(), t.m12());
   const double y = pixels * sy * std::hypot(t.m21(), t.m22());
-  return std::isfinite(x) && std::isfinite(y) && x > 0.05 && y > 0.05 && x < 4000 && y < 4000;
+  if (!std::isfinite(x) || !std::isfinite(y) || x < 0.05 || y < 0.05) return;
+  p.save();
+  p.scale(sx, sy);
+  if (x > 3000 || y > 3000 || x > 200 * y || y > 200 * x) {
+    QPainterPath caminho;
+    caminho.addText(onde, fonte, QString(ch));
+    p.fillPath(caminho, cor);
+  } else {
+    p.drawText(onde, QString(ch));
+  }
+  p.restore();
 }
 
 class FonteCelulas {
@@ -85,16 +98,13 @@ public:
     p.setPen(cor);
     const double visiveis = passo > 0 ? alcance / passo + 2 : static_cast<double>(texto.size());
     const std::size_t n = static_cast<std::size_t>(std::min<double>(texto.size(), visiveis));
-    // A glyph squeezed to nothing or blown up past any label is not drawn: the font engine's
-    // rasteriser fails on such a transform (a stream may ask for either).
-    if (!Desenhavel(p, fonte_.pixelSize() > 0 ? fonte_.pixelSize() : 100, sx, sy)) return;
     for (std::size_t i = 0; i < n; ++i) {
       const auto u = static_cast<unsigned char>(texto[i]);
       if (u == ' ') continue;
       p.save();
       p.translate(x + static_cast<double>(i) * passo, y);
-      p.scale(sx, sy);
-      p.drawText(QPointF(0, topo_), QString(Caractere(u)));
+      Glifo(p, fonte_, fonte_.pixelSize() > 0 ? fonte_.pixelSize() : 100, sx, sy, QPointF(0, topo_),
+            Caractere(u), cor);
       p.restore();
     }
   }
@@ -132,14 +142,12 @@ public:
       if (avanco > alcance) break;
       const auto u = static_cast<unsigned char>(b);
       const double largura = AvancoSuave(u) * em / 1000.0 * mh;
-      if (u != ' ' &&
-          Desenhavel(p, 100, largura / std::max(1.0, metricas_->horizontalAdvance(Caractere(u))), sy)) {
+      if (u != ' ') {
         const QChar ch = Caractere(u);
         const double propria = std::max(1.0, metricas_->horizontalAdvance(ch));
         p.save();
         p.translate(x + avanco, y);
-        p.scale(largura / propria, sy);
-        p.drawText(QPointF(0, topo_), QString(ch));
+        Glifo(p, fonte_, 100, largura / propria, sy, QPointF(0, topo_), ch, cor);
         p.restore();
       }
       avanco += largura;
