@@ -56,17 +56,18 @@ const std::vector<std::string> kEsquema1 = {
 // for a shop of 100,000 products instead of a row a label: every row a program fetches costs
 // more than the engine's reading of it.
 constexpr int kCodigosPorBloco = 64;
+const std::string kBloco = "PRODUTO / " + std::to_string(kCodigosPorBloco);
 const std::vector<std::string> kEsquema2 = {
     "CREATE TABLE ASSINATURAS (BLOCO INTEGER NOT NULL PRIMARY KEY, "
     "DADOS VARCHAR(32000) CHARACTER SET ASCII NOT NULL)",
-    "CREATE INDEX ULTIMA_BLOCO ON ULTIMA COMPUTED BY (PRODUTO / 64)",
+    "CREATE INDEX ULTIMA_BLOCO ON ULTIMA COMPUTED BY (" + kBloco + ")",
 };
 // One block made again from the last labels, inside the transaction that changed them.
-constexpr const char* kRefazerBloco =
+const std::string kRefazerBloco =
     "EXECUTE BLOCK (B INTEGER = ?) AS "
     "DECLARE S VARCHAR(32000) CHARACTER SET ASCII = ''; DECLARE P INTEGER; DECLARE A BIGINT; "
     "BEGIN "
-    "FOR SELECT PRODUTO, ASSINATURA FROM ULTIMA WHERE PRODUTO / 64 = :B INTO :P, :A DO "
+    "FOR SELECT PRODUTO, ASSINATURA FROM ULTIMA WHERE " + kBloco + " = :B INTO :P, :A DO "
     "S = S || P || ',' || A || ';'; "
     "IF (S = '') THEN DELETE FROM ASSINATURAS WHERE BLOCO = :B; "
     "ELSE UPDATE OR INSERT INTO ASSINATURAS (BLOCO, DADOS) VALUES (:B, :S) MATCHING (BLOCO); "
@@ -287,7 +288,7 @@ void Historico::PrepararEsquema() {
       conexao_.ExecutarEmTransacao(ddl);
       // The blocks of the labels an older program kept, and the new version, at once.
       std::vector<ConexaoFirebird::Instrucao> blocos;
-      const Tabela t = conexao_.Executar("SELECT DISTINCT PRODUTO / 64 FROM ULTIMA", {});
+      const Tabela t = conexao_.Executar("SELECT DISTINCT " + kBloco + " FROM ULTIMA", {});
       for (std::size_t l = 0; l < t.Linhas(); ++l) blocos.push_back({kRefazerBloco, {Int(t.Numero(l, 0))}});
       blocos.push_back({"UPDATE OR INSERT INTO ESQUEMA (VERSAO) VALUES (?) MATCHING (VERSAO)", {Int(kVersaoEsquema)}});
       conexao_.ExecutarEmTransacao(blocos);

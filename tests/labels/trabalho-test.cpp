@@ -236,13 +236,13 @@ TEST(Trabalho, ActivationFirstDeactivationLastRefreshAfterEveryWalk) {
       /* 9*/ {1, 1, 3, GridClienteAll, "()"},
       /*10*/ {0, 1, 4, GridClienteAll, "()"},
       /*11*/ {0, 0, 6, GridProdAll, "()"},  // the changed prices: a view of the full list
-      /*  */ {0, 0, 7, std::nullopt, ""},  // no such filter
       /*12*/ {1, 0, -1, std::nullopt, ""},
       /*13*/ {0, 1, 5, std::nullopt, ""},
       /*14*/ {0, 2, 0, std::nullopt, ""},   // free text: no walk, no refresh
       /*15*/ {0, -1, 0, std::nullopt, ""},
       /*16*/ {2, 0, 0, std::nullopt, ""},
       /*17*/ {-1, 0, 0, std::nullopt, ""},
+      /*18*/ {0, 0, 7, std::nullopt, ""},  // no such filter
   };
   for (std::size_t i = 0; i < std::size(casos); ++i) {
     const auto& c = casos[i];
