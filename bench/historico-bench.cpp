@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -142,9 +143,14 @@ void Trabalho1800(benchmark::State& state) {
       data::GravadorHistorico gravador(data::ConexaoDoHistorico({}, pastaHistorico),
                                        data::DadosDesteTrabalho(0, labels::kFiltroProdTodos, 3, 0));
       labels::TrabalhoEtiquetas trabalho(entradas, gravador.Fontes(dm, false), etq, [](int) {}, &gravador);
+      const auto t0 = std::chrono::steady_clock::now();
       trabalho.bEtqCarreirasClick();
+      const auto t1 = std::chrono::steady_clock::now();
       if (const auto falha = gravador.Terminar(data::SituacaoTrabalho::Concluido); !falha.empty())
         state.SkipWithError(falha.c_str());
+      const auto t2 = std::chrono::steady_clock::now();
+      state.counters["trab_ms"] = std::chrono::duration<double, std::milli>(t1 - t0).count();
+      state.counters["term_ms"] = std::chrono::duration<double, std::milli>(t2 - t1).count();
       resumo = trabalho.Resumo();
     } else {
       labels::TrabalhoEtiquetas trabalho(entradas, dm, etq, [](int) {});
@@ -181,3 +187,32 @@ void SoUltimas2400(benchmark::State& state) {
 BENCHMARK(SoUltimas2400)->Unit(benchmark::kMillisecond);
 }
 BENCHMARK_MAIN();
+
+// What a job's record costs by itself: the history attached, prepared, a job of 1,800 labels
+// recorded in one batch and the attachment closed.
+namespace {
+void SoRegistro1800(benchmark::State& state) {
+  const fs::path pastaHistorico = Pasta() / "historico-registro";
+  fs::create_directories(pastaHistorico);
+  { auto c = data::ConexaoDoHistorico({}, pastaHistorico); data::Historico(*c).Preparar(); }
+  std::vector<data::EtiquetaImpressa> lote;
+  for (int i = 1; i <= 1800; ++i) lote.push_back({i, labels::Moeda{i * 100}, "789", "Produto", 1});
+  for (auto _ : state) {
+    auto c = data::ConexaoDoHistorico({}, pastaHistorico);
+    data::Historico h(*c);
+    const auto t0 = std::chrono::steady_clock::now();
+    h.Preparar();
+    const auto t1 = std::chrono::steady_clock::now();
+    const auto agora = data::MomentoHistorico(std::time(nullptr));
+    const auto id = h.AbrirTrabalho(data::DadosDesteTrabalho(0, labels::kFiltroProdTodos, 3, 0), agora);
+    h.Registrar(id, lote, {1800, 1800, 1800, data::SituacaoTrabalho::Concluido}, agora);
+    const auto t2 = std::chrono::steady_clock::now();
+    c.reset();
+    const auto t3 = std::chrono::steady_clock::now();
+    state.counters["preparar_ms"] = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    state.counters["gravar_ms"] = std::chrono::duration<double, std::milli>(t2 - t1).count();
+    state.counters["fechar_ms"] = std::chrono::duration<double, std::milli>(t3 - t2).count();
+  }
+}
+BENCHMARK(SoRegistro1800)->Unit(benchmark::kMillisecond);
+}
