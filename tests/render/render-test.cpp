@@ -522,6 +522,26 @@ TEST(Renderizador, LarguraDeTextoImensoNaoDaVolta) {
   EXPECT_EQ(avisos[0].mensagem.find("-"), std::string::npos) << avisos[0].mensagem.substr(40000);
 }
 
+TEST(Renderizador, GlifosDeProporcoesExtremasSaoDesenhados) {
+  // The scalable font 9 at a height and a width (dots) far apart, or multiplied far apart: the
+  // font engine's rasteriser once crashed on a glyph 1,694 dots wide and 1 high.
+  struct Caso {
+    const char* multiplicadores;
+    const char* altura;
+    const char* largura;
+  } casos[] = {{"11", "0001", "1694"}, {"11", "9999", "0001"}, {"11", "0001", "9999"},
+               {"z1", "0001", "1000"}, {"1z", "1000", "0001"}, {"11", "0000", "0000"}};
+  for (const auto& c : casos) {
+    const std::string registro =
+        std::string("19") + c.multiplicadores + "S0000100010" + c.altura + c.largura + "WAg";
+    SCOPED_TRACE(registro);
+    std::vector<ElementoDesenhado> elementos;
+    RenderizarCada("\x02L\r" + registro + "\rE\r", Opcoes(),
+                   [&](FormularioDesenhado& f) { elementos = f.elementos; }, [](const Problema&) {});
+    EXPECT_EQ(elementos.size(), 1u);
+  }
+}
+
 TEST(Renderizador, RecusaResolucaoEEtiquetaInvalidas) {
   EXPECT_THROW(Renderizar(kArroz, Opcoes(204)), std::invalid_argument);
   EXPECT_THROW(Renderizar(kArroz, Opcoes(203, Origem::Baixo, GeometriaUnica(0, 40))),
