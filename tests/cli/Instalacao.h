@@ -16,16 +16,11 @@
 #include <sstream>
 #include <thread>
 
+#include "../ArquivosTeste.h"
+
 namespace teste {
 
 namespace fs = std::filesystem;
-
-inline std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 inline std::string Aspas(const std::string& s) {
   std::string r = "'";

@@ -9,16 +9,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "../ArquivosTeste.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using teste::Ler;
 
 struct Saida {
   int status = -1;

@@ -11,16 +11,13 @@
 #include <sstream>
 #include <string>
 
+#include "../ArquivosTeste.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using teste::Ler;
 
 std::string SemCR(std::string s) {
   for (std::size_t i; (i = s.find("\r\n")) != std::string::npos;) s.erase(i, 1);

@@ -18,6 +18,7 @@
 #include "Apoio.h"
 #include "render/ImpressoraVirtual.h"
 #include "render/Renderizador.h"
+#include "../ArquivosTeste.h"
 
 namespace fs = std::filesystem;
 using namespace render;
@@ -25,12 +26,7 @@ using BarcodeFormat = apoio::Simbologia;
 
 namespace {
 
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using teste::Ler;
 
 struct Leitura {
   int formulario;  // from 0

@@ -13,18 +13,14 @@
 #include "settings/IniFile.h"
 #include "settings/Locais.h"
 #include "platform/Arquivos.h"
+#include "../ArquivosTeste.h"
 
 using namespace settings;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using teste::Ler;
 
 struct ArquivoConfiguracao : ::testing::Test {
   fs::path pasta;
