@@ -10,7 +10,7 @@
 
 #include "Ganchos.h"
 #include "Teclado.h"
-#include "platform/Arquivos.h"
+#include "platform/ChamadasDeArquivo.h"
 
 namespace app {
 

@@ -48,7 +48,7 @@
 #include "render/Avisos.h"
 #include "render/ImpressoraVirtual.h"
 #include "settings/IniFile.h"
-#include "platform/Arquivos.h"
+#include "platform/ChamadasDeArquivo.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "settings/Arquivos.h"
+#include "settings/ArquivosDoPrograma.h"
 #include "settings/IniFile.h"
 #include "settings/Locais.h"
 

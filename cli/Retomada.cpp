@@ -8,7 +8,7 @@
 #include <set>
 
 #include "data/FonteSql.h"
-#include "settings/Arquivos.h"
+#include "settings/ArquivosDoPrograma.h"
 
 namespace cli {
 

@@ -15,7 +15,7 @@
 
 #include "ConexaoFirebird.h"
 #include "MensagensBanco.h"
-#include "platform/Arquivos.h"
+#include "platform/ChamadasDeArquivo.h"
 #include "platform/Pastas.h"
 #include "platform/TextoWindows.h"
 

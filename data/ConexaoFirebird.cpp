@@ -22,7 +22,7 @@
 #include "SocketsDoCliente.h"
 #include "etq/Cancelamento.h"
 
-#include "etq/CodePage.h"
+#include "etq/TextoDaImpressora.h"
 #include "labels/Conversao.h"
 #include "platform/Acesso.h"
 #include "platform/EstaMaquina.h"

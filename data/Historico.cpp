@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "etq/CodePage.h"
+#include "etq/TextoDaImpressora.h"
 #include "labels/Formatos.h"
 #include "platform/EstaMaquina.h"
 #include "platform/HoraLocal.h"

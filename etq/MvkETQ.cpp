@@ -8,9 +8,9 @@
 #include <string_view>
 #include <thread>
 
-#include "CodePage.h"
+#include "TextoDaImpressora.h"
 #include "MvkETQPpla.h"
-#include "platform/Arquivos.h"
+#include "platform/ChamadasDeArquivo.h"
 #include "platform/HoraLocal.h"
 
 namespace etq {

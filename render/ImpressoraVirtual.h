@@ -10,7 +10,7 @@
 
 #include "etq/Cancelamento.h"
 #include "etq/MvkDevice.h"
-#include "platform/Arquivos.h"
+#include "platform/ChamadasDeArquivo.h"
 #include "render/Renderizador.h"
 
 namespace render {

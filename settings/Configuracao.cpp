@@ -8,7 +8,7 @@
 #include "Locais.h"
 #include "etq/MvkETQ.h"
 #include "labels/Conversao.h"
-#include "platform/Arquivos.h"
+#include "platform/ChamadasDeArquivo.h"
 
 namespace settings {
 

@@ -1,6 +1,6 @@
 #include "IniFile.h"
 
-#include "Arquivos.h"
+#include "ArquivosDoPrograma.h"
 
 #include <algorithm>
 #include <cerrno>

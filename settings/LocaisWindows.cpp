@@ -3,7 +3,7 @@
 // every user (%PROGRAMDATA%), and the installer puts the pictures beside the programs.
 #include "Locais.h"
 
-#include "platform/Arquivos.h"
+#include "platform/ChamadasDeArquivo.h"
 #include "platform/Pastas.h"
 
 namespace settings {

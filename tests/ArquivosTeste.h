@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/Arquivos.h"
+#include "platform/ChamadasDeArquivo.h"
 
 namespace teste {
 

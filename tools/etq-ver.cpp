@@ -2,7 +2,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/Arquivos.h"
+#include "platform/ChamadasDeArquivo.h"
 #include "render/ImpressoraVirtual.h"
 #include "render/Renderizador.h"
 #include "settings/Instalacao.h"

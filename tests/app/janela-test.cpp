@@ -28,7 +28,7 @@
 #include "app/GradeRegistros.h"
 #include "app/U_EtqVisualizacao.h"
 #include "app/U_MorvekEtiquetas.h"
-#include "platform/Arquivos.h"
+#include "platform/ChamadasDeArquivo.h"
 #include "settings/Configuracao.h"
 
 using namespace app;

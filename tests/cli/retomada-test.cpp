@@ -3,7 +3,7 @@
 // demo database, stopped by a real signal.
 #include "Instalacao.h"
 #include "cli/Retomada.h"
-#include "settings/Arquivos.h"
+#include "settings/ArquivosDoPrograma.h"
 
 using namespace teste;
 

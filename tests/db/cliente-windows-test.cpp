@@ -13,7 +13,7 @@
 
 #include "ClienteWindows.h"
 #include "data/ClienteFirebird.h"
-#include "platform/Arquivos.h"
+#include "platform/ChamadasDeArquivo.h"
 #include "platform/Pastas.h"
 
 namespace {

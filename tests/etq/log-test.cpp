@@ -8,7 +8,7 @@
 
 #include "../ArquivosTeste.h"
 #include "etq/MvkETQ.h"
-#include "platform/Arquivos.h"
+#include "platform/ChamadasDeArquivo.h"
 
 namespace fs = std::filesystem;
 using etq::TMvkETQ;

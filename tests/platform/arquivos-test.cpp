@@ -1,7 +1,7 @@
 // Files on both systems: created only where no name exists, renamed over an existing name (also
 // while it is open, as the print log is), judged on the open handle, never written through a
 // link, locked with a bound, under a folder whose name has accents.
-#include "platform/Arquivos.h"
+#include "platform/ChamadasDeArquivo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/CodePage.h"
+#include "platform/ConversorCodePage.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "settings/Configuracao.h"
 #include "settings/IniFile.h"
 #include "settings/Locais.h"
-#include "platform/Arquivos.h"
+#include "platform/ChamadasDeArquivo.h"
 #include "../ArquivosTeste.h"
 
 using namespace settings;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/Ambiente.h"
-#include "platform/Arquivos.h"
+#include "platform/ChamadasDeArquivo.h"
 #include "platform/Pastas.h"
 #include "settings/Locais.h"
 

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "../ArquivosTeste.h"
-#include "platform/Arquivos.h"
-#include "settings/Arquivos.h"
+#include "platform/ChamadasDeArquivo.h"
+#include "settings/ArquivosDoPrograma.h"
 #include "settings/IniFile.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "platform/Arquivos.h"
+#include "platform/ChamadasDeArquivo.h"
 
 #include <fcntl.h>
 #include <pwd.h>

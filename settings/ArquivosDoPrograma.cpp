@@ -1,8 +1,8 @@
-#include "Arquivos.h"
+#include "ArquivosDoPrograma.h"
 
 #include <random>
 
-#include "platform/Arquivos.h"
+#include "platform/ChamadasDeArquivo.h"
 
 namespace settings {
 

@@ -1,4 +1,4 @@
-#include "platform/Arquivos.h"
+#include "platform/ChamadasDeArquivo.h"
 
 #include <windows.h>
 

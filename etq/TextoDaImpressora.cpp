@@ -1,8 +1,8 @@
-#include "CodePage.h"
+#include "TextoDaImpressora.h"
 
 #include <string_view>
 
-#include "platform/CodePage.h"
+#include "platform/ConversorCodePage.h"
 
 namespace etq {
 
