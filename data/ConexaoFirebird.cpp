@@ -23,7 +23,7 @@
 #include "etq/Cancelamento.h"
 
 #include "etq/CodePage.h"
-#include "labels/Conversao.h"
+#include "settings/Conversao.h"
 #include "platform/Acesso.h"
 #include "platform/EstaMaquina.h"
 #include "platform/Pastas.h"
@@ -506,8 +506,8 @@ void ConexaoFirebird::Open() {
 
     const auto textoDialeto = Param("SQLDialect", "3");
     try {
-      dialeto_ = labels::StrToInt(textoDialeto);
-    } catch (const labels::EConversao&) {
+      dialeto_ = settings::StrToInt(textoDialeto);
+    } catch (const settings::EConversao&) {
       dialeto_ = 0;
     }
     if (dialeto_ != 1 && dialeto_ != 3)
