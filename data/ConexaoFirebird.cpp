@@ -281,7 +281,7 @@ public:
     auto fim = vigia.Terminar();
     vigia.Comecar(db, espera, nullptr);
     for (auto& c : comandos_) c.Descartar();
-    tr.Desfazer();
+    tr.Descartar();
     fim.abortado = vigia.Terminar().abortado || fim.abortado;
     return fim;
   }
