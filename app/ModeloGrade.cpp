@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "labels/Conversao.h"
+#include "settings/Conversao.h"
 #include "labels/Textos.h"
 
 namespace app {
@@ -176,7 +176,7 @@ bool ModeloGrade::setData(const QModelIndex& indice, const QVariant& valor, int 
       if (texto.isEmpty()) {
         fonte_->DefinirNulo(linha, c);
       } else if (info.tipo == TipoColuna::Inteiro) {
-        fonte_->DefinirNumero(linha, c, labels::CampoInteiro(Titulo(indice.column()), texto.toStdString()));
+        fonte_->DefinirNumero(linha, c, settings::CampoInteiro(Titulo(indice.column()), texto.toStdString()));
       } else if (info.tipo == TipoColuna::Decimal) {
         try {
           fonte_->DefinirNumero(linha, c, LerDecimal(texto, info.escala));

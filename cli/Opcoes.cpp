@@ -5,7 +5,7 @@
 #include <charconv>
 
 #include "settings/Configuracao.h"
-#include "labels/Conversao.h"
+#include "settings/Conversao.h"
 #include "labels/Formatos.h"
 
 namespace cli {
@@ -78,8 +78,8 @@ int Inteiro(const std::string& opcao, const std::string& v, int minimo, int maxi
 // on the command line, caught before anything is opened, with the option named.
 std::string NumeroDoTrabalho(const std::string& opcao, const std::string& v) {
   try {
-    labels::CampoInteiro(opcao, v);
-  } catch (const labels::EConversao& e) {
+    settings::CampoInteiro(opcao, v);
+  } catch (const settings::EConversao& e) {
     throw ErroUso(e.what());
   }
   return v;
@@ -89,9 +89,9 @@ std::string NumeroDoTrabalho(const std::string& opcao, const std::string& v) {
 void DataDoFiltro(const std::string& v) {
   const auto parte = [&](std::size_t inicio) { return inicio < v.size() ? v.substr(inicio, 2) : std::string(); };
   try {
-    labels::StrToInt(parte(0));
-    labels::StrToInt(parte(3));
-  } catch (const labels::EConversao& e) {
+    settings::StrToInt(parte(0));
+    settings::StrToInt(parte(3));
+  } catch (const settings::EConversao& e) {
     throw ErroUso("--valor: '" + v + "' não é um dia e mês; escreva dd/mm, como 29/02\n" + e.what());
   }
 }

@@ -4,31 +4,29 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <type_traits>
 
+#include "ArquivoDeConexoes.h"
 #include "ClienteFirebird.h"
+#include "HandlesFirebird.h"
 #include "MensagensBanco.h"
 #include "MotorEmbutido.h"
 #include "NomeDoBanco.h"
 #include "SocketsDoCliente.h"
+#include "VigiaServidor.h"
 #include "etq/Cancelamento.h"
-
 #include "etq/TextoDaImpressora.h"
-#include "labels/Conversao.h"
-#include "platform/Acesso.h"
 #include "platform/EstaMaquina.h"
 #include "platform/Pastas.h"
+#include "settings/Conversao.h"
 #include "settings/IniFile.h"
-#include "settings/Locais.h"
 
 namespace data {
 
@@ -149,6 +147,12 @@ void AdicionarString(std::string& dpb, char tag, const std::string& valor, const
   dpb += valor;
 }
 
+// A 4-byte value after its length, least significant byte first, as the parameter blocks take it.
+void AdicionarInteiro(std::string& bloco, std::int32_t valor) {
+  bloco += static_cast<char>(4);
+  for (int i = 0; i < 4; ++i) bloco += static_cast<char>((valor >> (8 * i)) & 0xFF);
+}
+
 // The buffers a statement's parameters point into, kept until it ran.
 struct Vinculos {
   std::vector<std::int64_t> inteiros;
@@ -248,130 +252,215 @@ int PortaDoBanco(const std::string& banco) {
 
 }  // namespace
 
-// Watches the attach or the query running on its connection from a thread of its own. When the
-// server stays silent past the time-out, or a stop is asked, it breaks the call off. A stop is
-// first asked of the server (fb_cancel_raise), which keeps the attachment; a frozen server
-// never hears it, so after a second, and at once on a time-out, the link is cut
-// (fb_cancel_abort shuts the client's socket down). An attach has no handle to cancel yet: the
-// client bounds its first exchange (isc_dpb_connect_timeout) but neither the TCP connect nor
-// the login after it, so the sockets the attach opened to the server are broken off from outside
-// (SocketsDoCliente.h).
-class ConexaoFirebird::Vigia {
+// One run of statements on the server, in a transaction of its own. Every call is watched; the
+// statements it prepares and its transaction are given back by the run, whatever way it ends.
+class ExecucaoFirebird {
 public:
-  enum class Motivo { Nenhum, Tempo, Cancelado };
-  struct Resultado {
-    Motivo motivo = Motivo::Nenhum;
-    bool abortado = false;  // the attachment's link was cut: it cannot be used again
-  };
+  ExecucaoFirebird(isc_db_handle banco, VigiaServidor& v, int dialetoSql)
+      : db(banco), vigia(v), dialeto(static_cast<unsigned short>(dialetoSql)) {}
 
-  Vigia() : fio_([this] { Laco(); }) {}
-  ~Vigia() {
-    {
-      std::lock_guard l(m_);
-      fim_ = true;
+  // The server answered; its error, if any, is thrown.
+  void Conferir() {
+    vigia.Avancou();
+    Verificar(st);
+  }
+  // A statement of this run, dropped when the run ends.
+  ComandoFirebird& NovoComando() { return comandos_.emplace_back(); }
+  // The way out of a run that went well: each drop and the commit have their errors thrown.
+  void Confirmar() {
+    for (auto& c : comandos_) {
+      c.Liberar(st);
+      Conferir();
     }
-    cv_.notify_all();
-    fio_.join();
+    tr.Confirmar(st);
+    Conferir();
+  }
+  // The way out after a failure: watched too, but for silence only; a stop request has had its
+  // say, and a cancel must not break the rollback.
+  VigiaServidor::Resultado Desfazer(std::chrono::milliseconds espera) {
+    auto fim = vigia.Terminar();
+    vigia.Comecar(db, espera, nullptr);
+    for (auto& c : comandos_) c.Descartar();
+    tr.Descartar();
+    fim.abortado = vigia.Terminar().abortado || fim.abortado;
+    return fim;
   }
 
-  // A call on `db` starts; with no handle, an attach to `porta` (see PortaDoBanco) that may
-  // open sockets not in `antes`.
-  void Comecar(isc_db_handle db, std::chrono::milliseconds espera, const etq::Cancelamento* pedido,
-               RetratoSockets antes = {}, int porta = -1) {
-    std::lock_guard l(m_);
-    ativo_ = true;
-    db_ = db;
-    espera_ = espera;
-    pedido_ = pedido;
-    antes_ = std::move(antes);
-    porta_ = porta;
-    resultado_ = {};
-    visto_ = avancos_.load(std::memory_order_relaxed);
-    ultimoAvanco_ = std::chrono::steady_clock::now();
-    cv_.notify_all();
-  }
-  // The server answered: the silence is counted from now.
-  void Avancou() { avancos_.fetch_add(1, std::memory_order_relaxed); }
-  // The call returned: from here on the handle is left alone.
-  Resultado Terminar() {
-    std::lock_guard l(m_);
-    ativo_ = false;
-    return resultado_;
-  }
+  ISC_STATUS_ARRAY st{};
+  isc_db_handle db;
+  VigiaServidor& vigia;
+  const unsigned short dialeto;
+  TransacaoFirebird tr;
 
 private:
-  void Laco() {
-    std::unique_lock l(m_);
-    while (!fim_) {
-      if (!ativo_) {
-        cv_.wait(l);
-        continue;
-      }
-      // The stop request is a bare flag: looked at a few times a second.
-      cv_.wait_for(l, std::chrono::milliseconds(50));
-      try {
-        if (!fim_ && ativo_) Olhar();
-      } catch (...) {  // nothing leaves this thread; the next look tries again
-      }
-    }
-  }
-
-  void Olhar() {
-    const auto agora = std::chrono::steady_clock::now();
-    if (const auto n = avancos_.load(std::memory_order_relaxed); n != visto_) {
-      visto_ = n;
-      ultimoAvanco_ = agora;
-    }
-    auto& r = resultado_;
-    if (r.motivo == Motivo::Nenhum && pedido_ != nullptr && pedido_->Pedido()) {
-      r.motivo = Motivo::Cancelado;
-      canceladoEm_ = agora;
-      // A live server stops the query and keeps the attachment; a silent one is cut below.
-      if (db_ != 0) Cancelar(fb_cancel_raise);
-      else Cortar();
-    } else if (r.motivo == Motivo::Nenhum && agora - ultimoAvanco_ >= espera_) {
-      r.motivo = Motivo::Tempo;
-      Cortar();
-    } else if (r.motivo == Motivo::Cancelado && db_ != 0 && !r.abortado) {
-      // The server drops a cancel that comes between two calls: asked again until one lands.
-      if (agora - canceladoEm_ < std::chrono::seconds(1)) Cancelar(fb_cancel_raise);
-      else Cortar();
-    } else if (r.abortado && db_ == 0) {
-      Cortar();  // a socket the attach opened since
-    }
-  }
-
-  void Cancelar(unsigned short como) {
-    ISC_STATUS_ARRAY st;
-    isc_db_handle db = db_;
-    fb_cancel_operation(st, &db, como);
-  }
-
-  void Cortar() {
-    resultado_.abortado = true;
-    if (db_ != 0) {
-      Cancelar(fb_cancel_abort);
-      return;
-    }
-    if (porta_ < 0) return;  // a local attach has no link to cut
-    CortarSocketsNovos(antes_, porta_);
-  }
-
-  std::mutex m_;
-  std::condition_variable cv_;
-  bool fim_ = false;
-  bool ativo_ = false;
-  isc_db_handle db_ = 0;
-  std::chrono::milliseconds espera_{};
-  const etq::Cancelamento* pedido_ = nullptr;
-  RetratoSockets antes_;
-  int porta_ = -1;
-  Resultado resultado_;
-  std::atomic<std::uint64_t> avancos_{0};
-  std::uint64_t visto_ = 0;
-  std::chrono::steady_clock::time_point ultimoAvanco_, canceladoEm_;
-  std::thread fio_;  // last: starts once everything above is ready
+  // After the transaction, so that its statements are dropped before it rolls back. A deque:
+  // a statement stays where it is while more are added.
+  std::deque<ComandoFirebird> comandos_;
 };
+
+namespace {
+
+// Allocated and prepared; the result columns described into `saida`, grown to fit, when given.
+void Preparar(ExecucaoFirebird& x, ComandoFirebird& c, const std::string& texto, Sqlda* saida) {
+  c.Alocar(x.st, &x.db);
+  x.Conferir();
+  isc_dsql_prepare(x.st, x.tr.Handle(), c.Handle(), 0, texto.c_str(), x.dialeto, saida ? saida->get() : nullptr);
+  x.Conferir();
+  if (saida != nullptr && (*saida)->sqld > (*saida)->sqln) {
+    saida->Alocar((*saida)->sqld);
+    isc_dsql_describe(x.st, c.Handle(), x.dialeto, saida->get());
+    x.Conferir();
+  }
+}
+
+// The parameters as the statement declares them, `entrada` grown to fit. A binding changes the
+// described types, so a statement run again is described again.
+void DescreverParametros(ExecucaoFirebird& x, ComandoFirebird& c, Sqlda& entrada) {
+  isc_dsql_describe_bind(x.st, c.Handle(), x.dialeto, entrada.get());
+  x.Conferir();
+  if (entrada->sqld > entrada->sqln) {
+    entrada.Alocar(entrada->sqld);
+    isc_dsql_describe_bind(x.st, c.Handle(), x.dialeto, entrada.get());
+    x.Conferir();
+  }
+}
+
+void ExecutarComando(ExecucaoFirebird& x, ComandoFirebird& c, Sqlda& entrada) {
+  isc_dsql_execute(x.st, x.tr.Handle(), c.Handle(), x.dialeto, entrada->sqld ? entrada.get() : nullptr);
+  x.Conferir();
+}
+
+// The result's fields and how to read them, and the buffer the client writes each fetched row
+// into: one for a whole row, each column at an 8-byte aligned offset.
+struct Colunas {
+  std::vector<Campo> campos;
+  std::vector<Leitor> leitores;
+  std::vector<std::int64_t> buffer;
+  std::vector<short> nulos;
+  const char* Base() const { return reinterpret_cast<const char*>(buffer.data()); }
+};
+
+Campo DescreverColuna(const XSQLVAR& v, Leitor& l, std::size_t& bytes) {
+  Campo c;
+  c.nome.assign(v.aliasname, static_cast<std::size_t>(v.aliasname_length));
+  c.obrigatorio = (v.sqltype & 1) == 0;
+  switch (l.tipo) {
+    case SQL_SHORT: case SQL_LONG: case SQL_INT64:
+      bytes = static_cast<std::size_t>(v.sqllen);
+      if (v.sqlscale < 0) {
+        c.tipo = TipoCampo::Decimal;
+        c.escala = -v.sqlscale;
+        c.tamanho = l.tipo == SQL_SHORT ? 4 : l.tipo == SQL_LONG ? 9 : 18;
+      } else {
+        c.tipo = TipoCampo::Inteiro;
+      }
+      return c;
+    case SQL_TEXT: case SQL_VARYING:
+      l.charset = v.sqlsubtype & 0xFF;
+      if (!Utf8(l.charset) && !Byte1252(l.charset))
+        throw EBancoDados("Column " + c.nome + " uses character set " + std::to_string(l.charset) +
+                          ", which the program cannot read; set ServerCharSet=UTF8");
+      l.caracteres = Utf8(l.charset) ? v.sqllen / (l.charset == kCsUtf8 ? 4 : 3) : v.sqllen;
+      c.tipo = l.tipo == SQL_TEXT ? TipoCampo::TextoFixo : TipoCampo::Texto;
+      c.tamanho = l.caracteres;
+      bytes = static_cast<std::size_t>(v.sqllen) + (l.tipo == SQL_VARYING ? 2 : 0);
+      return c;
+    default:
+      throw EBancoDados("Column " + c.nome + " has a type the program cannot read (" +
+                        std::to_string(l.tipo) + ")");
+  }
+}
+
+// Every column laid out, and `saida` pointed into the row buffer.
+Colunas DisporColunas(Sqlda& saida) {
+  Colunas r;
+  std::size_t tamanhoLinha = 0;
+  for (short i = 0; i < saida->sqld; ++i) {
+    const XSQLVAR& v = saida->sqlvar[i];
+    Leitor l{static_cast<short>(v.sqltype & ~1), v.sqlscale, 0, 0, tamanhoLinha};
+    std::size_t bytes = 0;
+    r.campos.push_back(DescreverColuna(v, l, bytes));
+    tamanhoLinha += (bytes + 7) & ~std::size_t{7};
+    r.leitores.push_back(l);
+  }
+  r.buffer.resize((tamanhoLinha + 7) / 8 + 1);
+  r.nulos.resize(r.leitores.size());
+  auto* base = reinterpret_cast<char*>(r.buffer.data());
+  for (std::size_t i = 0; i < r.leitores.size(); ++i) {
+    saida->sqlvar[i].sqldata = base + r.leitores[i].offset;
+    saida->sqlvar[i].sqlind = &r.nulos[i];
+  }
+  return r;
+}
+
+// A text column's value as UTF-8, whatever character set it came in.
+void DefinirTexto(Tabela& tabela, std::size_t linha, std::size_t c, const Leitor& l, const char* p,
+                  short sqllen, std::string& convertido) {
+  std::string_view bruto;
+  if (l.tipo == SQL_VARYING) {
+    std::uint16_t n;
+    std::memcpy(&n, p, 2);
+    bruto = std::string_view(p + 2, n);
+  } else {
+    bruto = std::string_view(p, static_cast<std::size_t>(sqllen));
+  }
+  if (Utf8(l.charset)) {
+    // Fixed texts come padded to the byte size; keep the declared characters only.
+    if (l.tipo == SQL_TEXT) {
+      convertido = etq::PrimeirosCaracteres(std::string(bruto), static_cast<std::size_t>(l.caracteres));
+      tabela.DefinirTexto(linha, c, convertido);
+    } else {
+      tabela.DefinirTexto(linha, c, bruto);
+    }
+  } else if (std::all_of(bruto.begin(), bruto.end(), [](char b) { return (b & 0x80) == 0; })) {
+    tabela.DefinirTexto(linha, c, bruto);
+  } else {
+    Cp1252ParaUtf8(bruto, convertido);
+    tabela.DefinirTexto(linha, c, convertido);
+  }
+}
+
+// Every row fetched into `tabela`.
+void Buscar(ExecucaoFirebird& x, ComandoFirebird& comando, Sqlda& saida, const Colunas& colunas,
+            Tabela& tabela) {
+  std::string convertido;
+  // A statement that returns no rows (a change of the program's own data) has none to fetch.
+  ISC_STATUS rc = colunas.leitores.empty() ? 100 : 0;
+  while (rc == 0 && (rc = isc_dsql_fetch(x.st, comando.Handle(), x.dialeto, saida.get())) == 0) {
+    x.vigia.Avancou();
+    const auto linha = tabela.AcrescentarLinha();
+    for (std::size_t c = 0; c < colunas.leitores.size(); ++c) {
+      if (colunas.nulos[c] < 0) continue;  // new rows start NULL
+      const auto& l = colunas.leitores[c];
+      const char* p = colunas.Base() + l.offset;
+      switch (l.tipo) {
+        case SQL_SHORT: { std::int16_t v; std::memcpy(&v, p, 2); tabela.DefinirNumero(linha, c, v); break; }
+        case SQL_LONG: { std::int32_t v; std::memcpy(&v, p, 4); tabela.DefinirNumero(linha, c, v); break; }
+        case SQL_INT64: { std::int64_t v; std::memcpy(&v, p, 8); tabela.DefinirNumero(linha, c, v); break; }
+        default: DefinirTexto(tabela, linha, c, l, p, saida->sqlvar[c].sqllen, convertido);
+      }
+    }
+  }
+  if (rc != 100) x.Conferir();
+}
+
+Tabela Consultar(ExecucaoFirebird& x, const std::string& comando, const std::vector<ValorParametro>& parametros) {
+  ComandoFirebird& c = x.NovoComando();
+  Sqlda saida(32);
+  Preparar(x, c, comando, &saida);
+  Sqlda entrada(8);
+  DescreverParametros(x, c, entrada);
+  Vinculos vinculos;
+  Vincular(entrada.get(), parametros, vinculos);
+  Colunas colunas = DisporColunas(saida);
+  ExecutarComando(x, c, entrada);
+  Tabela tabela(std::move(colunas.campos));
+  Buscar(x, c, saida, colunas, tabela);
+  tabela.Compactar();
+  return tabela;
+}
+
+}  // namespace
 
 bool EBancoDados::ConexaoPerdida() const {
   static constexpr long perdida[] = {isc_network_error, isc_net_read_err, isc_net_write_err,
@@ -408,32 +497,6 @@ ConexaoFirebird::~ConexaoFirebird() {
   }
 }
 
-void ConexaoFirebird::CarregarParametros(const std::filesystem::path& arquivo) {
-  if (parametrosCarregados_) return;
-  if (nomeConexao_.empty()) throw EBancoDados("Connection name missing");
-  const settings::IniFile ini(arquivo);
-  if (!ini.Existe())
-    throw EBancoDados("Driver/Connection Registry File '" + arquivo.string() + "' not found");
-  // The system's file is for its group only: say so, rather than that it is empty.
-  if (!platform::PodeLer(arquivo))
-    throw EBancoDados("Sem permissão para ler o arquivo de conexão '" + arquivo.string() + "'");
-  params_ = ini.LerSecao(nomeConexao_);
-  parametrosCarregados_ = true;
-}
-
-std::filesystem::path ConexaoFirebird::PastaDasConexoes() const {
-  std::vector<std::filesystem::path> tentados;
-  for (const auto& p : pastas_) {
-    tentados.push_back(p / kArquivoConexoes);
-    std::error_code ec;
-    if (std::filesystem::exists(tentados.back(), ec)) return p;
-  }
-  if (tentados.size() == 1) return pastas_.front();  // the load names the one missing file
-  throw EBancoDados("Driver/Connection Registry File '" + tentados.front().string() +
-                    "' not found; também procurado em " +
-                    settings::ListaCaminhos({tentados.begin() + 1, tentados.end()}));
-}
-
 std::vector<ConexaoFirebird::ArquivoLocal> ConexaoFirebird::ArquivosLocais() const {
   std::vector<ArquivoLocal> arquivos;
   if (fixos_) {
@@ -444,16 +507,8 @@ std::vector<ConexaoFirebird::ArquivoLocal> ConexaoFirebird::ArquivosLocais() con
     return arquivos;
   }
   std::filesystem::path conexoes;
-  std::error_code ec;
-  if (parametrosCarregados_) {
-    conexoes = pasta_ / kArquivoConexoes;
-  } else {
-    for (const auto& p : pastas_)
-      if (std::filesystem::exists(p / kArquivoConexoes, ec)) {
-        conexoes = p / kArquivoConexoes;
-        break;
-      }
-  }
+  if (parametrosCarregados_) conexoes = pasta_ / kArquivoConexoes;
+  else if (const auto pasta = PastaComConexoes(pastas_)) conexoes = *pasta / kArquivoConexoes;
   if (conexoes.empty()) return arquivos;
   arquivos.push_back({conexoes, "o arquivo de conexão"});
   std::string banco;
@@ -475,10 +530,10 @@ void ConexaoFirebird::BeforeConnect() {
     parametrosCarregados_ = true;
     return;
   }
-  if (!parametrosCarregados_) pasta_ = PastaDasConexoes();
-  CarregarParametros(pasta_ / kArquivoConexoes);
-  // The driver file would only fill in what the first load did not: it never does.
-  CarregarParametros(pasta_ / kArquivoDrivers);
+  if (parametrosCarregados_) return;
+  pasta_ = PastaDasConexoes(pastas_);
+  params_ = LerConexao(pasta_ / kArquivoConexoes, nomeConexao_);
+  parametrosCarregados_ = true;
 }
 
 std::string ConexaoFirebird::Param(const std::string& chave, const std::string& padrao) const {
@@ -503,66 +558,9 @@ void ConexaoFirebird::Open() {
                         "(um usuário do Firebird que possa ler o banco); depois abra o programa de novo. "
                         "Para conhecer o programa com o banco de demonstração, rode "
                         "\"morvek-etiquetas-cli demo\" na pasta do programa.");
-
-    const auto textoDialeto = Param("SQLDialect", "3");
-    try {
-      dialeto_ = labels::StrToInt(textoDialeto);
-    } catch (const labels::EConversao&) {
-      dialeto_ = 0;
-    }
-    if (dialeto_ != 1 && dialeto_ != 3)
-      throw EBancoDados("Invalid SQLDialect value '" + textoDialeto + "' in '" + arquivo + "'");
-
-    // The ERP's transactions only read; isolation and lock waiting come from the parameters.
-    tpb_.clear();
-    tpb_ += static_cast<char>(isc_tpb_version3);
-    tpb_ += static_cast<char>(gravacao_ ? isc_tpb_write : isc_tpb_read);
-    const auto isolamento = Param("IsolationLevel", "ReadCommitted");
-    if (IguaisSemCaixa(isolamento, "ReadCommitted") || IguaisSemCaixa(isolamento, "DirtyRead")) {
-      tpb_ += static_cast<char>(isc_tpb_read_committed);
-      tpb_ += static_cast<char>(isc_tpb_rec_version);
-    } else if (IguaisSemCaixa(isolamento, "RepeatableRead")) {
-      tpb_ += static_cast<char>(isc_tpb_concurrency);
-    } else {
-      throw EBancoDados("Invalid IsolationLevel value '" + isolamento + "' in '" + arquivo + "'");
-    }
-    const auto espera = Param("WaitOnLocks", "True");
-    if (IguaisSemCaixa(espera, "True")) {
-      tpb_ += static_cast<char>(isc_tpb_wait);
-      // A writer waits for another's lock no longer than for a silent server.
-      if (gravacao_) {
-        const auto s = static_cast<std::int32_t>((espera_.count() + 999) / 1000);
-        tpb_ += static_cast<char>(isc_tpb_lock_timeout);
-        tpb_ += static_cast<char>(4);
-        for (int i = 0; i < 4; ++i) tpb_ += static_cast<char>((s >> (8 * i)) & 0xFF);
-      }
-    } else if (IguaisSemCaixa(espera, "False")) tpb_ += static_cast<char>(isc_tpb_nowait);
-    else throw EBancoDados("Invalid WaitOnLocks value '" + espera + "' in '" + arquivo + "'");
-
-    std::string dpb(1, static_cast<char>(isc_dpb_version1));
-    if (const auto v = Param("User_Name"); !v.empty()) AdicionarString(dpb, isc_dpb_user_name, v, "User_Name");
-    if (const auto v = Param("Password"); !v.empty()) AdicionarString(dpb, isc_dpb_password, v, "Password");
-    if (const auto v = Param("Role"); !v.empty()) AdicionarString(dpb, isc_dpb_sql_role_name, v, "Role");
-    // Without ServerCharSet the texts arrive as stored (Windows-1252) and are converted here.
-    AdicionarString(dpb, isc_dpb_lc_ctype, Param("ServerCharSet", "NONE"), "ServerCharSet");
-    dpb += static_cast<char>(isc_dpb_sql_dialect);
-    dpb += static_cast<char>(4);
-    for (int i = 0; i < 4; ++i) dpb += static_cast<char>((dialeto_ >> (8 * i)) & 0xFF);
-
-#ifdef _WIN32
-    // The program's own file is named in UTF-8; the client would read its name in the ANSI code
-    // page otherwise.
-    if (fixos_) {
-      dpb += static_cast<char>(isc_dpb_utf8_filename);
-      dpb += static_cast<char>(0);
-    }
-#endif
-    // The client's own bound on the first exchange with the server, in whole seconds.
-    const auto segundos = static_cast<int>((espera_.count() + 999) / 1000);
-    dpb += static_cast<char>(isc_dpb_connect_timeout);
-    dpb += static_cast<char>(4);
-    for (int i = 0; i < 4; ++i) dpb += static_cast<char>((segundos >> (8 * i)) & 0xFF);
-
+    dialeto_ = LerDialeto(arquivo);
+    tpb_ = MontarTpb(arquivo);
+    const auto dpb = MontarDpb();
     ExigirClienteFirebird(Param("VendorLib", Param("LibraryName")));
     const MotorEmbutido& motor = PrepararMotorEmbutido(banco);
     const int porta = PortaDoBanco(banco);
@@ -570,76 +568,139 @@ void ConexaoFirebird::Open() {
       auto marca = marca_.Tomar(banco, motor.travas);
       if (marca.recusado) throw EBancoDados(ExplicarFalhaTravas({banco, arquivo, std::move(marca.usuario)}));
     }
-    auto& vigia = Vigiar();
-    const auto inicio = std::chrono::steady_clock::now();
-    vigia.Comecar(0, espera_, pedido_, porta >= 0 ? SocketsAbertos() : RetratoSockets{}, porta);
-    ISC_STATUS_ARRAY st;
-    isc_db_handle db = 0;
-    isc_attach_database(st, 0, banco.c_str(), &db, static_cast<short>(dpb.size()), dpb.data());
-    auto fim = vigia.Terminar();
-    db_ = db;
-    if (fim.motivo == Vigia::Motivo::Cancelado) throw etq::Cancelado();
-    bool falhou = st[0] == 1 && st[1] != 0;
-    // A server does not pass the system's error on: a file it cannot open may be missing, and
-    // the create says so by failing when it is there after all.
-    const auto semArquivo = [&] {
-      if (ErroDoSistema(st) == ENOENT) return true;
-      if (porta < 0) return false;
-      for (const ISC_STATUS* p = st; *p != isc_arg_end; p += (*p == isc_arg_cstring ? 3 : 2))
-        if (p[0] == isc_arg_gds && p[1] == isc_io_open_err) return true;
-      return false;
-    };
-    if (falhou && criarSeFaltar_ && fim.motivo == Vigia::Motivo::Nenhum && semArquivo()) {
-      ISC_STATUS_ARRAY original;
-      std::copy(std::begin(st), std::end(st), std::begin(original));
-      // A database of the program's own that is not there yet: made with UTF-8 texts.
-      std::string criacao = dpb;
-      AdicionarString(criacao, isc_dpb_set_db_charset, "UTF8", "charset");
-      criacao += static_cast<char>(isc_dpb_page_size);
-      criacao += static_cast<char>(4);
-      for (const int b : {0x00, 0x20, 0x00, 0x00}) criacao += static_cast<char>(b);  // 8192
-      vigia.Comecar(0, espera_, pedido_, porta >= 0 ? SocketsAbertos() : RetratoSockets{}, porta);
-      db = 0;
-      isc_create_database(st, 0, banco.c_str(), &db, static_cast<short>(criacao.size()), criacao.data(), 0);
-      fim = vigia.Terminar();
-      db_ = db;
-      if (fim.motivo == Vigia::Motivo::Cancelado) throw etq::Cancelado();
-      falhou = st[0] == 1 && st[1] != 0;
-      criou_ = !falhou;
-      if (falhou && fim.motivo == Vigia::Motivo::Nenhum) {
-        // Another program may have made it a moment ago: its file is taken as it is.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        vigia.Comecar(0, espera_, pedido_, porta >= 0 ? SocketsAbertos() : RetratoSockets{}, porta);
-        db = 0;
-        isc_attach_database(st, 0, banco.c_str(), &db, static_cast<short>(dpb.size()), dpb.data());
-        fim = vigia.Terminar();
-        db_ = db;
-        if (fim.motivo == Vigia::Motivo::Cancelado) throw etq::Cancelado();
-        falhou = st[0] == 1 && st[1] != 0;
-        // Still no file (a server's, or one it may not read): the first error says why.
-        if (falhou && porta >= 0 && fim.motivo == Vigia::Motivo::Nenhum)
-          std::copy(std::begin(original), std::end(original), std::begin(st));
-      }
-      // The file is there now: marked for our lock folder like any other.
-      if (criou_ && porta < 0) {
-        auto marca = marca_.Tomar(banco, motor.travas);
-        if (marca.recusado) throw EBancoDados(ExplicarFalhaTravas({banco, arquivo, std::move(marca.usuario)}));
-      }
-    }
-    // The client's bound ends the attach with "connection rejected" when the server never
-    // answered; our watch ends it with a read error.
-    if (fim.motivo == Vigia::Motivo::Tempo ||
-        (falhou && st[1] == isc_connect_reject &&
-         std::chrono::steady_clock::now() - inicio >= espera_ - std::chrono::milliseconds(200)))
-      throw SemResposta(espera_, banco);
-    if (falhou) {
-      const EBancoDados e = ErroDoCliente(st);
-      throw EBancoDados(ExplicarFalhaConexao({e.Codigos(), ErroDoSistema(st), e.what(), banco, arquivo}),
-                        e.Codigos());
-    }
+    Anexar(banco, arquivo, dpb, porta, motor);
   } catch (...) {
     Descartar();
     throw;
+  }
+}
+
+int ConexaoFirebird::LerDialeto(const std::string& arquivo) const {
+  const auto texto = Param("SQLDialect", "3");
+  int dialeto = 0;
+  try {
+    dialeto = settings::StrToInt(texto);
+  } catch (const settings::EConversao&) {
+  }
+  if (dialeto != 1 && dialeto != 3)
+    throw EBancoDados("Invalid SQLDialect value '" + texto + "' in '" + arquivo + "'");
+  return dialeto;
+}
+
+// The ERP's transactions only read; isolation and lock waiting come from the parameters.
+std::string ConexaoFirebird::MontarTpb(const std::string& arquivo) const {
+  std::string tpb;
+  tpb += static_cast<char>(isc_tpb_version3);
+  tpb += static_cast<char>(gravacao_ ? isc_tpb_write : isc_tpb_read);
+  const auto isolamento = Param("IsolationLevel", "ReadCommitted");
+  if (IguaisSemCaixa(isolamento, "ReadCommitted") || IguaisSemCaixa(isolamento, "DirtyRead")) {
+    tpb += static_cast<char>(isc_tpb_read_committed);
+    tpb += static_cast<char>(isc_tpb_rec_version);
+  } else if (IguaisSemCaixa(isolamento, "RepeatableRead")) {
+    tpb += static_cast<char>(isc_tpb_concurrency);
+  } else {
+    throw EBancoDados("Invalid IsolationLevel value '" + isolamento + "' in '" + arquivo + "'");
+  }
+  const auto espera = Param("WaitOnLocks", "True");
+  if (IguaisSemCaixa(espera, "True")) {
+    tpb += static_cast<char>(isc_tpb_wait);
+    // A writer waits for another's lock no longer than for a silent server.
+    if (gravacao_) {
+      tpb += static_cast<char>(isc_tpb_lock_timeout);
+      AdicionarInteiro(tpb, static_cast<std::int32_t>((espera_.count() + 999) / 1000));
+    }
+  } else if (IguaisSemCaixa(espera, "False")) tpb += static_cast<char>(isc_tpb_nowait);
+  else throw EBancoDados("Invalid WaitOnLocks value '" + espera + "' in '" + arquivo + "'");
+  return tpb;
+}
+
+std::string ConexaoFirebird::MontarDpb() const {
+  std::string dpb(1, static_cast<char>(isc_dpb_version1));
+  if (const auto v = Param("User_Name"); !v.empty()) AdicionarString(dpb, isc_dpb_user_name, v, "User_Name");
+  if (const auto v = Param("Password"); !v.empty()) AdicionarString(dpb, isc_dpb_password, v, "Password");
+  if (const auto v = Param("Role"); !v.empty()) AdicionarString(dpb, isc_dpb_sql_role_name, v, "Role");
+  // Without ServerCharSet the texts arrive as stored (Windows-1252) and are converted here.
+  AdicionarString(dpb, isc_dpb_lc_ctype, Param("ServerCharSet", "NONE"), "ServerCharSet");
+  dpb += static_cast<char>(isc_dpb_sql_dialect);
+  AdicionarInteiro(dpb, dialeto_);
+#ifdef _WIN32
+  // The program's own file is named in UTF-8; the client would read its name in the ANSI code
+  // page otherwise.
+  if (fixos_) {
+    dpb += static_cast<char>(isc_dpb_utf8_filename);
+    dpb += static_cast<char>(0);
+  }
+#endif
+  // The client's own bound on the first exchange with the server, in whole seconds.
+  dpb += static_cast<char>(isc_dpb_connect_timeout);
+  AdicionarInteiro(dpb, static_cast<std::int32_t>((espera_.count() + 999) / 1000));
+  return dpb;
+}
+
+void ConexaoFirebird::Anexar(const std::string& banco, const std::string& arquivo, const std::string& dpb,
+                             int porta, const MotorEmbutido& motor) {
+  auto& vigia = Vigiar();
+  ISC_STATUS_ARRAY st;
+  // An attach or a create, watched; a handle it got is kept for the detach even when stopped.
+  const auto chamar = [&](bool criar, const std::string& parametros) {
+    vigia.Comecar(0, espera_, pedido_, porta >= 0 ? SocketsAbertos() : RetratoSockets{}, porta);
+    isc_db_handle db = 0;
+    const auto n = static_cast<short>(parametros.size());
+    if (criar) isc_create_database(st, 0, banco.c_str(), &db, n, parametros.data(), 0);
+    else isc_attach_database(st, 0, banco.c_str(), &db, n, parametros.data());
+    const auto fim = vigia.Terminar();
+    db_ = db;
+    if (fim.motivo == VigiaServidor::Motivo::Cancelado) throw etq::Cancelado();
+    return fim;
+  };
+  const auto inicio = std::chrono::steady_clock::now();
+  auto fim = chamar(false, dpb);
+  bool falhou = st[0] == 1 && st[1] != 0;
+  // A server does not pass the system's error on: a file it cannot open may be missing, and
+  // the create says so by failing when it is there after all.
+  const auto semArquivo = [&] {
+    if (ErroDoSistema(st) == ENOENT) return true;
+    if (porta < 0) return false;
+    for (const ISC_STATUS* p = st; *p != isc_arg_end; p += (*p == isc_arg_cstring ? 3 : 2))
+      if (p[0] == isc_arg_gds && p[1] == isc_io_open_err) return true;
+    return false;
+  };
+  if (falhou && criarSeFaltar_ && fim.motivo == VigiaServidor::Motivo::Nenhum && semArquivo()) {
+    ISC_STATUS_ARRAY original;
+    std::copy(std::begin(st), std::end(st), std::begin(original));
+    // A database of the program's own that is not there yet: made with UTF-8 texts.
+    std::string criacao = dpb;
+    AdicionarString(criacao, isc_dpb_set_db_charset, "UTF8", "charset");
+    criacao += static_cast<char>(isc_dpb_page_size);
+    AdicionarInteiro(criacao, 8192);
+    fim = chamar(true, criacao);
+    falhou = st[0] == 1 && st[1] != 0;
+    criou_ = !falhou;
+    if (falhou && fim.motivo == VigiaServidor::Motivo::Nenhum) {
+      // Another program may have made it a moment ago: its file is taken as it is.
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      fim = chamar(false, dpb);
+      falhou = st[0] == 1 && st[1] != 0;
+      // Still no file (a server's, or one it may not read): the first error says why.
+      if (falhou && porta >= 0 && fim.motivo == VigiaServidor::Motivo::Nenhum)
+        std::copy(std::begin(original), std::end(original), std::begin(st));
+    }
+    // The file is there now: marked for our lock folder like any other.
+    if (criou_ && porta < 0) {
+      auto marca = marca_.Tomar(banco, motor.travas);
+      if (marca.recusado) throw EBancoDados(ExplicarFalhaTravas({banco, arquivo, std::move(marca.usuario)}));
+    }
+  }
+  // The client's bound ends the attach with "connection rejected" when the server never
+  // answered; our watch ends it with a read error.
+  if (fim.motivo == VigiaServidor::Motivo::Tempo ||
+      (falhou && st[1] == isc_connect_reject &&
+       std::chrono::steady_clock::now() - inicio >= espera_ - std::chrono::milliseconds(200)))
+    throw SemResposta(espera_, banco);
+  if (falhou) {
+    const EBancoDados e = ErroDoCliente(st);
+    throw EBancoDados(ExplicarFalhaConexao({e.Codigos(), ErroDoSistema(st), e.what(), banco, arquivo}),
+                      e.Codigos());
   }
 }
 
@@ -662,8 +723,8 @@ void ConexaoFirebird::Descartar() {
 
 void ConexaoFirebird::Close() { Descartar(); }
 
-ConexaoFirebird::Vigia& ConexaoFirebird::Vigiar() {
-  if (!vigia_) vigia_ = std::make_unique<Vigia>();
+VigiaServidor& ConexaoFirebird::Vigiar() {
+  if (!vigia_) vigia_ = std::make_unique<VigiaServidor>();
   return *vigia_;
 }
 
@@ -673,252 +734,58 @@ void ConexaoFirebird::SetTempoEspera(std::chrono::milliseconds espera) {
 
 void ConexaoFirebird::SetCancelamento(const etq::Cancelamento* pedido) { pedido_ = pedido; }
 
-Tabela ConexaoFirebird::Executar(const std::string& comando,
-                                 const std::vector<ValorParametro>& parametros) {
+void ConexaoFirebird::Rodar(const std::function<void(ExecucaoFirebird&)>& corpo) {
   Open();
   const auto banco = Param("Database");  // for the message, once the parameters are dropped
-  ISC_STATUS_ARRAY st;
-  isc_db_handle db = db_;
-  isc_tr_handle tr = 0;
-  isc_stmt_handle stmt = 0;
   auto& vigia = Vigiar();
-  // Every call on the server is watched, the clean-up after a failure too, but for silence
-  // only: a stop request has had its say, and a cancel must not break the rollback.
-  const auto limpar = [&] {
-    auto fim = vigia.Terminar();
-    vigia.Comecar(db, espera_, nullptr);
-    ISC_STATUS_ARRAY lixo;
-    if (stmt) isc_dsql_free_statement(lixo, &stmt, DSQL_drop);
-    if (tr) isc_rollback_transaction(lixo, &tr);
-    fim.abortado = vigia.Terminar().abortado || fim.abortado;
-    return fim;
-  };
-  // The server answered; its error, if any, is thrown.
-  const auto conferir = [&] {
-    vigia.Avancou();
-    Verificar(st);
-  };
-  vigia.Comecar(db, espera_, pedido_);
+  ExecucaoFirebird x(db_, vigia, dialeto_);
+  vigia.Comecar(x.db, espera_, pedido_);
   try {
-    isc_start_transaction(st, &tr, 1, &db, static_cast<unsigned short>(tpb_.size()), tpb_.data());
-    conferir();
-    isc_dsql_allocate_statement(st, &db, &stmt);
-    conferir();
-
-    Sqlda saida(32);
-    isc_dsql_prepare(st, &tr, &stmt, 0, comando.c_str(), static_cast<unsigned short>(dialeto_), saida.get());
-    conferir();
-    if (saida->sqld > saida->sqln) {
-      saida.Alocar(saida->sqld);
-      isc_dsql_describe(st, &stmt, static_cast<unsigned short>(dialeto_), saida.get());
-      conferir();
-    }
-
-    // Parameters: each bound as what we hold; the server converts to the declared type.
-    Sqlda entrada(8);
-    isc_dsql_describe_bind(st, &stmt, static_cast<unsigned short>(dialeto_), entrada.get());
-    conferir();
-    if (entrada->sqld > entrada->sqln) {
-      entrada.Alocar(entrada->sqld);
-      isc_dsql_describe_bind(st, &stmt, static_cast<unsigned short>(dialeto_), entrada.get());
-      conferir();
-    }
-    Vinculos vinculos;
-    Vincular(entrada.get(), parametros, vinculos);
-
-    // Columns: one buffer for a whole row, each column at an 8-byte aligned offset.
-    std::vector<Campo> campos;
-    std::vector<Leitor> leitores;
-    std::size_t tamanhoLinha = 0;
-    for (short i = 0; i < saida->sqld; ++i) {
-      const XSQLVAR& v = saida->sqlvar[i];
-      Campo c;
-      c.nome.assign(v.aliasname, static_cast<std::size_t>(v.aliasname_length));
-      c.obrigatorio = (v.sqltype & 1) == 0;
-      Leitor l{static_cast<short>(v.sqltype & ~1), v.sqlscale, 0, 0, tamanhoLinha};
-      std::size_t bytes = 0;
-      switch (l.tipo) {
-        case SQL_SHORT: case SQL_LONG: case SQL_INT64:
-          bytes = static_cast<std::size_t>(v.sqllen);
-          if (v.sqlscale < 0) {
-            c.tipo = TipoCampo::Decimal;
-            c.escala = -v.sqlscale;
-            c.tamanho = l.tipo == SQL_SHORT ? 4 : l.tipo == SQL_LONG ? 9 : 18;
-          } else {
-            c.tipo = TipoCampo::Inteiro;
-          }
-          break;
-        case SQL_TEXT: case SQL_VARYING: {
-          l.charset = v.sqlsubtype & 0xFF;
-          if (!Utf8(l.charset) && !Byte1252(l.charset))
-            throw EBancoDados("Column " + c.nome + " uses character set " + std::to_string(l.charset) +
-                              ", which the program cannot read; set ServerCharSet=UTF8");
-          l.caracteres = Utf8(l.charset) ? v.sqllen / (l.charset == kCsUtf8 ? 4 : 3) : v.sqllen;
-          c.tipo = l.tipo == SQL_TEXT ? TipoCampo::TextoFixo : TipoCampo::Texto;
-          c.tamanho = l.caracteres;
-          bytes = static_cast<std::size_t>(v.sqllen) + (l.tipo == SQL_VARYING ? 2 : 0);
-          break;
-        }
-        default:
-          throw EBancoDados("Column " + c.nome + " has a type the program cannot read (" +
-                            std::to_string(l.tipo) + ")");
-      }
-      tamanhoLinha += (bytes + 7) & ~std::size_t{7};
-      campos.push_back(std::move(c));
-      leitores.push_back(l);
-    }
-    std::vector<std::int64_t> buffer((tamanhoLinha + 7) / 8 + 1);
-    std::vector<short> nulos(leitores.size());
-    auto* base = reinterpret_cast<char*>(buffer.data());
-    for (std::size_t i = 0; i < leitores.size(); ++i) {
-      saida->sqlvar[i].sqldata = base + leitores[i].offset;
-      saida->sqlvar[i].sqlind = &nulos[i];
-    }
-
-    isc_dsql_execute(st, &tr, &stmt, static_cast<unsigned short>(dialeto_), entrada->sqld ? entrada.get() : nullptr);
-    conferir();
-
-    Tabela tabela(std::move(campos));
-    std::string convertido;
-    // A statement that returns no rows (a change of the program's own data) has none to fetch.
-    ISC_STATUS rc = leitores.empty() ? 100 : 0;
-    while (rc == 0 && (rc = isc_dsql_fetch(st, &stmt, static_cast<unsigned short>(dialeto_), saida.get())) == 0) {
-      vigia.Avancou();
-      const auto linha = tabela.AcrescentarLinha();
-      for (std::size_t c = 0; c < leitores.size(); ++c) {
-        if (nulos[c] < 0) continue;  // new rows start NULL
-        const auto& l = leitores[c];
-        const char* p = base + l.offset;
-        switch (l.tipo) {
-          case SQL_SHORT: { std::int16_t x; std::memcpy(&x, p, 2); tabela.DefinirNumero(linha, c, x); break; }
-          case SQL_LONG: { std::int32_t x; std::memcpy(&x, p, 4); tabela.DefinirNumero(linha, c, x); break; }
-          case SQL_INT64: { std::int64_t x; std::memcpy(&x, p, 8); tabela.DefinirNumero(linha, c, x); break; }
-          default: {
-            std::string_view bruto;
-            if (l.tipo == SQL_VARYING) {
-              std::uint16_t n;
-              std::memcpy(&n, p, 2);
-              bruto = std::string_view(p + 2, n);
-            } else {
-              bruto = std::string_view(p, static_cast<std::size_t>(saida->sqlvar[c].sqllen));
-            }
-            if (Utf8(l.charset)) {
-              // Fixed texts come padded to the byte size; keep the declared characters only.
-              if (l.tipo == SQL_TEXT) {
-                convertido = etq::PrimeirosCaracteres(std::string(bruto), static_cast<std::size_t>(l.caracteres));
-                tabela.DefinirTexto(linha, c, convertido);
-              } else {
-                tabela.DefinirTexto(linha, c, bruto);
-              }
-            } else if (std::all_of(bruto.begin(), bruto.end(), [](char b) { return (b & 0x80) == 0; })) {
-              tabela.DefinirTexto(linha, c, bruto);
-            } else {
-              Cp1252ParaUtf8(bruto, convertido);
-              tabela.DefinirTexto(linha, c, convertido);
-            }
-          }
-        }
-      }
-    }
-    if (rc != 100) conferir();
-    tabela.Compactar();
-
-    isc_dsql_free_statement(st, &stmt, DSQL_drop);
-    stmt = 0;
-    conferir();
-    isc_commit_transaction(st, &tr);
-    conferir();
-    tr = 0;
-    // Every row is here; a cut that came in between still leaves the link unusable.
+    x.tr.Iniciar(x.st, &x.db, tpb_);
+    x.Conferir();
+    corpo(x);
+    x.Confirmar();
+    // All went through; a cut that came in between still leaves the link unusable.
     if (vigia.Terminar().abortado) Descartar();
-    return tabela;
   } catch (const EBancoDados& e) {
-    const auto fim = limpar();
+    const auto fim = x.Desfazer(espera_);
     if (fim.abortado || e.ConexaoPerdida()) Descartar();
-    if (fim.motivo == Vigia::Motivo::Cancelado) throw etq::Cancelado();
-    if (fim.motivo == Vigia::Motivo::Tempo) throw SemResposta(espera_, banco);
+    if (fim.motivo == VigiaServidor::Motivo::Cancelado) throw etq::Cancelado();
+    if (fim.motivo == VigiaServidor::Motivo::Tempo) throw SemResposta(espera_, banco);
     throw;
   } catch (...) {
-    if (limpar().abortado) Descartar();
+    if (x.Desfazer(espera_).abortado) Descartar();
     throw;
   }
 }
 
+Tabela ConexaoFirebird::Executar(const std::string& comando,
+                                 const std::vector<ValorParametro>& parametros) {
+  Tabela tabela;
+  Rodar([&](ExecucaoFirebird& x) { tabela = Consultar(x, comando, parametros); });
+  return tabela;
+}
+
 void ConexaoFirebird::ExecutarEmTransacao(const std::vector<Instrucao>& instrucoes) {
-  Open();
-  const auto banco = Param("Database");
-  ISC_STATUS_ARRAY st;
-  isc_db_handle db = db_;
-  isc_tr_handle tr = 0;
-  struct Preparada {
-    isc_stmt_handle stmt = 0;
-    std::unique_ptr<Sqlda> entrada;
-  };
-  std::map<std::string, Preparada> preparadas;
-  auto& vigia = Vigiar();
-  const auto limpar = [&] {
-    auto fim = vigia.Terminar();
-    vigia.Comecar(db, espera_, nullptr);
-    ISC_STATUS_ARRAY lixo;
-    for (auto& [texto, p] : preparadas)
-      if (p.stmt) isc_dsql_free_statement(lixo, &p.stmt, DSQL_drop);
-    if (tr) isc_rollback_transaction(lixo, &tr);
-    fim.abortado = vigia.Terminar().abortado || fim.abortado;
-    return fim;
-  };
-  const auto conferir = [&] {
-    vigia.Avancou();
-    Verificar(st);
-  };
-  const auto dialeto = static_cast<unsigned short>(dialeto_);
-  vigia.Comecar(db, espera_, pedido_);
-  try {
-    isc_start_transaction(st, &tr, 1, &db, static_cast<unsigned short>(tpb_.size()), tpb_.data());
-    conferir();
+  Rodar([&](ExecucaoFirebird& x) {
+    struct Preparada {
+      ComandoFirebird* comando = nullptr;
+      std::optional<Sqlda> entrada;
+    };
+    std::map<std::string, Preparada> preparadas;
     Vinculos vinculos;
     for (const auto& instrucao : instrucoes) {
       Preparada& p = preparadas[instrucao.comando];
-      if (p.stmt == 0) {
-        isc_dsql_allocate_statement(st, &db, &p.stmt);
-        conferir();
-        isc_dsql_prepare(st, &tr, &p.stmt, 0, instrucao.comando.c_str(), dialeto, nullptr);
-        conferir();
-        p.entrada = std::make_unique<Sqlda>(8);
-        isc_dsql_describe_bind(st, &p.stmt, dialeto, p.entrada->get());
-        conferir();
-        if ((*p.entrada)->sqld > (*p.entrada)->sqln) {
-          p.entrada->Alocar((*p.entrada)->sqld);
-          isc_dsql_describe_bind(st, &p.stmt, dialeto, p.entrada->get());
-          conferir();
-        }
-      } else {
-        // The binding changed the described types: described again from the statement.
-        isc_dsql_describe_bind(st, &p.stmt, dialeto, p.entrada->get());
-        conferir();
+      if (p.comando == nullptr) {
+        p.comando = &x.NovoComando();
+        Preparar(x, *p.comando, instrucao.comando, nullptr);
+        p.entrada.emplace(8);
       }
+      DescreverParametros(x, *p.comando, *p.entrada);
       Vincular(p.entrada->get(), instrucao.parametros, vinculos);
-      isc_dsql_execute(st, &tr, &p.stmt, dialeto, (*p.entrada)->sqld ? p.entrada->get() : nullptr);
-      conferir();
+      ExecutarComando(x, *p.comando, *p.entrada);
     }
-    for (auto& [texto, p] : preparadas) {
-      isc_dsql_free_statement(st, &p.stmt, DSQL_drop);
-      p.stmt = 0;
-      conferir();
-    }
-    isc_commit_transaction(st, &tr);
-    conferir();
-    tr = 0;
-    if (vigia.Terminar().abortado) Descartar();
-  } catch (const EBancoDados& e) {
-    const auto fim = limpar();
-    if (fim.abortado || e.ConexaoPerdida()) Descartar();
-    if (fim.motivo == Vigia::Motivo::Cancelado) throw etq::Cancelado();
-    if (fim.motivo == Vigia::Motivo::Tempo) throw SemResposta(espera_, banco);
-    throw;
-  } catch (...) {
-    if (limpar().abortado) Descartar();
-    throw;
-  }
+  });
 }
 
 }  // namespace data

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -21,6 +22,9 @@ class Cancelamento;
 }
 
 namespace data {
+
+class ExecucaoFirebird;
+class VigiaServidor;
 
 // A database failure, with the client library's own text and its status codes.
 class EBancoDados : public std::runtime_error {
@@ -51,7 +55,6 @@ std::filesystem::path PastaDoExecutavel();
 class ConexaoFirebird {
 public:
   static constexpr const char* kArquivoConexoes = "dbxconnections.ini";
-  static constexpr const char* kArquivoDrivers = "dbxdrivers.ini";
   static constexpr std::chrono::milliseconds kEsperaPadrao{30000};
 
   // `pasta` is where the parameter files are looked for; the connection name names the section.
@@ -119,12 +122,21 @@ public:
 
 private:
   void BeforeConnect();
-  std::filesystem::path PastaDasConexoes() const;
-  void CarregarParametros(const std::filesystem::path& arquivo);
   std::string Param(const std::string& chave, const std::string& padrao = "") const;
+  // The parameter blocks of the attach and of each transaction, from the parameters loaded;
+  // `arquivo` names where they came from in the messages.
+  int LerDialeto(const std::string& arquivo) const;
+  std::string MontarTpb(const std::string& arquivo) const;
+  std::string MontarDpb() const;
+  // Attaches to `banco` (a TCP `porta`, or -1 for a file here), creating it when allowed and
+  // missing; a failure says why as the clerk reads it.
+  void Anexar(const std::string& banco, const std::string& arquivo, const std::string& dpb, int porta,
+              const MotorEmbutido& motor);
+  // Runs `corpo` in a transaction of its own, watched: committed when it returns, rolled back
+  // with its statements dropped when anything fails, the connection closed when its link is gone.
+  void Rodar(const std::function<void(ExecucaoFirebird&)>& corpo);
   void Descartar();
-  class Vigia;
-  Vigia& Vigiar();
+  VigiaServidor& Vigiar();
 
   std::vector<std::filesystem::path> pastas_;
   std::filesystem::path pasta_;
@@ -145,7 +157,7 @@ private:
   std::chrono::milliseconds espera_ = kEsperaPadrao;
   const etq::Cancelamento* pedido_ = nullptr;
   // Started at the first attach, joined in the destructor.
-  std::unique_ptr<Vigia> vigia_;
+  std::unique_ptr<VigiaServidor> vigia_;
 };
 
 }  // namespace data

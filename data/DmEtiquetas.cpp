@@ -1,7 +1,7 @@
 #include "DmEtiquetas.h"
 
 #include "data/PrecoAlterado.h"
-#include "labels/Conversao.h"
+#include "settings/Conversao.h"
 #include "labels/Formatos.h"
 
 namespace data {
@@ -46,9 +46,9 @@ Vinculo TDm_Etiquetas::PorData(data::Cds cds, const std::string& textoData) {
   const auto parte = [&](std::size_t inicio) {
     return inicio < textoData.size() ? textoData.substr(inicio, 2) : std::string();
   };
-  const int dia = labels::CampoInteiro("Dia", parte(0));
-  const int mes = labels::CampoInteiro("Mês", parte(3));
-  labels::ConferirDiaMes("Dia/mês", dia, mes);
+  const int dia = settings::CampoInteiro("Dia", parte(0));
+  const int mes = settings::CampoInteiro("Mês", parte(3));
+  settings::ConferirDiaMes("Dia/mês", dia, mes);
   auto& f = Cds(cds);
   f.Close();
   f.FetchParams();
@@ -65,7 +65,7 @@ Vinculo TDm_Etiquetas::AplicarFiltro(int tela, int filtro, const std::string& te
   if (tela == labels::telaProdutos) {
     switch (filtro) {
       case labels::kFiltroProdCodigo: {  // Código: converted before the source is touched, so a typo keeps its rows
-        filtroCodigo_ = labels::CampoInteiro("Código", textoFiltro);
+        filtroCodigo_ = settings::CampoInteiro("Código", textoFiltro);
         auto& f = Cds(data::Cds::ProdCod);
         f.Close();
         f.FetchParams();
@@ -103,7 +103,7 @@ Vinculo TDm_Etiquetas::AplicarFiltro(int tela, int filtro, const std::string& te
         auto& f = Cds(data::Cds::ClienteCod);
         f.Close();
         f.FetchParams();
-        f.ParamByName("ID").valor = ValorParametro::Int(labels::CampoInteiro("Código", textoFiltro));
+        f.ParamByName("ID").valor = ValorParametro::Int(settings::CampoInteiro("Código", textoFiltro));
         f.Open();
         return {&f, 2};
       }

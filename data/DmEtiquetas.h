@@ -35,7 +35,7 @@ public:
 
   // Apply filter, data part, by screen (0 products, 1 customers) and filter index. `textoFiltro`
   // is edtfiltro's text, `textoData` edtdata's ("dd/mm"). Clears FiltroCodigo and FiltroNota
-  // first. Conversion errors are labels::EConversao, database errors EBancoDados. The text
+  // first. Conversion errors are settings::EConversao, database errors EBancoDados. The text
   // filters match without case or accents, from the start of the field or, with
   // `qualquerParte`, anywhere in it.
   Vinculo AplicarFiltro(int tela, int filtro, const std::string& textoFiltro,

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "labels/Conversao.h"
+#include "settings/Conversao.h"
 
 namespace data {
 
@@ -412,10 +412,10 @@ std::int32_t FonteSql::AsInteger(const std::string& campo) const {
       for (int i = 0; i < f.escala; ++i) v /= 10;  // toward zero
       break;
     }
-    default: return labels::StrToInt(Texto(LinhaAtual(), c));
+    default: return settings::StrToInt(Texto(LinhaAtual(), c));
   }
   if (v < INT32_MIN || v > INT32_MAX)
-    throw labels::EConversao("'" + std::to_string(v) + "' is not a valid integer value");
+    throw settings::EConversao("'" + std::to_string(v) + "' is not a valid integer value");
   return static_cast<std::int32_t>(v);
 }
 

@@ -1,6 +1,6 @@
 #include "Previsao.h"
 
-#include "Conversao.h"
+#include "settings/Conversao.h"
 #include "Formatos.h"
 
 namespace labels {
@@ -59,7 +59,7 @@ Previsao PreverTrabalho(EntradasTrabalho& e, ProvedorFontes& fontes) {
   if (!(tela == 0 && filtro == kFiltroNota)) {
     const std::string copias = e.TextoCopias();
     if (EmBranco(copias)) return Motivo("Nada a imprimir: informe o número de cópias.");
-    if (CampoInteiro("Cópias", copias) <= 0) return Motivo("Nada a imprimir: o número de cópias é 0.");
+    if (settings::CampoInteiro("Cópias", copias) <= 0) return Motivo("Nada a imprimir: o número de cópias é 0.");
   }
 
   Previsao p;

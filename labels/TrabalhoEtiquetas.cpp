@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Conferencia.h"
-#include "Conversao.h"
+#include "settings/Conversao.h"
 #include "Formatos.h"
 #include "Textos.h"
 
@@ -381,7 +381,7 @@ void TrabalhoEtiquetas::Enviar(int copias, int etiquetasDaCarreira) {
     return;
   }
   if (fAcompanhamento != nullptr && fAcompanhamento->Cancelado()) throw etq::Cancelado();
-  fEtq.Imprimir(copias, CampoInteiro("Avanço", fEntradas.TextoAvanco()));
+  fEtq.Imprimir(copias, settings::CampoInteiro("Avanço", fEntradas.TextoAvanco()));
   ++fResumo.carreiras;
   fResumo.etiquetas += etiquetas;
   fEtiquetasNaCarreira = 0;
@@ -444,7 +444,7 @@ std::string TrabalhoEtiquetas::Chave(const FonteRegistros* r, IdFonte id) const 
 }
 
 std::int32_t TrabalhoEtiquetas::CopiasDigitadas() const {
-  return CampoInteiro("Cópias", fEntradas.TextoCopias());
+  return settings::CampoInteiro("Cópias", fEntradas.TextoCopias());
 }
 
 void TrabalhoEtiquetas::Colocar(Etiqueta etiqueta, int coluna, int inicio, const FonteRegistros* r,
@@ -499,9 +499,9 @@ std::string Visivel(const std::string& texto, bool* controle = nullptr) {
 int TrabalhoEtiquetas::Quantidade(const FonteRegistros& r, IdFonte id) const {
   try {
     return r.AsInteger(kQtd);
-  } catch (const EConversao& e) {
+  } catch (const settings::EConversao& e) {
     // A quantity no label count can be: the record is named, so the clerk can find and fix it.
-    throw EConversao(NomeDoRegistro(fPosicao, &r, id) + ": a quantidade da nota não é um número de "
+    throw settings::EConversao(NomeDoRegistro(fPosicao, &r, id) + ": a quantidade da nota não é um número de "
                      "etiquetas (até 2.147.483.647); corrija o item da nota no sistema\n" + e.what());
   }
 }

@@ -7,8 +7,8 @@
 #include "IniFile.h"
 #include "Locais.h"
 #include "etq/MvkETQ.h"
-#include "labels/Conversao.h"
 #include "platform/ChamadasDeArquivo.h"
+#include "settings/Conversao.h"
 
 namespace settings {
 
@@ -122,7 +122,7 @@ void AtivarImpressora(etq::TMvkETQ& etq, const Configuracao& c) {
   // Both printers speak PPLA; the model only picks the job's layouts.
   if (c.modelo == 0 || c.modelo == 1) etq.SetModelo(etq::TMvkETQModelo::etqPpla);
   // After the model: the driver the model made takes it (0 sends no heat command).
-  etq.SetTemperatura(labels::CampoInteiro("Temperatura", c.temperatura));
+  etq.SetTemperatura(settings::CampoInteiro("Temperatura", c.temperatura));
   etq.SetPorta(c.porta);
   etq.SetLimparMemoria(c.limparMemoria);
   etq.Device().TempoLimitePorta = c.tempoLimitePorta * 1000;

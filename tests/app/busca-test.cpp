@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "Janela.h"
 #include "app/AbaConfiguracao.h"
 #include "app/AbaImpressao.h"
+#include "app/Contagem.h"
 #include "app/Aplicacao.h"
 #include "app/GradeRegistros.h"
 #include "app/ModeloGrade.h"
@@ -70,8 +72,11 @@ class TesteBusca : public QObject, ProgramaDeTeste {
     return n;
   }
 
+  // The line as it stands once the recount the last change asked for has run (it runs when the
+  // event loop is next idle).
   QString Contagem() {
-    QTest::qWait(1);  // the recount runs once the loop is idle
+    const auto* recontagem = aba->lblContagem->findChild<LinhaContagem*>()->findChild<QTimer*>();
+    [&] { QTRY_VERIFY(!recontagem->isActive()); }();
     return aba->lblContagem->text();
   }
 

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QScopeGuard>
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -92,6 +93,25 @@ class TesteJanela : public QObject {
       }
       if (QTest::currentTestFailed()) return;
     }
+  }
+
+  // Resized, then waited for until the window has the size and the content under the scroll
+  // bars has followed: it fills the view, and is never smaller than the size the controls are
+  // placed for.
+  void Redimensionar(QSize tamanho) {
+    janela->resize(tamanho);
+    QWidget* conteudo = janela->Rolagem->widget();
+    QTRY_VERIFY(janela->size() == tamanho &&
+                conteudo->size() == janela->Rolagem->viewport()->size().expandedTo(conteudo->minimumSize()));
+  }
+
+  // Where each control the clerk sees on the tab is, by name.
+  std::map<QString, QRect> Lugares() const {
+    std::map<QString, QRect> lugares;
+    for (QWidget* w : aba->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (w->isVisible() && !w->objectName().isEmpty() && !w->objectName().startsWith("qt_"))
+        lugares[w->objectName()] = w->geometry();
+    return lugares;
   }
 
 private slots:
@@ -365,21 +385,27 @@ private slots:
   void janelaCresceEEncolhe() {
     QFETCH(QSize, tamanho);
     janela->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    janela->resize(tamanho);
-    QTest::qWait(20);
+    Redimensionar({735, 632});
+    const auto antes = Lugares();
+    Redimensionar(tamanho);
     const QSize conteudo = janela->Rolagem->widget()->size();
-    const int dx = std::max(0, conteudo.width() - 735), dy = std::max(0, conteudo.height() - 632);
     QVERIFY(conteudo.width() >= 735 && conteudo.height() >= 632);
-    auto* grade = aba->GridProdClientes;
-    QCOMPARE(grade->geometry(), QRect(7, 83, 689 + dx, 272 + dy));
-    QCOMPARE(aba->Button1->geometry(), QRect(7, 452 + dy, 688 + dx, 45));
-    QCOMPARE(aba->btnAplicarFiltro->pos(), QPoint(581 + dx, 29));
-    QCOMPARE(aba->cbxIgnorar->pos(), QPoint(595 + dx, 411 + dy));
-    QCOMPARE(aba->Label3->pos(), QPoint(7, 389 + dy));
-    // Nothing is out of the tab: a scroll bar reaches what the window cannot show.
-    for (QWidget* w : {static_cast<QWidget*>(aba->Button1), static_cast<QWidget*>(aba->btnPreVisualizar),
-                       static_cast<QWidget*>(aba->cbxIgnorar)})
-      QVERIFY(aba->rect().contains(QRect(w->mapTo(aba, QPoint()), w->size())));
+    const int dx = conteudo.width() - 735, dy = conteudo.height() - 632;
+    auto depois = Lugares();
+    QCOMPARE(depois.size(), antes.size());
+    // The grid takes the room; what is under it follows its foot, what is beside it its side.
+    QCOMPARE(depois["GridProdClientes"], antes.at("GridProdClientes").adjusted(0, 0, dx, dy));
+    QCOMPARE(depois["Button1"], antes.at("Button1").adjusted(0, dy, dx, dy));
+    QCOMPARE(depois["btnAplicarFiltro"], antes.at("btnAplicarFiltro").translated(dx, 0));
+    QCOMPARE(depois["cbxIgnorar"], antes.at("cbxIgnorar").translated(dx, dy));
+    QCOMPARE(depois["Label3"], antes.at("Label3").translated(0, dy));
+    // Nothing is out of the tab, nor over another control: a scroll bar reaches what the window
+    // cannot show.
+    for (auto a = depois.begin(); a != depois.end(); ++a) {
+      QVERIFY2(aba->rect().contains(a->second), qPrintable(a->first));
+      for (auto b = std::next(a); b != depois.end(); ++b)
+        QVERIFY2(!a->second.intersects(b->second), qPrintable(a->first + " / " + b->first));
+    }
     const bool rola = tamanho.width() < 735 || tamanho.height() < 632;
     QCOMPARE(janela->Rolagem->verticalScrollBar()->maximum() > 0, rola);
     if (rola) {
@@ -391,10 +417,8 @@ private slots:
       QVERIFY(visto.top() <= botao.top() && botao.bottom() <= visto.bottom() && visto.intersects(botao));
     }
     // Back to the first size, everything is where it was.
-    janela->resize(735, 632);
-    QTest::qWait(20);
-    QCOMPARE(grade->geometry(), QRect(7, 83, 689, 272));
-    QCOMPARE(aba->Button1->geometry(), QRect(7, 452, 688, 45));
+    Redimensionar({735, 632});
+    QVERIFY(Lugares() == antes);
   }
 
   // Installed in a folder with accents, as a shop names one: the format's picture is found there
@@ -436,6 +460,9 @@ private slots:
     if (QTest::currentDataTag() == QByteArray("junto ao pé da tela"))
       fechada.moveBottom(janela->screen()->availableGeometry().bottom() - MolduraEstimada().top() -
                          MolduraEstimada().bottom());
+    // A row that fits is for a screen that can hold it: a large scale on a small screen cannot.
+    if (cabe && !janela->screen()->availableGeometry().contains(fechada))
+      QSKIP("the window of this row is larger than the free area of this screen at this scale");
     janela->setGeometry(fechada);
     janela->close();
     janela = std::make_unique<TF_MorvekEtiquetas>(*avisos, nullptr, Ambiente{pasta->caminho, ini});

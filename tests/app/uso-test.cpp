@@ -548,7 +548,8 @@ private slots:
     QCOMPARE(p->Grupos(), std::size_t(18));
     p->resize(760, 420);
     QVERIFY(QTest::qWaitForWindowExposed(p));
-    QTest::qWait(20);
+    // The sheets' view has its height once the window system has given the window its size.
+    QTRY_COMPARE(p->size(), QSize(760, 420));
     QWidget* folhas = p->Rolagem;
     const int porTela = std::max(1, p->Rolagem->viewport()->height() /
                                         (p->Rolagem->verticalScrollBar()->singleStep()));

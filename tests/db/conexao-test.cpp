@@ -1,8 +1,10 @@
 // The connection file is taken from the first folder that holds it (beside the executable, the
-// user's config folder, /etc), looked up again at every connect until one succeeds.
+// user's config folder, /etc), looked up again at every connect until one succeeds; a query that
+// fails gives back what it held on the server.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "PastaTeste.h"
@@ -73,4 +75,38 @@ TEST_F(Pastas, SemArquivoAMensagemNomeiaCadaCaminhoEOProximoConnectProcuraDeNovo
   Boa(pastas[1]);
   c.Open();
   EXPECT_EQ(c.Pasta(), pastas[1]);
+}
+
+// Whatever step of a run fails (the prepare, the binding, a column it cannot read, the fetch, a
+// later statement of a batch), the run gives back its statements and its transaction: a long
+// session of failed queries leaves the attachment as it found it, and still connected.
+TEST_F(Pastas, ConsultasQueFalhamNaoDeixamNadaAbertoNoServidor) {
+  using data::ValorParametro;
+  Boa(pastas[0]);
+  ConexaoFirebird c(pastas);
+  struct Caso {
+    const char* passo;
+    std::function<void()> falhar;
+  };
+  const Caso casos[] = {
+      /*0*/ {"prepare", [&] { c.Executar("SELEC 1 FROM RDB$DATABASE", {}); }},
+      /*1*/ {"bind", [&] { c.Executar("SELECT 1 FROM RDB$DATABASE WHERE 1 = ?", {}); }},
+      /*2*/ {"column", [&] { c.Executar("SELECT CAST(1 AS DOUBLE PRECISION) FROM RDB$DATABASE", {}); }},
+      /*3*/ {"fetch", [&] { c.Executar("SELECT 1 / (RDB$RELATION_ID - RDB$RELATION_ID) FROM RDB$DATABASE", {}); }},
+      /*4*/ {"batch", [&] {
+               c.ExecutarEmTransacao({{"EXECUTE BLOCK AS BEGIN END", {}}, {"SELEC 1", {ValorParametro::Int(1)}}});
+             }},
+  };
+  for (int vez = 0; vez < 20; ++vez)
+    for (std::size_t i = 0; i < std::size(casos); ++i)
+      ASSERT_NE(Erro(casos[i].falhar), "(no error)") << casos[i].passo;
+  ASSERT_TRUE(c.Connected());
+  // Only the transaction and the statement asking are there.
+  const auto t = c.Executar(
+      "SELECT (SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION), "
+      "(SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION) FROM RDB$DATABASE",
+      {});
+  ASSERT_EQ(t.Linhas(), 1u);
+  EXPECT_EQ(t.Numero(0, 0), 1);
+  EXPECT_EQ(t.Numero(0, 1), 1);
 }

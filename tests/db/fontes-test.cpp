@@ -10,7 +10,7 @@
 #include "PastaTeste.h"
 #include "data/DmEtiquetas.h"
 #include "data/Filtro.h"
-#include "labels/Conversao.h"
+#include "settings/Conversao.h"
 
 using namespace data;
 using teste::Erro;

@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "etq/MvkETQ.h"
-#include "labels/Conversao.h"
+#include "settings/Conversao.h"
 #include "labels/FonteRegistros.h"
 #include "labels/TrabalhoEtiquetas.h"
 
@@ -45,7 +45,7 @@ public:
   }
   std::int32_t AsInteger(const std::string& campo) const override {
     const std::string v = AsString(campo);
-    return v.empty() ? 0 : StrToInt(v);
+    return v.empty() ? 0 : settings::StrToInt(v);
   }
   // "1234.5" -> 12345000 ten-thousandths; a price is never a double here either.
   Moeda AsCurrency(const std::string& campo) const override {

@@ -117,7 +117,7 @@ TEST(Previsao, CopiasQueNaoSaoNumeroDaoOErroDeSempre) {
   try {
     PreverTrabalho(b.entradas, b.fontes);
     FAIL() << "no error";
-  } catch (const EConversao& e) {
+  } catch (const settings::EConversao& e) {
     EXPECT_STREQ(e.what(), "Cópias: '2x' não é um número inteiro\n'2x' is not a valid integer value");
   }
 }

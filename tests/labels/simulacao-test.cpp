@@ -82,7 +82,7 @@ TEST(Simulacao, CadaCarreiraComOsRegistrosDeSuasColunas) {
 
   // A bad number stops the dry run as it stops the job.
   e.copias = "$2";
-  EXPECT_THROW(Simular(e, p), EConversao);
+  EXPECT_THROW(Simular(e, p), settings::EConversao);
 }
 
 // What the data holds that the printer would not print as it stands is listed before printing,

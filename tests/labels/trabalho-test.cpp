@@ -319,7 +319,7 @@ TEST(Trabalho, ConversionErrorsStopAtTheirPoint) {
     try {
       b.trabalho.bEtqCarreirasClick();
       ADD_FAILURE() << c.nome << ": no error";
-    } catch (const EConversao& e) {
+    } catch (const settings::EConversao& e) {
       // The field named in Portuguese first, the platform's words second.
       const std::string m = e.what(), valor = c.erro.substr(0, c.erro.find(" is not"));
       const std::string campo = valor == "'" + c.copias + "'" ? "Cópias: " : "Avanço: ";

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace labels {
+namespace settings {
 
 class EConversao : public std::runtime_error {
 public:
@@ -26,4 +26,4 @@ std::int32_t CampoInteiro(const std::string& campo, const std::string& texto);
 // refuses "31/02" or "00/13" with EConversao, the field named, rather than find nothing.
 void ConferirDiaMes(const std::string& campo, int dia, int mes);
 
-}  // namespace labels
+}  // namespace settings

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace labels {
+namespace settings {
 
 std::int32_t StrToInt(const std::string& texto) {
   const auto erro = [&] { return EConversao("'" + texto + "' is not a valid integer value"); };
@@ -52,4 +52,4 @@ void ConferirDiaMes(const std::string& campo, int dia, int mes) {
                      std::to_string(ultimo));
 }
 
-}  // namespace labels
+}  // namespace settings

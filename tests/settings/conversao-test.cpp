@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "labels/Conversao.h"
+#include "settings/Conversao.h"
 
-using labels::StrToInt;
+using settings::StrToInt;
 
 TEST(Conversao, StrToInt) {
   struct Caso {
@@ -45,7 +45,7 @@ TEST(Conversao, StrToInt) {
     try {
       StrToInt(c.texto);
       ADD_FAILURE() << "accepted '" << c.texto << "'";
-    } catch (const labels::EConversao& e) {
+    } catch (const settings::EConversao& e) {
       EXPECT_EQ(e.what(), "'" + std::string(c.texto) + "' is not a valid integer value");
     }
   }
