@@ -13,7 +13,7 @@
 #include "AbaImpressao.h"
 #include "GradeRegistros.h"
 #include "ModeloGrade.h"
-#include "PainelTrabalho.h"
+#include "labels/MensagensTrabalho.h"
 #include "labels/Formatos.h"
 #include "labels/Previsao.h"
 #include "labels/TrabalhoEtiquetas.h"
@@ -23,7 +23,7 @@ namespace app {
 namespace {
 
 QString Quantos(std::int64_t n, const char* um, const char* varios) {
-  return QString::fromStdString(Plural(n, um, varios));
+  return QString::fromStdString(labels::Plural(n, um, varios));
 }
 
 // Counting needs no printer: with none chosen yet, the first profile stands in, so the clerk

@@ -21,10 +21,8 @@
 #include <cmath>
 #include <functional>
 
-#include "PainelTrabalho.h"
 #include "Teclado.h"
-#include "labels/Formatos.h"
-#include "labels/Simulacao.h"
+#include "labels/MensagensTrabalho.h"
 #include "render/LeitorPpla.h"
 
 namespace app {
@@ -35,23 +33,10 @@ const QColor kContornoAviso(235, 120, 0);
 constexpr int kMargem = 8;          // around the pictures, screen pixels
 constexpr int kVizinhas = 4;        // rows kept drawn above and below the screen
 constexpr std::size_t kFatia = 200; // rows checked per turn of the event loop
-constexpr std::size_t kAvisosNaCaixa = 15;
-
-labels::AtivarSimulacao Ativacao(const settings::Configuracao& configuracao) {
-  return [configuracao](etq::TMvkETQ& etq, const std::string& porta) {
-    settings::Configuracao c = configuracao;
-    c.porta = porta;
-    settings::AtivarImpressora(etq, c);
-  };
-}
-
-render::OpcoesTrabalho Opcoes(labels::EntradasTrabalho& e, const settings::Configuracao& c) {
-  return render::OpcoesDoTrabalho(e.IndiceImpressora(), e.IndiceTela(), e.IndiceEtq(), c.dpi);
-}
 
 // The row's picture at the printer's resolution, with every element that has a warning outlined;
 // `avisos` gets how many.
-QImage DesenharLinha(const LinhaSimulada& l, const render::OpcoesTrabalho& o, int* avisos) {
+QImage DesenharLinha(const render::LinhaSimulada& l, const render::OpcoesTrabalho& o, int* avisos) {
   QImage imagem;
   std::vector<render::Caixa> marcadas;
   render::RenderizarCada(
@@ -78,45 +63,6 @@ QImage DesenharLinha(const LinhaSimulada& l, const render::OpcoesTrabalho& o, in
     p.drawRect(QRect(c.x - espessura, c.y - espessura, c.largura + 2 * espessura,
                      c.altura + 2 * espessura));
   return imagem;
-}
-
-// The free-text lines go into every column of a row, and a line may leave its label in the last
-// column only: a row with every column filled is checked besides the job's own, so that one copy
-// and two give the same warnings.
-std::optional<LinhaSimulada> LinhaCheia(labels::EntradasTrabalho& e, labels::ProvedorFontes& fontes,
-                                        const settings::Configuracao& configuracao) {
-  if (e.IndiceTela() != labels::telaTexto) return std::nullopt;
-  const labels::Formato* f = labels::FormatoDaTela(labels::telaTexto, e.IndiceEtq());
-  if (f == nullptr || f->colunas < 2) return std::nullopt;
-  class Cheia final : public labels::EntradasRepassadas {
-  public:
-    Cheia(labels::EntradasTrabalho& e, int colunas) : EntradasRepassadas(e), colunas_(colunas) {}
-    std::string TextoCopias() const override { return std::to_string(colunas_); }
-    int IndiceIgnorar() const override { return 0; }
-
-  private:
-    int colunas_;
-  } cheia(e, f->colunas);
-  std::optional<LinhaSimulada> linha;
-  try {
-    labels::SimularTrabalho(cheia, fontes, Ativacao(configuracao), [&](labels::CarreiraSimulada& c) {
-      if (linha) return;
-      linha.emplace();
-      linha->fluxo = std::move(c.fluxo);
-      linha->registros = std::move(c.registros);
-    });
-  } catch (const std::exception&) {
-    return std::nullopt;  // the job's own run says what is wrong
-  }
-  return linha;
-}
-
-int Quantidade(const std::string& fluxo) {
-  int q = 1;
-  render::PercorrerFluxoPpla(
-      fluxo, render::UnidadePpla::Metrica, [&q](render::Formulario& f) { q = f.quantidade; },
-      [](render::Problema) {});
-  return q;
 }
 
 // The records to go to. Its keys and wheel change the choice while it is closed, and Qt reports
@@ -148,7 +94,7 @@ private:
 // widget per row: ten thousand rows would be ten thousand widgets and a height past Qt's limit.
 class FolhasPrevia final : public QAbstractScrollArea {
 public:
-  FolhasPrevia(const Simulacao& s, QWidget* pai) : QAbstractScrollArea(pai), s_(s) {
+  FolhasPrevia(const render::TrabalhoSimulado& s, QWidget* pai) : QAbstractScrollArea(pai), s_(s) {
     setObjectName("Rolagem");
     setFocusPolicy(Qt::StrongFocus);
     // A row the same as the one before (the copies of a record) is drawn once, with its count.
@@ -257,16 +203,16 @@ protected:
       const auto& l = s_.linhas[grupo.primeira];
       const auto de = static_cast<std::int64_t>(grupo.primeira) + 1;
       QString legenda = QString::fromStdString(
-          grupo.vezes == 1 ? "Carreira " + Milhares(de)
-                           : "Carreiras " + Milhares(de) + " a " +
-                                 Milhares(de + static_cast<std::int64_t>(grupo.vezes) - 1) + " — × " +
-                                 Milhares(static_cast<std::int64_t>(grupo.vezes)));
-      if (l.quantidade > 1) legenda += QString::fromStdString(" — " + Plural(l.quantidade, "cópia", "cópias"));
+          grupo.vezes == 1 ? "Carreira " + labels::Milhares(de)
+                           : "Carreiras " + labels::Milhares(de) + " a " +
+                                 labels::Milhares(de + static_cast<std::int64_t>(grupo.vezes) - 1) + " — × " +
+                                 labels::Milhares(static_cast<std::int64_t>(grupo.vezes)));
+      if (l.quantidade > 1) legenda += QString::fromStdString(" — " + labels::Plural(l.quantidade, "cópia", "cópias"));
       QStringList nomes;
       for (const auto& r : l.registros)
         if (!r.empty() && !nomes.contains(QString::fromStdString(r))) nomes << QString::fromStdString(r);
       if (!nomes.isEmpty()) legenda += QString::fromUtf8(" — ") + nomes.join(", ");
-      if (avisos > 0) legenda += QString::fromStdString(" — " + Plural(avisos, "aviso", "avisos"));
+      if (avisos > 0) legenda += QString::fromStdString(" — " + labels::Plural(avisos, "aviso", "avisos"));
       p.setPen(avisos > 0 ? QColor(0xB0, 0, 0) : palette().color(QPalette::WindowText));
       p.drawText(QRect(x, y + kMargem, viewport()->width(), AlturaLegenda()),
                  Qt::AlignLeft | Qt::AlignVCenter, legenda);
@@ -310,75 +256,14 @@ private:
     horizontalScrollBar()->setPageStep(viewport()->width());
   }
 
-  const Simulacao& s_;
+  const render::TrabalhoSimulado& s_;
   std::vector<GrupoPrevia> grupos_;
   int roda_ = 0;  // wheel turned, in eighths of a degree, short of a notch
   double escala_ = 1;
   std::map<std::size_t, Guardada> guardadas_;
 };
 
-Simulacao SimularImpressao(labels::EntradasTrabalho& entradas, labels::ProvedorFontes& fontes,
-                           const settings::Configuracao& configuracao) {
-  Simulacao s;
-  s.opcoes = Opcoes(entradas, configuracao);
-  labels::SimularTrabalho(entradas, fontes, Ativacao(configuracao),
-                          [&s](labels::CarreiraSimulada& c) {
-                            LinhaSimulada l;
-                            l.quantidade = Quantidade(c.fluxo);
-                            l.fluxo = std::move(c.fluxo);
-                            l.registros = std::move(c.registros);
-                            s.linhas.push_back(std::move(l));
-                          });
-  if (!s.linhas.empty()) s.linhaCheia = LinhaCheia(entradas, fontes, configuracao);
-  return s;
-}
-
-std::vector<std::string> AvisosDoTrabalho(labels::EntradasTrabalho& entradas,
-                                          labels::ProvedorFontes& fontes,
-                                          const settings::Configuracao& configuracao) {
-  const render::OpcoesTrabalho opcoes = Opcoes(entradas, configuracao);
-  std::vector<std::string> avisos;
-  std::set<std::string> vistos;  // a record's copies repeat its warnings
-  int carreira = 0;
-  labels::SimularTrabalho(entradas, fontes, Ativacao(configuracao),
-                          [&](labels::CarreiraSimulada& c) {
-                            for (auto& a : c.avisos)
-                              if (vistos.insert(a).second) avisos.push_back(std::move(a));
-                            for (auto& a : render::AvisosDaCarreira(c.fluxo, c.registros,
-                                                                    ++carreira, opcoes))
-                              if (vistos.insert(a).second) avisos.push_back(std::move(a));
-                          });
-  if (carreira > 0)
-    if (const auto cheia = LinhaCheia(entradas, fontes, configuracao))
-      for (auto& a : render::AvisosDaCarreira(cheia->fluxo, cheia->registros, 1, opcoes))
-        if (vistos.insert(a).second) avisos.push_back(std::move(a));
-  return avisos;
-}
-
-std::string TextoDosAvisos(const std::vector<std::string>& avisos) {
-  std::string texto;
-  for (std::size_t i = 0; i < avisos.size() && i < kAvisosNaCaixa; ++i) texto += avisos[i] + "\n";
-  if (avisos.size() > kAvisosNaCaixa)
-    texto += "… e mais " + Plural(static_cast<std::int64_t>(avisos.size() - kAvisosNaCaixa), "aviso", "avisos") + "\n";
-  return texto;
-}
-
-std::string ResumoDaPrevia(const std::vector<LinhaSimulada>& linhas) {
-  // A row prints its copies of every filled column: the labels are what the clerk counts.
-  std::int64_t copias = 0, etiquetas = 0;
-  for (const auto& l : linhas) {
-    copias += l.quantidade;
-    const auto colunas = std::count_if(l.registros.begin(), l.registros.end(),
-                                       [](const std::string& r) { return !r.empty(); });
-    etiquetas += static_cast<std::int64_t>(l.quantidade) * std::max<std::int64_t>(1, colunas);
-  }
-  const auto n = static_cast<std::int64_t>(linhas.size());
-  std::string texto = Plural(n, "carreira", "carreiras");
-  if (copias != n) texto += " (" + Milhares(copias) + " com as cópias)";
-  return texto + ", " + Plural(etiquetas, "etiqueta", "etiquetas") + ". Nada foi enviado à impressora.";
-}
-
-TF_PreVisualizacaoImpressao::TF_PreVisualizacaoImpressao(Simulacao simulacao, QWidget* dono,
+TF_PreVisualizacaoImpressao::TF_PreVisualizacaoImpressao(render::TrabalhoSimulado simulacao, QWidget* dono,
                                                          std::function<void()> imprimir)
     : QWidget(dono, Qt::Window), simulacao_(std::move(simulacao)), imprimir_(std::move(imprimir)) {
   setObjectName("TF_PreVisualizacaoImpressao");
@@ -395,7 +280,7 @@ TF_PreVisualizacaoImpressao::TF_PreVisualizacaoImpressao(Simulacao simulacao, QW
   lblResumo->setObjectName("lblResumo");
   lblResumo->setWordWrap(true);
   lblResumo->setText(QString::fromStdString(simulacao_.linhas.empty() ? simulacao_.motivo
-                                                                      : ResumoDaPrevia(simulacao_.linhas)));
+                                                                      : render::ResumoDaPrevia(simulacao_.linhas)));
   topo->addWidget(lblResumo, 1);
   topo->addWidget(new QLabel("Zoom:", this));
   sldZoom = new QSlider(Qt::Horizontal, this);
@@ -489,10 +374,10 @@ TF_PreVisualizacaoImpressao::TF_PreVisualizacaoImpressao(Simulacao simulacao, QW
   setTabOrder(cbxRegistros, btnImprimir);
 
   // The whole job is checked a slice at a time between events: the first rows show at once.
-  verificacao_ = new QTimer(this);
-  verificacao_->setInterval(0);
-  connect(verificacao_, &QTimer::timeout, this, [this] { VerificarUmPouco(); });
-  if (!simulacao_.linhas.empty()) verificacao_->start();
+  pausaVerificacao_ = new QTimer(this);
+  pausaVerificacao_->setInterval(0);
+  connect(pausaVerificacao_, &QTimer::timeout, this, [this] { VerificarUmPouco(); });
+  if (!simulacao_.linhas.empty()) pausaVerificacao_->start();
   MostrarAvisos();
 }
 
@@ -508,20 +393,8 @@ bool TF_PreVisualizacaoImpressao::IrParaRegistro(const std::string& registro) {
 }
 
 void TF_PreVisualizacaoImpressao::VerificarUmPouco() {
-  const std::size_t fim = std::min(simulacao_.linhas.size(), proximaVerificada_ + kFatia);
-  for (; proximaVerificada_ < fim; ++proximaVerificada_) {
-    const auto& l = simulacao_.linhas[proximaVerificada_];
-    for (auto& a : render::AvisosDaCarreira(l.fluxo, l.registros,
-                                            static_cast<int>(proximaVerificada_) + 1,
-                                            simulacao_.opcoes))
-      if (vistos_.insert(a).second) avisos_.push_back(std::move(a));
-  }
-  if (AvisosProntos()) {
-    verificacao_->stop();
-    if (const auto& cheia = simulacao_.linhaCheia)
-      for (auto& a : render::AvisosDaCarreira(cheia->fluxo, cheia->registros, 1, simulacao_.opcoes))
-        if (vistos_.insert(a).second) avisos_.push_back(std::move(a));
-  }
+  verificacao_.Continuar(kFatia);
+  if (AvisosProntos()) pausaVerificacao_->stop();
   MostrarAvisos();
 }
 
@@ -534,22 +407,22 @@ void TF_PreVisualizacaoImpressao::MostrarAvisos() {
   QString texto;
   if (!AvisosProntos())
     texto = QString::fromUtf8("Verificando… %1 de %2 carreiras. ")
-                .arg(QString::fromStdString(Milhares(static_cast<std::int64_t>(proximaVerificada_))))
-                .arg(QString::fromStdString(Milhares(static_cast<std::int64_t>(simulacao_.linhas.size()))));
-  else if (avisos_.empty())
+                .arg(QString::fromStdString(labels::Milhares(static_cast<std::int64_t>(verificacao_.Verificadas()))))
+                .arg(QString::fromStdString(labels::Milhares(static_cast<std::int64_t>(simulacao_.linhas.size()))));
+  else if (Avisos().empty())
     texto = QString::fromUtf8("Nenhum aviso: os códigos de barras e os textos cabem nas etiquetas.");
-  if (!avisos_.empty()) {
-    QString primeiro = QString::fromStdString(avisos_.front());
+  if (!Avisos().empty()) {
+    QString primeiro = QString::fromStdString(Avisos().front());
     if (primeiro.size() > 90) primeiro = primeiro.left(89) + QString::fromUtf8("…");
-    texto += QString::fromStdString(Plural(static_cast<std::int64_t>(avisos_.size()), "aviso", "avisos")) +
+    texto += QString::fromStdString(labels::Plural(static_cast<std::int64_t>(Avisos().size()), "aviso", "avisos")) +
              QString::fromUtf8(": ") + primeiro.toHtmlEscaped() + QString::fromUtf8(" — <a href=\"lista\">") +
              (lstAvisos->isVisible() ? QString::fromUtf8("fechar a lista") : QString::fromUtf8("ver a lista")) +
              "</a>";
   }
-  lblAvisos->setStyleSheet(avisos_.empty() ? "" : "color: #b00000");
+  lblAvisos->setStyleSheet(Avisos().empty() ? "" : "color: #b00000");
   lblAvisos->setText(texto);
-  for (int i = lstAvisos->count(); i < static_cast<int>(avisos_.size()); ++i)
-    lstAvisos->addItem(QString::fromStdString(avisos_[static_cast<std::size_t>(i)]));
+  for (int i = lstAvisos->count(); i < static_cast<int>(Avisos().size()); ++i)
+    lstAvisos->addItem(QString::fromStdString(Avisos()[static_cast<std::size_t>(i)]));
 }
 
 QImage TF_PreVisualizacaoImpressao::Imagem(std::size_t i) const {

@@ -9,13 +9,10 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "labels/FonteRegistros.h"
-#include "render/Avisos.h"
-#include "settings/Configuracao.h"
+#include "render/Verificacao.h"
 
 class QComboBox;
 class QLabel;
@@ -27,46 +24,11 @@ class QTimer;
 
 namespace app {
 
-struct LinhaSimulada {
-  std::string fluxo;                   // the stream of one row, as the printer would receive it
-  std::vector<std::string> registros;  // the record of each label column ("Produto 3")
-  int quantidade = 1;                  // the row's copies (Q)
-};
-
 // Consecutive rows that are the same: drawn once, with their count.
 struct GrupoPrevia {
   std::size_t primeira = 0;  // index of its first row
   std::size_t vezes = 1;
 };
-
-struct Simulacao {
-  std::vector<LinhaSimulada> linhas;
-  render::OpcoesTrabalho opcoes;  // how the rows are drawn and checked
-  std::string motivo;             // why nothing would be printed, as "Imprimir" says it
-  // Free text: a row with every column filled, checked besides the job's rows (not drawn).
-  std::optional<LinhaSimulada> linhaCheia;
-};
-
-// Runs the job with the window's inputs into a private component whose port keeps the streams.
-// Errors of the job (a bad number, a refused value) propagate unchanged.
-Simulacao SimularImpressao(labels::EntradasTrabalho& entradas, labels::ProvedorFontes& fontes,
-                           const settings::Configuracao& configuracao);
-
-// The warnings of the job the window would run now, by record and without repeats: bar codes
-// the printer refuses and elements leaving their label. Nothing is drawn or sent.
-std::vector<std::string> AvisosDoTrabalho(labels::EntradasTrabalho& entradas,
-                                          labels::ProvedorFontes& fontes,
-                                          const settings::Configuracao& configuracao);
-
-// The warnings of a list of rows, by record and without repeats.
-std::vector<std::string> AvisosDasLinhas(const std::vector<LinhaSimulada>& linhas,
-                                         const render::OpcoesTrabalho& opcoes);
-
-// "1.000 carreiras (1.500 com as cópias), 3.000 etiquetas. Nada foi enviado à impressora."
-std::string ResumoDaPrevia(const std::vector<LinhaSimulada>& linhas);
-
-// A list of warnings for a message box: the first ones, and how many more there are.
-std::string TextoDosAvisos(const std::vector<std::string>& avisos);
 
 class FolhasPrevia;
 
@@ -76,12 +38,12 @@ class TF_PreVisualizacaoImpressao final : public QWidget {
 
 public:
   // `imprimir`, when given, is what the window's "Imprimir" runs (the preview closes first).
-  TF_PreVisualizacaoImpressao(Simulacao simulacao, QWidget* dono, std::function<void()> imprimir = nullptr);
+  TF_PreVisualizacaoImpressao(render::TrabalhoSimulado simulacao, QWidget* dono, std::function<void()> imprimir = nullptr);
 
   // 100 = real size.
   void DefinirZoom(int porcento);
   int Zoom() const { return zoom_; }
-  const std::vector<LinhaSimulada>& Linhas() const { return simulacao_.linhas; }
+  const std::vector<render::LinhaSimulada>& Linhas() const { return simulacao_.linhas; }
   // Row `i` drawn at the printer's resolution, elements with warnings outlined.
   QImage Imagem(std::size_t i) const;
   // The size a row's picture takes on screen at the current zoom.
@@ -89,8 +51,8 @@ public:
   // Rows whose pictures are held now: those on screen and a few around them.
   std::size_t FigurasGuardadas() const;
   // The warnings found so far at the top; the check runs a slice at a time.
-  bool AvisosProntos() const { return proximaVerificada_ >= simulacao_.linhas.size(); }
-  const std::vector<std::string>& Avisos() const { return avisos_; }
+  bool AvisosProntos() const { return verificacao_.Pronta(); }
+  const std::vector<std::string>& Avisos() const { return verificacao_.Avisos(); }
   // The rows as drawn: runs of equal rows are one entry.
   std::size_t Grupos() const;
   const GrupoPrevia& Grupo(std::size_t g) const;
@@ -116,12 +78,10 @@ private:
   void VerificarUmPouco();
   void MostrarAvisos();
 
-  Simulacao simulacao_;
+  render::TrabalhoSimulado simulacao_;
+  render::VerificacaoDasLinhas verificacao_{simulacao_};
   FolhasPrevia* folhas_;
-  QTimer* verificacao_;
-  std::size_t proximaVerificada_ = 0;
-  std::vector<std::string> avisos_;
-  std::set<std::string> vistos_;
+  QTimer* pausaVerificacao_;
   std::map<std::string, std::size_t> primeiraDoRegistro_;  // record → group of its first row
   std::function<void()> imprimir_;
   int zoom_ = 100;

@@ -44,9 +44,11 @@
 #include "UltimoTrabalho.h"
 #include "ModeloGrade.h"
 #include "labels/Formatos.h"
+#include "labels/MensagensTrabalho.h"
 #include "labels/TrabalhoEtiquetas.h"
 #include "render/Avisos.h"
 #include "render/ImpressoraVirtual.h"
+#include "render/Verificacao.h"
 #include "settings/IniFile.h"
 #include "platform/ChamadasDeArquivo.h"
 
@@ -61,7 +63,7 @@ const std::string kPerguntaSalvar = "As configurações da impressora foram alte
 // "Há 3 registros marcados e 1 registro alterado na grade. Descartá-los e sair do programa?"
 std::string PerguntaDescarte(int marcados, int alteradas, const std::string& acao) {
   const auto quantos = [](int n, const char* um, const char* varios) {
-    return Milhares(n) + (n == 1 ? um : varios);
+    return labels::Milhares(n) + (n == 1 ? um : varios);
   };
   std::string perda;
   if (marcados > 0) perda = quantos(marcados, " registro marcado", " registros marcados");
@@ -515,10 +517,7 @@ void TF_MorvekEtiquetas::bEtqCarreirasClick() {
     VerificarEIniciar();
   } catch (const std::exception& e) {
     // Stopped before anything was sent: the line says so too, the box shows the error.
-    const std::string erro = e.what();
-    std::string texto = "Nada impresso: " + erro.substr(0, erro.find('\n'));
-    if (texto.back() != '.') texto += '.';
-    MostrarResumo(texto, "#B00020");
+    MostrarResumo(labels::TextoResumo({}, e.what(), {}, 0, IndiceTela() == labels::telaTexto), "#B00020");
     linhaDaAcao_ = true;
     throw;
   }
@@ -540,7 +539,7 @@ void TF_MorvekEtiquetas::VerificarEIniciar() {
     return;
   }
   if ((previsao.resumo.etiquetas > configuracao.limiteConfirmacao &&
-       !avisos_.Confirmar(PerguntaTrabalhoGrande(previsao.resumo, configuracao.pausa))) ||
+       !avisos_.Confirmar(labels::PerguntaTrabalhoGrande(previsao.resumo, configuracao.pausa))) ||
       !ConfirmarAvisos()) {
     MostrarResumo("Impressão não iniciada.", "#1F4E8C");
     linhaDaAcao_ = true;
@@ -613,7 +612,7 @@ void TF_MorvekEtiquetas::TerminarTrabalho() {
   TabImpressao->GridProdClientes->Recarregar();
   // Read after the grid is: reloading it forgets a stop.
   retomada_ = r.parcial;
-  MostrarResumo(TextoResumo(r, erro, previsto_, desmarcados, textoLivre),
+  MostrarResumo(labels::TextoResumo(r, erro, previsto_, desmarcados, textoLivre),
                 erro.empty() ? "#1B6E20" : r.cancelado ? "#8A5A00" : "#B00020");
   if (!erro.empty() && !r.cancelado) avisos_.Erro(erro);
   if (!erroDaLeitura.empty()) avisos_.Erro(erroDaLeitura);
@@ -688,10 +687,9 @@ void TF_MorvekEtiquetas::MostrarResumo(const std::string& texto, const char* cor
 
 bool TF_MorvekEtiquetas::ConfirmarAvisos() {
   if (!dados_) return true;
-  const auto avisos = AvisosDoTrabalho(*this, dados_->Provedor(), TabConfig->DaTela());
-  if (avisos.empty()) return true;
-  return avisos_.Confirmar("A impressora vai recusar ou cortar o seguinte:\n\n" +
-                           TextoDosAvisos(avisos) + "\nImprimir assim mesmo?");
+  const auto verificacao = render::VerificarTrabalho(*this, dados_->Provedor(), TabConfig->DaTela());
+  if (verificacao.avisos.empty()) return true;
+  return avisos_.Confirmar(labels::PerguntaDosAvisos(verificacao.avisos));
 }
 
 void TF_MorvekEtiquetas::btnVisualizarClick() {
@@ -727,8 +725,8 @@ void TF_MorvekEtiquetas::btnPreVisualizarClick() {
   const settings::Configuracao configuracao = TabConfig->DaTela();
   // The same checks as "Imprimir": a preview with nothing in it says why in the same words.
   const labels::Previsao previsao = Prever(configuracao);
-  Simulacao simulacao;
-  if (previsao.motivo.empty()) simulacao = SimularImpressao(*this, dados_->Provedor(), configuracao);
+  render::TrabalhoSimulado simulacao;
+  if (previsao.motivo.empty()) simulacao = render::SimularImpressao(*this, dados_->Provedor(), configuracao);
   simulacao.motivo = previsao.motivo;
   if (simulacao.linhas.empty() && simulacao.motivo.empty())
     simulacao.motivo = labels::MotivoSemEtiquetas();

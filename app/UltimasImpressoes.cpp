@@ -7,7 +7,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "PainelTrabalho.h"
+#include "labels/MensagensTrabalho.h"
 #include "labels/Formatos.h"
 
 namespace app {
@@ -39,7 +39,7 @@ UltimasImpressoes::UltimasImpressoes(std::vector<data::TrabalhoRegistrado> traba
   for (int l = 0; l < static_cast<int>(trabalhos_.size()); ++l) {
     const auto& t = trabalhos_[static_cast<std::size_t>(l)];
     const auto numero = [](std::int64_t n) {
-      auto* i = new QTableWidgetItem(QString::fromStdString(Milhares(n)));
+      auto* i = new QTableWidgetItem(QString::fromStdString(labels::Milhares(n)));
       i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       return i;
     };

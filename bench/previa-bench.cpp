@@ -61,7 +61,7 @@ void PrimeiraCarreira(benchmark::State& state) {
   SemFontes fontes;
   for (auto _ : state) {
     auto* janela = new app::TF_PreVisualizacaoImpressao(
-        app::SimularImpressao(entradas, fontes, Configuracao()), nullptr);
+        render::SimularImpressao(entradas, fontes, Configuracao()), nullptr);
     janela->show();
     const QPixmap tela = janela->grab();
     benchmark::DoNotOptimize(tela.cacheKey());
@@ -81,7 +81,7 @@ void RolarAteOFim(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto* janela = new app::TF_PreVisualizacaoImpressao(
-        app::SimularImpressao(entradas, fontes, Configuracao()), nullptr);
+        render::SimularImpressao(entradas, fontes, Configuracao()), nullptr);
     janela->show();
     QApplication::processEvents();
     QScrollBar* barra = janela->Rolagem->verticalScrollBar();
@@ -110,7 +110,7 @@ void AvisosAntesDeImprimir(benchmark::State& state) {
   EntradasTexto entradas;
   SemFontes fontes;
   for (auto _ : state)
-    benchmark::DoNotOptimize(app::AvisosDoTrabalho(entradas, fontes, Configuracao()).size());
+    benchmark::DoNotOptimize(render::VerificarTrabalho(entradas, fontes, Configuracao()).avisos.size());
 }
 BENCHMARK(AvisosAntesDeImprimir)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -25,6 +25,7 @@
 #include "data/Sinais.h"
 #include "etq/MvkETQ.h"
 #include "labels/Formatos.h"
+#include "labels/MensagensTrabalho.h"
 #include "labels/Simulacao.h"
 #include "labels/Textos.h"
 #include "labels/TrabalhoEtiquetas.h"
@@ -34,6 +35,7 @@
 #include "render/Avisos.h"
 #include "render/ImpressoraVirtual.h"
 #include "render/Renderizador.h"
+#include "render/Verificacao.h"
 #include "settings/ArquivosDoPrograma.h"
 #include "settings/Configuracao.h"
 #include "settings/Instalacao.h"
@@ -136,38 +138,6 @@ void Listar(const data::FonteSql& fonte, std::ostream& saida) {
   }
 }
 
-std::string Plural(std::int64_t n, const char* um, const char* varios) {
-  return std::to_string(n) + " " + (n == 1 ? um : varios);
-}
-
-// `jaImpressos`: records left unticked because an earlier run of the job printed them.
-std::string Resumo(const labels::ResumoTrabalho& r, bool texto, int jaImpressos = 0) {
-  std::string s = Plural(r.carreiras, "carreira impressa", "carreiras impressas") + ", " +
-                  Plural(r.etiquetas, "etiqueta", "etiquetas");
-  // The record cut in two by the stop: its labels out are not all of them.
-  if (r.parcial)
-    s += "; " + r.parcial->nome + ": " + std::to_string(r.parcial->impressas) + " de " +
-         Plural(r.parcial->total, "etiqueta impressa", "etiquetas impressas");
-  if (texto) return s;
-  s += "; " + Plural(r.registros, "registro marcado", "registros marcados");
-  std::vector<std::string> motivos;
-  if (const int n = r.naoMarcados - jaImpressos; n > 0)
-    motivos.push_back(Plural(n, "não marcado", "não marcados"));
-  if (jaImpressos > 0) motivos.push_back(Plural(jaImpressos, "já impresso antes", "já impressos antes"));
-  if (r.semCopias)
-    motivos.push_back(Plural(r.semCopias, "sem cópias (quantidade 0 ou menos)",
-                             "sem cópias (quantidade 0 ou menos)"));
-  if (r.codigoBarrasInvalido)
-    motivos.push_back(Plural(r.codigoBarrasInvalido,
-                             "com código de barras sem 13 ou 8 caracteres",
-                             "com código de barras sem 13 ou 8 caracteres"));
-  if (!motivos.empty()) {
-    s += "; ignorados: ";
-    for (std::size_t i = 0; i < motivos.size(); ++i) s += (i ? ", " : "") + motivos[i];
-  }
-  return s;
-}
-
 // Why the folder of --pasta cannot serve, or "" when it can.
 std::string PastaIlegivel(const std::string& pasta) {
   if (pasta.empty()) return "";
@@ -255,9 +225,11 @@ int Interrompido(std::ostream& erros) {
 
 // A print job stopped before its first row still says what reached the port: nothing.
 int ImpressaoInterrompida(const Opcoes& o, std::ostream& saida, std::ostream& erros) {
-  if (o.comando == Comando::Imprimir)
-    saida << Resumo(labels::ResumoTrabalho{}, o.tela && *o.tela == Tela::Texto)
-          << " (interrompido)\n";
+  if (o.comando == Comando::Imprimir) {
+    labels::ResumoTrabalho nada;
+    nada.cancelado = true;
+    saida << labels::TextoResumo(nada, etq::Cancelado().what(), {}, 0, o.tela && *o.tela == Tela::Texto) << '\n';
+  }
   return Interrompido(erros);
 }
 
@@ -269,30 +241,13 @@ void Pausar(int ms, const etq::Cancelamento& pedido) {
         std::chrono::milliseconds(20), fim - std::chrono::steady_clock::now()));
 }
 
-// The job checked before anything is sent: each warning on stderr, led by its record; true
-// when there is any. The command line has no one to ask, so the caller decides (--estrito).
-bool AvisarAntes(labels::EntradasTrabalho& entradas, labels::ProvedorFontes& fontes,
-                 const settings::Configuracao& cfg, const etq::Cancelamento& pedido,
-                 std::ostream& erros) {
-  const render::OpcoesTrabalho opcoes =
-      render::OpcoesDoTrabalho(cfg.modelo, entradas.IndiceTela(), entradas.IndiceEtq(), cfg.dpi);
-  std::set<std::string> vistos;  // a record's copies repeat its warnings
-  int carreira = 0;
-  labels::SimularTrabalho(
-      entradas, fontes,
-      [&cfg](etq::TMvkETQ& etq, const std::string& porta) {
-        settings::Configuracao c = cfg;
-        c.porta = porta;
-        settings::AtivarImpressora(etq, c);
-      },
-      [&](labels::CarreiraSimulada& c) {
-        for (auto& aviso : c.avisos)
-          if (vistos.insert(aviso).second) erros << "aviso: " << aviso << '\n';
-        for (auto& aviso : render::AvisosDaCarreira(c.fluxo, c.registros, ++carreira, opcoes))
-          if (vistos.insert(aviso).second) erros << "aviso: " << aviso << '\n';
-      },
-      &pedido);
-  return !vistos.empty();
+// The job checked before anything is sent: each warning on stderr as soon as it is found, led by
+// its record. The command line has no one to ask, so the caller decides (--estrito).
+render::Verificacao AvisarAntes(labels::EntradasTrabalho& entradas, labels::ProvedorFontes& fontes,
+                                const settings::Configuracao& cfg, const etq::Cancelamento& pedido,
+                                std::ostream& erros) {
+  const auto avisar = [&erros](const std::string& aviso) { erros << "aviso: " << aviso << '\n'; };
+  return render::VerificarTrabalho(entradas, fontes, cfg, avisar, &pedido);
 }
 
 int Ver(const Opcoes& o, std::ostream& saida, std::ostream& erros) {
@@ -338,7 +293,8 @@ struct Retomada {
 };
 
 int ImprimirTrabalho(Entradas& entradas, data::TDm_Etiquetas& dm, etq::TMvkETQ& etq,
-                     const Opcoes& o, const Retomada& retomada, const etq::Cancelamento& pedido,
+                     const Opcoes& o, const labels::ResumoTrabalho& previsto, const Retomada& retomada,
+                     const etq::Cancelamento& pedido,
                      std::unique_ptr<data::ConexaoFirebird> historico, const settings::Configuracao& cfg,
                      std::ostream& saida, std::ostream& erros) {
   const bool texto = *o.tela == Tela::Texto;
@@ -362,7 +318,11 @@ int ImprimirTrabalho(Entradas& entradas, data::TDm_Etiquetas& dm, etq::TMvkETQ& 
   };
   // A signal while the port waits for the printer abandons the write as well.
   etq.SetCancelamento(&pedido);
-  const int ja = retomada.jaImpressos;
+  // The line after the job, in the window's words.
+  const auto resumo = [&](const std::string& erro) {
+    return labels::TextoResumo(trabalho.Resumo(), erro, previsto, static_cast<int>(parada.concluidos.size()),
+                               texto);
+  };
   const auto parou = [&] {
     AnotarParada(retomada.arquivo, retomada.trabalho, trabalho.Resumo().parcial, parada.concluidos,
                  erros);
@@ -374,7 +334,7 @@ int ImprimirTrabalho(Entradas& entradas, data::TDm_Etiquetas& dm, etq::TMvkETQ& 
       // Stopped by a signal: at a row boundary (or wherever the error arose meanwhile).
       erros << etq::Cancelado().what() << " (" << NomeDoSinal() << ")\n";
       parou();
-      saida << Resumo(trabalho.Resumo(), texto, ja) << " (interrompido)\n";
+      saida << resumo(e.what()) << '\n';
       registrar(data::SituacaoTrabalho::Cancelado);
       return StatusDoSinal();
     }
@@ -384,18 +344,18 @@ int ImprimirTrabalho(Entradas& entradas, data::TDm_Etiquetas& dm, etq::TMvkETQ& 
                "dos registros depois: "
             << e.what() << '\n';
       AnotarFim(retomada.arquivo, erros);
-      saida << Resumo(trabalho.Resumo(), texto, ja) << '\n';
+      saida << resumo("") << '\n';
       registrar(data::SituacaoTrabalho::Concluido);
       return 0;
     }
     erros << e.what() << '\n';
     parou();
-    erros << "(" << Resumo(trabalho.Resumo(), texto, ja) << " antes do erro)\n";
+    erros << resumo(e.what()) << '\n';
     registrar(data::SituacaoTrabalho::Falhou);
     return 1;
   }
   AnotarFim(retomada.arquivo, erros);
-  saida << Resumo(trabalho.Resumo(), texto, ja) << '\n';
+  saida << resumo("") << '\n';
   registrar(data::SituacaoTrabalho::Concluido);
   return 0;
 }
@@ -582,7 +542,8 @@ int ExecutarComando(const std::vector<std::string>& args, std::ostream& saida, s
         return 2;
       }
     }
-    if (AvisarAntes(entradas, dm, cfg, pedido, erros) && o.estrito) {
+    const render::Verificacao verificacao = AvisarAntes(entradas, dm, cfg, pedido, erros);
+    if (!verificacao.avisos.empty() && o.estrito) {
       erros << "morvek-etiquetas-cli: --estrito: há avisos, nada foi impresso\n";
       return 1;
     }
@@ -597,11 +558,11 @@ int ExecutarComando(const std::vector<std::string>& args, std::ostream& saida, s
               << " de " << parcial->total;
       if (retomada.jaImpressos > 0)
         erros << (parcial ? ", " : ": ")
-              << Plural(retomada.jaImpressos, "registro já impresso fica", "registros já impressos ficam")
+              << labels::Plural(retomada.jaImpressos, "registro já impresso fica", "registros já impressos ficam")
               << " de fora";
       erros << '\n';
     }
-    return ImprimirTrabalho(entradas, dm, etq, comPausa, retomada, pedido,
+    return ImprimirTrabalho(entradas, dm, etq, comPausa, verificacao.previsto, retomada, pedido,
                             ConexaoHistorico(pasta, locais, o), cfg, saida, erros);
   } catch (const std::exception& e) {
     if (PedidoDeParada().Pedido()) return ImpressaoInterrompida(o, saida, erros);

@@ -78,7 +78,7 @@ void PortaEmMemoria(etq::TMvkETQ& etq, std::string& fluxo) {
   });
 }
 
-void SimularTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes,
+ResumoTrabalho SimularTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes,
                      const AtivarSimulacao& ativar, const AoSimular& carreira,
                      const etq::Cancelamento* parada) {
   std::string fluxo;
@@ -87,7 +87,9 @@ void SimularTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes,
   EntradasSimuladas simuladas(entradas, ativar, etq);
   FontesSemReabrir semReabrir(fontes);
   Coleta coleta(fluxo, carreira, parada);
-  TrabalhoEtiquetas(simuladas, semReabrir, etq, [](int) {}, &coleta).bEtqCarreirasClick();
+  TrabalhoEtiquetas trabalho(simuladas, semReabrir, etq, [](int) {}, &coleta);
+  trabalho.bEtqCarreirasClick();
+  return trabalho.Resumo();
 }
 
 }  // namespace labels

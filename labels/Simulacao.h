@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FonteRegistros.h"
+#include "TrabalhoEtiquetas.h"
 #include "etq/MvkETQ.h"
 
 namespace labels {
@@ -48,8 +49,8 @@ using AoSimular = std::function<void(CarreiraSimulada&)>;
 
 // Runs the job with `entradas` and `fontes` into a private component. Errors of the inputs (a
 // bad number, a refused value) propagate as in the job. A stop asked through `parada` ends the
-// run at the next record or row with etq::Cancelado.
-void SimularTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes,
+// run at the next record or row with etq::Cancelado. Returns what the job would have done.
+ResumoTrabalho SimularTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes,
                      const AtivarSimulacao& ativar, const AoSimular& carreira,
                      const etq::Cancelamento* parada = nullptr);
 

@@ -38,6 +38,7 @@
 #include "labels/Formatos.h"
 #include "app/Aplicacao.h"
 #include "app/PainelTrabalho.h"
+#include "labels/MensagensTrabalho.h"
 #include "app/PreVisualizacaoImpressao.h"
 #include "app/U_EtqVisualizacao.h"
 #include "app/U_MorvekEtiquetas.h"
@@ -198,8 +199,7 @@ int main(int argc, char** argv) {
       muitos.push_back("Produto " + std::to_string(i) + ": texto \"ACHOCOLATADO EM PO NESCAU 2.0 LATA 400 G\" invade a "
                        "etiqueta vizinha em 9,8 mm");
     avisos.foto = saida / (nome + "-1800-avisos.png");
-    avisos.Confirmar("A impressora vai recusar ou cortar o seguinte:\n\n" + app::TextoDosAvisos(muitos) +
-                     "\nImprimir assim mesmo?");
+    avisos.Confirmar(labels::PerguntaDosAvisos(muitos));
     avisos.foto.clear();
     // The preview of every product, two copies, with the focus on its rows.
     aba->GridProdClientes->MarcarTodos(1);

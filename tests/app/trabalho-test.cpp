@@ -163,32 +163,6 @@ private slots:
     QCOMPARE(previas[0]->lblResumo->text(), motivo);
   }
 
-  void perguntaAntesDeUmTrabalhoGrande_data() {
-    QTest::addColumn<qint64>("etiquetas");
-    QTest::addColumn<int>("carreiras");
-    QTest::addColumn<int>("pausa");
-    QTest::addColumn<QString>("pergunta");
-    const auto caso = [](const char* nome, qint64 e, int c, int p, const char* t) {
-      QTest::newRow(nome) << e << c << p << QString::fromUtf8(t);
-    };
-    caso("10 mil", 10000, 3334, 1000, "Imprimir 10.000 etiquetas em 3.334 carreiras (cerca de 56 min)?");
-    caso("horas", 100000, 33334, 1000, "Imprimir 100.000 etiquetas em 33.334 carreiras (cerca de 9 h 16 min)?");
-    caso("hora exata", 7200, 3600, 1000, "Imprimir 7.200 etiquetas em 3.600 carreiras (cerca de 1 h)?");
-    caso("segundos", 600, 45, 1000, "Imprimir 600 etiquetas em 45 carreiras (cerca de 45 s)?");
-    caso("pausa curta", 1000000, 333334, 100, "Imprimir 1.000.000 etiquetas em 333.334 carreiras (cerca de 9 h 16 min)?");
-    caso("sem pausa", 501, 1, 0, "Imprimir 501 etiquetas em 1 carreira?");
-  }
-  void perguntaAntesDeUmTrabalhoGrande() {
-    QFETCH(qint64, etiquetas);
-    QFETCH(int, carreiras);
-    QFETCH(int, pausa);
-    QFETCH(QString, pergunta);
-    labels::ResumoTrabalho r;
-    r.etiquetas = etiquetas;
-    r.carreiras = carreiras;
-    QCOMPARE(QString::fromStdString(PerguntaTrabalhoGrande(r, pausa)), pergunta);
-  }
-
   // Above the threshold of the settings file the job asks first; "no" sends nothing and keeps
   // the ticks, "yes" prints.
   void trabalhoGrandeRespondidoDosDoisJeitos() {

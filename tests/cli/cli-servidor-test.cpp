@@ -53,7 +53,7 @@ TEST_F(CliServidor, RefreshFailureAfterEveryRowIsAWarning) {
   rele_->Parar();  // the server goes away during the pause after the last row
   const Saida s = p.Esperar(std::chrono::seconds(30));
   EXPECT_EQ(s.status, 0) << s.err;
-  EXPECT_EQ(s.out, "1 carreira impressa, 2 etiquetas; 1 registro marcado\n");  // two copies
+  EXPECT_EQ(s.out, "Impressão concluída: 1 carreira e 2 etiquetas impressas de 1 registro marcado.\n");  // two copies
   EXPECT_NE(s.err.find("aviso: todas as etiquetas foram enviadas"), std::string::npos) << s.err;
   EXPECT_EQ(i_.Formularios(), 1);
 }

@@ -14,7 +14,7 @@ TEST(Cli, CustomerLabelByCode) {
                           "--copias 2 " + kPorta);
   EXPECT_EQ(s.status, 0) << s.err;
   // The printer repeats the one label: two copies are two labels.
-  EXPECT_EQ(s.out, "1 carreira impressa, 2 etiquetas; 1 registro marcado\n");
+  EXPECT_EQ(s.out, "Impressão concluída: 1 carreira e 2 etiquetas impressas de 1 registro marcado.\n");
   // The single 100 x 40 customer label of the Argox profile, worked out from its table.
   EXPECT_EQ(i.Fluxo(),
             "<STX>L\n<STX>V0\n<STX>m\n<STX>Q\nH10\nD11\n"
@@ -34,7 +34,7 @@ TEST(Cli, FreeTextLinesAreCutToTheFormat) {
   const Saida s = i.Rodar("imprimir --tela texto --formato 4 --linha 'PROMOÇÃO DE NATAL EM TODA A LOJA' "
                           "--linha 'LEVE 3' --copias 1 --inicio 3 " + kPorta);
   EXPECT_EQ(s.status, 0) << s.err;
-  EXPECT_EQ(s.out, "1 carreira impressa, 1 etiqueta\n");
+  EXPECT_EQ(s.out, "Impressão concluída: 1 carreira e 1 etiqueta impressa.\n");
   EXPECT_NE(s.err.find("linha cortada em 28 caracteres"), std::string::npos);
   EXPECT_NE(i.Fluxo().find("PROMOCAO DE NATAL EM TODA A \n"), std::string::npos) << i.Fluxo();
 }
@@ -47,25 +47,25 @@ TEST(Cli, EveryFilterOfEveryScreen) {
   const std::string produtos = "imprimir --tela produtos --formato 3 --campos 1 --filtro ";
   const std::string clientes = "imprimir --tela clientes --formato 2 --copias 3 --inicio 2 --filtro ";
   const Caso casos[] = {
-      {produtos + "codigo --valor 3", "1 carreira impressa, 1 etiqueta; 1 registro marcado"},
+      {produtos + "codigo --valor 3", "Impressão concluída: 1 carreira e 1 etiqueta impressa de 1 registro marcado."},
       // QTD 10 gives rows of 3+3+3+1; 0 and NULL give nothing; two items of 3 a row each
       {produtos + "nota --valor 000123",
-       "6 carreiras impressas, 16 etiquetas; 5 registros marcados; ignorados: 2 sem cópias "
-       "(quantidade 0 ou menos)"},
-      {produtos + "descricao --valor café", "1 carreira impressa, 1 etiqueta; 1 registro marcado"},
-      {produtos + "barras --valor 7891234567895", "1 carreira impressa, 1 etiqueta; 1 registro marcado"},
-      {produtos + "fornecedor --valor YPÊ", "4 carreiras impressas, 4 etiquetas; 4 registros marcados"},
+       "Impressão concluída: 6 carreiras e 16 etiquetas impressas de 5 registros marcados; ignorados: 2 sem cópias "
+       "(quantidade 0 ou menos)."},
+      {produtos + "descricao --valor café", "Impressão concluída: 1 carreira e 1 etiqueta impressa de 1 registro marcado."},
+      {produtos + "barras --valor 7891234567895", "Impressão concluída: 1 carreira e 1 etiqueta impressa de 1 registro marcado."},
+      {produtos + "fornecedor --valor YPÊ", "Impressão concluída: 4 carreiras e 4 etiquetas impressas de 4 registros marcados."},
       {produtos + "todos --marcar 3,7",
-       "2 carreiras impressas, 2 etiquetas; 2 registros marcados; ignorados: 16 não marcados"},
+       "Impressão concluída: 2 carreiras e 2 etiquetas impressas de 2 registros marcados."},
       // typed wildcards are characters: "%" finds no product (all of them takes "todos")
-      {produtos + "descricao --valor %", "0 carreiras impressas, 0 etiquetas; 0 registros marcados"},
+      {produtos + "descricao --valor %", "Impressão concluída: 0 carreiras e 0 etiquetas impressas de 0 registros marcados."},
       // copies 3 from the second column: a row of 1 and a row of 2 per customer line
-      {clientes + "codigo --valor 103", "4 carreiras impressas, 6 etiquetas; 2 registros marcados"},
-      {clientes + "cadastro --valor 10/05", "6 carreiras impressas, 9 etiquetas; 3 registros marcados"},
-      {clientes + "nascimento --valor 29/02", "4 carreiras impressas, 6 etiquetas; 2 registros marcados"},
-      {clientes + "nome --valor \"d'agua\"", "2 carreiras impressas, 3 etiquetas; 1 registro marcado"},
-      {clientes + "todos --marcar nenhum", "0 carreiras impressas, 0 etiquetas; 0 registros marcados; "
-                                           "ignorados: 10 não marcados"},
+      {clientes + "codigo --valor 103", "Impressão concluída: 4 carreiras e 6 etiquetas impressas de 2 registros marcados."},
+      {clientes + "cadastro --valor 10/05", "Impressão concluída: 6 carreiras e 9 etiquetas impressas de 3 registros marcados."},
+      {clientes + "nascimento --valor 29/02", "Impressão concluída: 4 carreiras e 6 etiquetas impressas de 2 registros marcados."},
+      {clientes + "nome --valor \"d'agua\"", "Impressão concluída: 2 carreiras e 3 etiquetas impressas de 1 registro marcado."},
+      {clientes + "todos --marcar nenhum", "Impressão concluída: 0 carreiras e 0 etiquetas impressas de 0 "
+                                           "registros marcados."},
   };
   Instalacao i;
   for (const auto& c : casos) {
@@ -87,8 +87,8 @@ TEST(Cli, ElginShelfLabelsSkipCodesThatAreNoEan) {
   Instalacao i("Elgin L42");
   const Saida s = i.Rodar("imprimir --tela produtos --filtro todos --formato 4 --porta NULL --pausa 0");
   EXPECT_EQ(s.status, 0) << s.err;
-  EXPECT_EQ(s.out, "14 carreiras impressas, 14 etiquetas; 18 registros marcados; ignorados: 4 com "
-                   "código de barras sem 13 ou 8 caracteres\n");
+  EXPECT_EQ(s.out, "Impressão concluída: 14 carreiras e 14 etiquetas impressas de 18 registros marcados; ignorados: 4 com "
+                   "código de barras sem 13 ou 8 caracteres.\n");
 }
 
 TEST(Cli, ExitStatuses) {
@@ -110,7 +110,7 @@ TEST(Cli, ExitStatuses) {
   // The label placed in the row the port refused never reached the printer.
   s = i.Rodar("imprimir --tela clientes --filtro todos --formato 2 --copias 1 --pausa 0 --porta /dev/full");
   EXPECT_EQ(s.status, 1);
-  EXPECT_NE(s.err.find("(0 carreiras impressas, 0 etiquetas;"), std::string::npos) << s.err;
+  EXPECT_NE(s.err.find("\nNada impresso: "), std::string::npos) << s.err;
 
   s = i.Rodar("imprimir --tela texto --formato 1 --porta RAW:fila-que-nao-existe");
   EXPECT_EQ(s.status, 1);
@@ -204,8 +204,8 @@ TEST(Cli, ContinuingRowsOnRequestOnly) {
     const Saida s = i.Rodar(produtos + opcao);
     EXPECT_EQ(s.status, 0) << s.err;
     EXPECT_EQ(i.Formularios(), carreiras) << opcao;
-    EXPECT_EQ(s.out, std::to_string(carreiras) + " carreiras impressas, 3 etiquetas; 3 registros "
-                     "marcados; ignorados: 15 não marcados\n");
+    EXPECT_EQ(s.out, "Impressão concluída: " + std::to_string(carreiras) +
+                         " carreiras e 3 etiquetas impressas de 3 registros marcados.\n");
   }
 }
 
@@ -275,9 +275,9 @@ TEST(Cli, LimitRefusesRunawayJobsBeforeAnythingIsSent) {
       /*0*/ {"--copias 2147483647", 2, ""},  // 700 million rows in two columns
       /*1*/ {"--copias 10001", 2, ""},       // the default limit
       /*2*/ {"--copias 5 --limite 4", 2, ""},
-      /*3*/ {"--copias 4 --limite 4", 0, "2 carreiras impressas, 4 etiquetas; 1 registro marcado\n"},
+      /*3*/ {"--copias 4 --limite 4", 0, "Impressão concluída: 2 carreiras e 4 etiquetas impressas de 1 registro marcado.\n"},
       /*4*/ {"--copias 10001 --limite 0", 0,
-             "5001 carreiras impressas, 10001 etiquetas; 1 registro marcado\n"},
+             "Impressão concluída: 5.001 carreiras e 10.001 etiquetas impressas de 1 registro marcado.\n"},
   };
   Instalacao i;
   for (const Caso& c : casos) {
@@ -309,9 +309,11 @@ TEST(Cli, SignalsStopTheJobBetweenRows) {
     const Saida s = p.Esperar(std::chrono::seconds(15));
     ASSERT_EQ(s.status, status) << s.err << s.out;
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(s.out, m, std::regex("(\\d+) carreiras impressas, (\\d+) etiquetas; "
-                                                      "Produto 3: (\\d+) de 2000 etiquetas impressas; "
-                                                      "1 registro marcado \\(interrompido\\)\n")))
+    ASSERT_TRUE(std::regex_match(s.out, m, std::regex("Impressão cancelada na carreira \\d+ de 1\\.000: "
+                                                      "(\\d+) carreiras e (\\d+) etiquetas impressas; "
+                                                      "Produto 3: (\\d+) de 2\\.000 etiquetas impressas, "
+                                                      "\"Imprimir\" continua com as [\\d.]+ restantes; "
+                                                      "1 continua marcado\\.\n")))
         << s.out;
     EXPECT_EQ(m[3], m[2]);  // every label out is of the record cut in two
     const int carreiras = std::stoi(m[1]);
@@ -529,7 +531,7 @@ TEST(Cli, DataThePrinterCannotTakeIsNamedBeforePrinting) {
   s = i.Rodar(clientes + kPorta);
   EXPECT_EQ(s.status, 1);
   EXPECT_NE(s.err.find("\n" + longo), std::string::npos) << s.err;  // the job's error names it
-  EXPECT_NE(s.err.find("(0 carreiras impressas, 0 etiquetas"), std::string::npos) << s.err;
+  EXPECT_NE(s.err.find("\nNada impresso: "), std::string::npos) << s.err;
 
   s = i.Rodar("imprimir --tela produtos --filtro codigo --valor 1 --formato 3 --campos 1 " + kPorta);
   EXPECT_EQ(s.status, 0) << s.err;
@@ -569,7 +571,7 @@ TEST(Cli, InterruptBeforeTheFirstRowStillSaysWhatWasPrinted) {
   p.Sinal(SIGINT);
   const Saida s = p.Esperar(std::chrono::seconds(15));
   EXPECT_EQ(s.status, 130) << s.err;
-  EXPECT_EQ(s.out, "0 carreiras impressas, 0 etiquetas; 0 registros marcados (interrompido)\n");
+  EXPECT_EQ(s.out, "Impressão cancelada na carreira 1: 0 carreiras e 0 etiquetas impressas.\n");
   EXPECT_NE(s.err.find("interrompido por SIGINT"), std::string::npos) << s.err;
   EXPECT_FALSE(fs::exists(i.pasta / "saida.prn"));
 }

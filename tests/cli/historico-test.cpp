@@ -74,7 +74,7 @@ TEST(Historico, ChangedPricesListTheStaleLabelsUntilPrintedAgain) {
 
   s = i.Rodar("imprimir " + kProdutos + "--filtro alterados " + kPorta);
   ASSERT_EQ(s.status, 0) << s.err;
-  EXPECT_EQ(s.out, "4 carreiras impressas, 4 etiquetas; 4 registros marcados\n");
+  EXPECT_EQ(s.out, "Impressão concluída: 4 carreiras e 4 etiquetas impressas de 4 registros marcados.\n");
   s = i.Rodar("listar --tela produtos --filtro alterados");
   EXPECT_EQ(Codigos(s), std::set<std::string>{}) << s.out;
 
@@ -88,7 +88,7 @@ TEST(Historico, ChangedPricesListTheStaleLabelsUntilPrintedAgain) {
   fs::remove(i.pasta / "saida.prn");
   s = i.Rodar("imprimir --formato 1 --campos 1 --repetir " + primeiro + " " + kPorta);
   ASSERT_EQ(s.status, 0) << s.err;
-  EXPECT_EQ(s.out, "6 carreiras impressas, 6 etiquetas; 6 registros marcados; ignorados: 12 não marcados\n");
+  EXPECT_EQ(s.out, "Impressão concluída: 6 carreiras e 6 etiquetas impressas de 6 registros marcados.\n");
   EXPECT_NE(i.Fluxo().find("7891234567888"), std::string::npos);  // today's bar code of product 5
 }
 
@@ -126,7 +126,7 @@ TEST(Historico, UnreachableHistoryPrintsAndSaysSo) {
       << "\r\n[HISTORICO]\r\nDatabase=127.0.0.1/1:/var/lib/etiquetas/HISTORICO.FDB\r\nUser_Name=SYSDBA\r\n";
   const Saida s = i.Rodar("imprimir " + kProdutos + "--filtro codigo --valor 3 " + kPorta);
   EXPECT_EQ(s.status, 0) << s.err;
-  EXPECT_EQ(s.out, "1 carreira impressa, 1 etiqueta; 1 registro marcado\n");
+  EXPECT_EQ(s.out, "Impressão concluída: 1 carreira e 1 etiqueta impressa de 1 registro marcado.\n");
   EXPECT_EQ(i.Formularios(), 1);
   EXPECT_NE(s.err.find("aviso: Esta impressão não foi registrada no histórico de impressões"),
             std::string::npos)

@@ -27,9 +27,10 @@ TEST(Retomar, ImprimeSoORestoDoTrabalhoInterrompido) {
     const Saida s = p.Esperar(std::chrono::seconds(15));
     ASSERT_EQ(s.status, 130) << s.err;
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(s.out, m, std::regex("\\d+ carreiras impressas, \\d+ etiquetas; "
-                                                      "Produto 7: (\\d+) de 300 etiquetas impressas;"
-                                                      "[^\n]* \\(interrompido\\)\n")))
+    ASSERT_TRUE(std::regex_match(s.out, m, std::regex("Impressão cancelada na carreira \\d+ de \\d+: "
+                                                      "\\d+ carreiras e \\d+ etiquetas impressas; "
+                                                      "Produto 7: (\\d+) de 300 etiquetas impressas,"
+                                                      "[^\n]*\n")))
         << s.out;
     feitas = std::stoi(m[1]);
     ASSERT_TRUE(fs::exists(nota));
@@ -79,9 +80,8 @@ TEST(Retomar, ImprimeSoORestoDoTrabalhoInterrompido) {
   // too (the one that failed may be the reason to resume): the port is no part of the job.
   s = i.Rodar(kTrabalho + " --porta FILE:outra.prn --pausa 0 --retomar");
   ASSERT_EQ(s.status, 0) << s.err;
-  EXPECT_EQ(s.out, std::to_string((300 - feitas) / 2) + " carreiras impressas, " +
-                       std::to_string(300 - feitas) + " etiquetas; 1 registro marcado; ignorados: "
-                       "16 não marcados, 1 já impresso antes\n");
+  EXPECT_EQ(s.out, "Impressão concluída: " + std::to_string((300 - feitas) / 2) + " carreiras e " +
+                       std::to_string(300 - feitas) + " etiquetas impressas de 1 registro marcado.\n");
   EXPECT_NE(s.err.find("retomando o trabalho interrompido: Produto 7 a partir da etiqueta " +
                        std::to_string(feitas + 1) + " de 300, 1 registro já impresso fica de fora"),
             std::string::npos)

@@ -152,7 +152,7 @@ TEST(CliWindows, TextoLivreNumaPortaDeArquivoSaiComoNoLinux) {
                           "--linha \"linha 2\" --impressora argox --pausa 0 --porta " +
                           Aspas("FILE:" + Utf8(destino)));
   EXPECT_EQ(s.status, 0u) << s.err;
-  EXPECT_EQ(s.out, "1 carreira impressa, 1 etiqueta\n");
+  EXPECT_EQ(s.out, "Impressão concluída: 1 carreira e 1 etiqueta impressa.\n");
   EXPECT_EQ(p.Fluxo("saída.prn"),
             "<STX>L\n<STX>V0\n<STX>m\n<STX>Q\nH10\nD11\n"
             "121200003150050ACUCAR R$ 1.234,50\n"
