@@ -51,7 +51,7 @@ constexpr const char* kJanela = "morvek-etiquetas";
 // The free-text lines are limited by the format, as the window's edits are.
 int LimiteLinha(int formato) {
   const labels::Formato* f = labels::FormatoDaTela(labels::telaTexto, formato);
-  return (f != nullptr ? *f : labels::kFormatosTexto[0]).maximoTexto;
+  return (f != nullptr ? *f : *labels::FormatoDaTela(labels::telaTexto, 0)).maximoTexto;
 }
 
 class Entradas : public labels::EntradasTrabalho {
