@@ -434,6 +434,9 @@ private:
     } else {
       const bool caixa = o.contains("caixa");
       const std::string k = caixa ? "caixa" : "linha";
+      // Kept in the model for the editor; the PPLA driver has no command for them yet, and a
+      // format that fails at the printer helps nobody.
+      Falhar(o[k], k, "linhas e caixas ainda não são impressas por este programa; tire o elemento do formato");
       Conhecidos(o, {k, "y", "x"});
       e.tipo = caixa ? TipoElemento::Caixa : TipoElemento::Linha;
       const Json& g = Objeto(o, k);
