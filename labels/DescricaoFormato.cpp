@@ -56,12 +56,14 @@ public:
 
   Json raiz;
 
-  // Where each value begins. Noted by its path while parsing, as a list grows and moves its
-  // items; by the value once the document is whole.
-  std::map<const Json*, int> Linhas() const {
-    std::map<const Json*, int> r;
-    for (const auto& [caminho, linha] : caminhos_) r[&raiz.at(Json::json_pointer(caminho))] = linha;
-    return r;
+  // Where a value begins. Noted by its path while parsing, as a list grows and moves its
+  // items; the value's path is found only when a message needs it.
+  std::optional<int> LinhaDe(const Json* alvo) const {
+    std::string caminho;
+    if (!Achar(raiz, alvo, caminho)) return std::nullopt;
+    for (const auto& [c, linha] : caminhos_)
+      if (c == caminho) return linha;
+    return std::nullopt;
   }
 
   bool null() override { return Valor(nullptr); }
@@ -106,6 +108,24 @@ public:
   }
 
 private:
+  static bool Achar(const Json& j, const Json* alvo, std::string& caminho) {
+    if (&j == alvo) return true;
+    const std::size_t tamanho = caminho.size();
+    if (j.is_object()) {
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        caminho += "/" + Escapado(it.key());
+        if (Achar(it.value(), alvo, caminho)) return true;
+        caminho.resize(tamanho);
+      }
+    } else if (j.is_array()) {
+      for (std::size_t i = 0; i < j.size(); ++i) {
+        caminho += "/" + std::to_string(i);
+        if (Achar(j[i], alvo, caminho)) return true;
+        caminho.resize(tamanho);
+      }
+    }
+    return false;
+  }
   struct Aberto {
     Json* j = nullptr;
     std::string caminho;
@@ -167,8 +187,8 @@ std::string SemBranco(const std::string& nome) { return nome.starts_with(' ') ? 
 // Reads the document into a format, naming the line and the field of the first thing wrong.
 class Leitor {
 public:
-  Leitor(const std::string& arquivo, const std::map<const Json*, int>& linhas)
-      : arquivo_(arquivo), linhas_(linhas) {}
+  Leitor(const std::string& arquivo, const Construtor& construtor)
+      : arquivo_(arquivo), construtor_(construtor) {}
 
   Formato Ler(const Json& raiz) {
     if (!raiz.is_object()) Falhar(raiz, "", "a descrição deve ser um objeto JSON ({ ... })");
@@ -216,9 +236,8 @@ public:
 
 private:
   [[noreturn]] void Falhar(const Json& onde, const std::string& campo, const std::string& erro) const {
-    const auto l = linhas_.find(&onde);
     std::string m = arquivo_;
-    if (l != linhas_.end()) m += ", linha " + std::to_string(l->second);
+    if (const auto l = construtor_.LinhaDe(&onde)) m += ", linha " + std::to_string(*l);
     if (!campo.empty()) m += ", campo \"" + campo + "\"";
     throw EFormato(m + ": " + erro);
   }
@@ -485,7 +504,7 @@ private:
   }
 
   const std::string& arquivo_;
-  const std::map<const Json*, int>& linhas_;
+  const Construtor& construtor_;
   const Formato* formato_ = nullptr;
 };
 
@@ -613,8 +632,7 @@ Formato LerFormato(std::string_view texto, const std::string& arquivo) {
   Construtor construtor(texto.data(), &lido);
   const Cursor inicio(texto.data(), &lido), fim(texto.data() + texto.size(), &lido);
   if (!Json::sax_parse(inicio, fim, &construtor)) throw EFormato(arquivo + ", " + construtor.Erro());
-  const auto linhas = construtor.Linhas();
-  return Leitor(arquivo, linhas).Ler(construtor.raiz);
+  return Leitor(arquivo, construtor).Ler(construtor.raiz);
 }
 
 std::string EscreverFormato(const Formato& f) {
