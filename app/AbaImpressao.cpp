@@ -475,7 +475,7 @@ void AbaImpressao::cbxTelaChange() {
     Label8->setEnabled(true);
     cbxIgnorar->setCurrentIndex(-1);
     cbxIgnorar->setEnabled(false);
-    Preencher(cbxEtq, labels::kFormatosTexto);
+    Preencher(cbxEtq, labels::FormatosDaTela(labels::telaTexto));
     ControlesTexto(false);
   }
 }

@@ -7,7 +7,14 @@
 #include <string>
 
 #include "etq/MvkETQ.h"
+#include "labels/CatalogoFormatos.h"
+#include "labels/DescricaoFormato.h"
+#include "labels/Formatos.h"
 #include "labels/TrabalhoEtiquetas.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -103,5 +110,27 @@ void SoMotor(benchmark::State& state) {
 BENCHMARK(SoMotor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// A shop with 100 formats of its own, each the size of the largest built-in (two printers, five
+// field arrangements): every program reads them at start, so they must load in well under 50 ms.
+void CemFormatosDaLoja(benchmark::State& state) {
+  const auto pasta = std::filesystem::temp_directory_path() / ("formatos-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(pasta);
+  labels::Formato f = *labels::FormatoDaTela(labels::telaProdutos, 0);
+  for (int i = 0; i < 100; ++i) {
+    f.nome = " Formato " + std::to_string(i);
+    std::ofstream(pasta / ("f" + std::to_string(i) + ".json")) << labels::EscreverFormato(f);
+  }
+  for (auto _ : state) {
+    const auto c = labels::CatalogoFormatos::ComPastas({{pasta, labels::Origem::Loja}});
+    if (c.DaTela(labels::telaProdutos).size() != 105 || !c.Recusados().empty()) {
+      state.SkipWithError("the formats did not all load");
+      break;
+    }
+    benchmark::DoNotOptimize(c);
+  }
+  std::filesystem::remove_all(pasta);
+}
+BENCHMARK(CemFormatosDaLoja)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -15,6 +15,9 @@ const char* const kUso =
     "  morvek-etiquetas-cli imprimir --tela produtos|clientes|texto [opções]\n"
     "  morvek-etiquetas-cli listar   --tela produtos|clientes --filtro F [--valor V]\n"
     "  morvek-etiquetas-cli historico [--quantos N]   últimas impressões (padrão: 20)\n"
+    "  morvek-etiquetas-cli formatos [--impressora P] [--tela T]   lista os tipos de etiqueta\n"
+    "  morvek-etiquetas-cli formatos --tela T --exportar N ARQUIVO   grava o formato N num arquivo\n"
+    "                             que a loja pode copiar para uma pasta de formatos\n"
     "  morvek-etiquetas-cli ver      ARQUIVO --saida PASTA   (desenha um fluxo PPLA em PNG)\n"
     "  morvek-etiquetas-cli demo [--pasta DIR]   cria o banco de demonstração e sua conexão\n"
     "  morvek-etiquetas-cli --help | --version\n"
@@ -31,7 +34,7 @@ const char* const kUso =
     "                             impressa\n"
     "  --repetir ID               imprime de novo, com os dados de hoje, os produtos do trabalho\n"
     "                             ID do histórico (sem --tela nem --filtro)\n"
-    "  --formato N                N-ésimo tipo de etiqueta da tela (a partir de 1)\n"
+    "  --formato N|NOME           N-ésimo tipo de etiqueta da tela (a partir de 1), ou o seu nome\n"
     "  --campos N                 arranjo de campos dos produtos (1 a 5)\n"
     "  --inicio N                 etiqueta inicial da primeira carreira (1 a 3)\n"
     "  --copias TEXTO             cópias (padrão: 1)\n"
@@ -117,7 +120,7 @@ int IndiceFiltro(Tela tela, const std::string& palavra) {
   return -1;
 }
 
-Opcoes Interpretar(const std::vector<std::string>& args) {
+Opcoes Interpretar(const std::vector<std::string>& args, const labels::CatalogoFormatos& formatos) {
   Opcoes o;
   if (args.empty()) throw ErroUso("falta o comando");
   const std::string& cmd = args[0];
@@ -131,9 +134,24 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
   else if (cmd == "ver") o.comando = Comando::Ver;
   else if (cmd == "demo") o.comando = Comando::Demo;
   else if (cmd == "historico") o.comando = Comando::Historico;
+  else if (cmd == "formatos") o.comando = Comando::Formatos;
   else throw ErroUso("comando desconhecido '" + cmd + "'");
 
   std::string filtro;
+  std::string formato;  // as typed: the screen may come after it
+  // The longest list of any screen bounds a number given before the screen is known.
+  std::size_t maior = 0;
+  for (int t = 0; t < 3; ++t) maior = std::max(maior, formatos.DaTela(t).size());
+  const auto numero = [](const std::string& v) -> std::optional<int> {
+    int n = 0;
+    const auto [p, erro] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (erro != std::errc() || p != v.data() + v.size()) return std::nullopt;
+    return n;
+  };
+  const auto conferirNumero = [&](const std::string& opcao, const std::string& v) {
+    if (const auto n = numero(v); n && (*n < 1 || static_cast<std::size_t>(*n) > maior))
+      throw ErroUso(opcao + ": valor inválido '" + v + "' (de 1 a " + std::to_string(maior) + ")");
+  };
   std::size_t i = 1;
   if (o.comando == Comando::Ver) {
     if (i >= args.size() || args[i].rfind("--", 0) == 0) throw ErroUso("ver: falta o arquivo");
@@ -149,6 +167,15 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
     if (o.comando == Comando::Demo && a != "--pasta") throw ErroUso("demo: só aceita --pasta");
     if (o.comando == Comando::Historico && a != "--pasta" && a != "--quantos")
       throw ErroUso("historico: só aceita --quantos e --pasta");
+    if (o.comando == Comando::Formatos && a != "--tela" && a != "--impressora" && a != "--exportar")
+      throw ErroUso("formatos: só aceita --tela, --impressora e --exportar");
+    if (a == "--exportar" && o.comando == Comando::Formatos) {
+      if (i + 2 >= args.size()) throw ErroUso("--exportar: diga o número do formato e o arquivo");
+      formato = args[++i];
+      o.exportar = args[++i];
+      conferirNumero(a, formato);
+      continue;
+    }
     if (a == "--nunca-impressos" && o.comando != Comando::Ver) {
       o.nuncaImpressos = true;
       continue;
@@ -181,7 +208,8 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
     } else if (a == "--valor") {
       o.valor = v;
     } else if (a == "--formato") {
-      o.formato = Inteiro(a, v, 1, 5) - 1;
+      formato = v;
+      conferirNumero(a, v);
     } else if (a == "--campos") {
       o.campos = Inteiro(a, v, 1, 5) - 1;
     } else if (a == "--inicio") {
@@ -244,6 +272,27 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
   }
 
   if (o.comando == Comando::Demo || o.comando == Comando::Historico) return o;
+  const auto escolherFormato = [&](const std::string& opcao) {
+    const int tela = static_cast<int>(*o.tela);
+    if (const auto n = numero(formato)) {
+      o.formato = *n - 1;
+    } else if (const auto i = formatos.PeloNome(tela, formato)) {
+      o.formato = *i;
+    } else {
+      throw ErroUso(opcao + ": nenhum tipo de etiqueta desta tela se chama '" + formato +
+                    "' (veja a lista com: morvek-etiquetas-cli formatos)");
+    }
+    if (formatos.Achar(tela, o.formato) == nullptr)
+      throw ErroUso(opcao + ": esta tela tem " + std::to_string(formatos.DaTela(tela).size()) +
+                    " tipos de etiqueta");
+  };
+  if (o.comando == Comando::Formatos) {
+    if (!o.exportar.empty()) {
+      if (!o.tela) throw ErroUso("--exportar: falta --tela (o número do formato é o da lista da tela)");
+      escolherFormato("--exportar");
+    }
+    return o;
+  }
   if (o.repetir > 0) {
     // The job's products, ticked on the full list: screen and filter are the job's own.
     if (o.tela && *o.tela != Tela::Produtos) throw ErroUso("--repetir: só para produtos");
@@ -275,12 +324,9 @@ Opcoes Interpretar(const std::vector<std::string>& args) {
   if (o.nuncaImpressos && filtro != "alterados")
     throw ErroUso("--nunca-impressos: só com --filtro alterados");
   if (o.comando == Comando::Imprimir) {
-    const int tela = static_cast<int>(*o.tela);
-    const auto formatos = labels::FormatosDaTela(tela).size();
-    if (o.formato < 0) throw ErroUso("falta --formato");
-    const labels::Formato* f = labels::FormatoDaTela(tela, o.formato);
-    if (f == nullptr)
-      throw ErroUso("--formato: esta tela tem " + std::to_string(formatos) + " tipos de etiqueta");
+    if (formato.empty()) throw ErroUso("falta --formato");
+    escolherFormato("--formato");
+    const labels::Formato* f = formatos.Achar(static_cast<int>(*o.tela), o.formato);
     const int colunas = f->colunas;
     if (*o.tela == Tela::Produtos && colunas > 1 && o.campos < 0) throw ErroUso("falta --campos");
     if (colunas > 1 && o.inicio >= colunas)

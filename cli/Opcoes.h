@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "labels/CatalogoFormatos.h"
+
 namespace cli {
 
 // A wrong option or value: the program prints the message and the usage text, exit status 2.
@@ -15,7 +17,7 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-enum class Comando { Ajuda, Imprimir, Listar, Ver, Demo, Versao, Historico };
+enum class Comando { Ajuda, Imprimir, Listar, Ver, Demo, Versao, Historico, Formatos };
 enum class Tela { Produtos = 0, Clientes = 1, Texto = 2 };
 enum class Marcar { Todos, Nenhum, Lista };
 
@@ -26,6 +28,7 @@ struct Opcoes {
   std::optional<int> filtro;         // index in the screen's filter list
   std::string valor;                 // filter text as typed
   int formato = -1;                  // index in the screen's format list
+  std::string exportar;              // formatos --exportar: the file to write
   int campos = -1;                   // field arrangement index
   int inicio = 0;                    // start position index
   std::optional<std::string> copias;
@@ -51,7 +54,9 @@ struct Opcoes {
   std::string saida;                 // `ver`: the folder for the pictures
 };
 
-Opcoes Interpretar(const std::vector<std::string>& args);
+// `formatos`: the lists --formato counts in (by number from 1, or by name).
+Opcoes Interpretar(const std::vector<std::string>& args,
+                   const labels::CatalogoFormatos& formatos = labels::CatalogoFormatos::Embutidos());
 
 extern const char* const kUso;
 

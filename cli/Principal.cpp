@@ -24,6 +24,7 @@
 #include "data/Historico.h"
 #include "data/Sinais.h"
 #include "etq/MvkETQ.h"
+#include "labels/DescricaoFormato.h"
 #include "labels/Formatos.h"
 #include "labels/MensagensTrabalho.h"
 #include "labels/Simulacao.h"
@@ -51,9 +52,38 @@ namespace {
 constexpr const char* kJanela = "morvek-etiquetas";
 
 // The free-text lines are limited by the format, as the window's edits are.
-int LimiteLinha(int formato) {
-  const labels::Formato* f = labels::FormatoDaTela(labels::telaTexto, formato);
-  return (f != nullptr ? *f : labels::kFormatosTexto[0]).maximoTexto;
+int LimiteLinha(const labels::CatalogoFormatos& formatos, int formato) {
+  const labels::Formato* f = formatos.Achar(labels::telaTexto, formato);
+  return (f != nullptr ? *f : *formatos.Achar(labels::telaTexto, 0)).maximoTexto;
+}
+
+// The shop's formats, shared by every PC, then the user's own.
+std::vector<labels::PastaFormatos> PastasDeFormatos(const settings::Locais& l) {
+  return {{settings::PastaFormatosLoja(l), labels::Origem::Loja},
+          {settings::PastaFormatosUsuario(l), labels::Origem::Usuario}};
+}
+
+// `formatos`: the list of each screen, or one format written as a file.
+int Formatos(const Opcoes& o, const labels::CatalogoFormatos& formatos, std::ostream& saida) {
+  const char* telas[] = {"produtos", "clientes", "texto"};
+  if (!o.exportar.empty()) {
+    const labels::Formato& f = *formatos.Achar(static_cast<int>(*o.tela), o.formato);
+    settings::SubstituirArquivo(platform::CaminhoUtf8(o.exportar), labels::EscreverFormato(f));
+    saida << "formato \"" << f.nome.substr(1) << "\" gravado em " << o.exportar
+          << "; mude o nome dentro do arquivo e copie-o para uma pasta de formatos\n";
+    return 0;
+  }
+  for (int t = 0; t < 3; ++t) {
+    if (o.tela && static_cast<int>(*o.tela) != t) continue;
+    saida << telas[t] << ":\n";
+    const auto lista = formatos.DaTela(t);
+    for (std::size_t i = 0; i < lista.size(); ++i) {
+      const labels::Formato& f = lista[i];
+      if (o.impressora && f.DoPerfil(static_cast<labels::Perfil>(*o.impressora)) == nullptr) continue;
+      saida << "  " << i + 1 << ": " << f.nome.substr(1) << " (" << labels::DescricaoOrigem(f) << ")\n";
+    }
+  }
+  return 0;
 }
 
 class Entradas : public labels::EntradasTrabalho {
@@ -78,9 +108,13 @@ public:
   // Only when asked: a script's streams do not change with the window's check box.
   bool ContinuarCarreira() const override { return o_.continuar; }
   std::optional<labels::Interrupcao> Retomar() const override { return retomada; }
+  const labels::CatalogoFormatos& Formatos() const override {
+    return formatos != nullptr ? *formatos : labels::CatalogoFormatos::Embutidos();
+  }
 
   // --retomar: the record a run of this job stopped in.
   std::optional<labels::Interrupcao> retomada;
+  const labels::CatalogoFormatos* formatos = nullptr;
 
 private:
   const Opcoes& o_;
@@ -369,9 +403,11 @@ int ExecutarComando(const std::vector<std::string>& args, std::ostream& saida, s
   // program; installed before any thread starts.
   etq::Cancelamento& pedido = PedidoDeParada();
   data::SinaisDeParada::Instalar(&pedido);
+  // The formats are read first: --formato counts in the shop's too, and names them.
+  const labels::CatalogoFormatos formatos = labels::CatalogoFormatos::ComPastas(PastasDeFormatos(settings::LocaisDoProcesso()));
   Opcoes o;
   try {
-    o = Interpretar(args);
+    o = Interpretar(args, formatos);
   } catch (const ErroUso& e) {
     erros << "morvek-etiquetas-cli: " << e.what() << "\n\n" << kUso;
     return 2;
@@ -385,8 +421,14 @@ int ExecutarComando(const std::vector<std::string>& args, std::ostream& saida, s
     return 0;
   }
 
+  // A broken file does not stop the others, nor the job: it is named for whoever can fix it.
+  if (o.comando == Comando::Imprimir || o.comando == Comando::Formatos)
+    for (const auto& r : formatos.Recusados())
+      erros << "morvek-etiquetas-cli: aviso: formato deixado de fora: " << r.motivo << '\n';
+
   try {
     if (o.comando == Comando::Ver) return Ver(o, saida, erros);
+    if (o.comando == Comando::Formatos) return Formatos(o, formatos, saida);
 
     if (const std::string erro = PastaIlegivel(o.pasta); !erro.empty()) {
       erros << "morvek-etiquetas-cli: --pasta: " << erro << "\n\n" << kUso;
@@ -504,7 +546,7 @@ int ExecutarComando(const std::vector<std::string>& args, std::ostream& saida, s
 
     std::vector<std::string> linhas;
     for (const auto& l : o.linhas) {
-      const int limite = LimiteLinha(o.formato);
+      const int limite = LimiteLinha(formatos, o.formato);
       if (labels::Comprimento(l) > static_cast<std::size_t>(limite))
         erros << "morvek-etiquetas-cli: linha cortada em " << limite << " caracteres: " << l << '\n';
       linhas.push_back(labels::Copy(l, 1, limite));
@@ -532,6 +574,7 @@ int ExecutarComando(const std::vector<std::string>& args, std::ostream& saida, s
     }
     Entradas entradas(o, cfg, etq, std::move(linhas));
     entradas.retomada = parcial;
+    entradas.formatos = &formatos;
     if (o.limite > 0) {
       // Counted as the job would walk it, before the port is even opened.
       const auto total = labels::ContarTrabalho(entradas, dm, o.limite);

@@ -11,6 +11,8 @@
 
 namespace labels {
 
+class CatalogoFormatos;
+
 // Money as the database holds it: ten-thousandths of a real (12.3450 is 123450).
 struct Moeda {
   std::int64_t decimilesimos = 0;
@@ -80,6 +82,8 @@ public:
   // Where the previous run of this job stopped; the job checks that it is still the same job
   // and record before it prints only the rest.
   virtual std::optional<Interrupcao> Retomar() const { return std::nullopt; }
+  // The formats IndiceEtq counts in: the built-ins unless the front end read the shop's too.
+  virtual const CatalogoFormatos& Formatos() const;
 };
 
 // Wrappers that pass every call on to another object: each user overrides only what it changes.
@@ -141,6 +145,7 @@ public:
   void AtivarImpressora() override { e_.AtivarImpressora(); }
   bool ContinuarCarreira() const override { return e_.ContinuarCarreira(); }
   std::optional<Interrupcao> Retomar() const override { return e_.Retomar(); }
+  const CatalogoFormatos& Formatos() const override { return e_.Formatos(); }
 
 private:
   EntradasTrabalho& e_;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "ModeloFormato.h"
+
 namespace labels {
 
 // cbxTela.
@@ -59,52 +61,18 @@ constexpr bool FiltroEmMaiusculas(int tela, int filtro) {
   return tela == telaProdutos && filtro == kFiltroProdNota;
 }
 
-// One label format of a screen's cbxEtq list.
-struct Formato {
-  std::string_view nome;  // the item text
-  int colunas;            // labels per row; 1: one label per print, no start choice
-  bool gondola;           // a shelf label: its size comes from its layout
-  double largura, altura, espaco;  // label and gap between columns, millimetres
-  int maximoTexto;        // free text: characters per line; 0 on the record screens
-};
+// The built-in formats of a screen's cbxEtq list (Formato: ModeloFormato.h). The shop's own
+// follow them in a CatalogoFormatos, which the front ends hold.
+std::span<const Formato> FormatosDaTela(int tela);
 
-inline constexpr Formato kFormatosProdutos[] = {
-    {" Etiqueta 2 colunas 52 x 25", 2, false, 52, 25, 3, 0},
-    {" Etiqueta 2 colunas 50 x 30", 2, false, 50, 30, 3, 0},
-    {" Etiqueta 3 colunas 33 x 22", 3, false, 33, 22, 2, 0},
-    {" Gôndola com Código do Produto", 1, true, 0, 0, 0, 0},
-    {" Gôndola com Referência do Produto", 1, true, 0, 0, 0, 0}};
-inline constexpr Formato kFormatosClientes[] = {
-    {" Etiqueta Simples 100 x 40", 1, false, 100, 40, 0, 0},
-    {" Etiqueta 2 colunas 50 x 30", 2, false, 50, 30, 3, 0}};
-inline constexpr Formato kFormatosTexto[] = {
-    {" Etiqueta Simples 100 x 40", 1, false, 100, 40, 0, 64},
-    {" Etiqueta 2 colunas 52 x 25", 2, false, 52, 25, 3, 42},
-    {" Etiqueta 2 colunas 50 x 30", 2, false, 50, 30, 3, 42},
-    {" Etiqueta 3 colunas 33 x 22", 3, false, 33, 22, 2, 28}};
+// The built-in format at `indice` of the screen's list, or nothing.
+const Formato* FormatoDaTela(int tela, int indice);
 
-constexpr std::span<const Formato> FormatosDaTela(int tela) {
-  switch (tela) {
-    case telaProdutos: return kFormatosProdutos;
-    case telaClientes: return kFormatosClientes;
-    case telaTexto: return kFormatosTexto;
-    default: return {};
-  }
-}
-
-// The format at `indice` of the screen's list, or nothing.
-constexpr const Formato* FormatoDaTela(int tela, int indice) {
-  const auto lista = FormatosDaTela(tela);
-  return indice >= 0 && static_cast<std::size_t>(indice) < lista.size() ? &lista[static_cast<std::size_t>(indice)]
-                                                                         : nullptr;
-}
-
-// The picture of one format of one screen as one printer profile prints it, in the pictures
-// folder: "produtos-3-argox.jpg" (formats counted from 1); empty when there is no such format.
+// The picture of a format as one printer profile prints it, in the pictures folder:
+// "produtos-3-argox.jpg"; empty for no format or a format without a picture.
+std::string NomeFiguraFormato(int perfil, const Formato* formato);
 inline std::string NomeFiguraFormato(int perfil, int tela, int formato) {
-  const char* telas[] = {"produtos", "clientes", "texto"};
-  if (perfil < 0 || perfil > 1 || FormatoDaTela(tela, formato) == nullptr) return {};
-  return std::string(telas[tela]) + "-" + std::to_string(formato + 1) + (perfil == 0 ? "-argox" : "-elgin") + ".jpg";
+  return NomeFiguraFormato(perfil, FormatoDaTela(tela, formato));
 }
 
 // cbxIgnorar: one start choice per column of a format with columns (no leading blank).

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "CatalogoFormatos.h"
 #include "Conferencia.h"
 #include "settings/Conversao.h"
 #include "Formatos.h"
@@ -19,16 +20,8 @@ constexpr std::size_t kMaximoTexto = 255;
 // Ends a count that passed its ceiling.
 struct AcimaDoTeto {};
 
-const std::string& NomeCampo(Campo c) {
-  static const std::string nomes[] = {
-      "", "COD", "PRECO", "PRECO", "PRODUTO_NOME", "CODIGO_BARRA", "REFERENCIA", "FORNECEDOR",
-      "NOME", "ENDERECO", "COMPLEMENTO", "NUMERO", "BAIRRO", "CEP", "CIDADE", "ESTADO"};
-  return nomes[static_cast<std::size_t>(c)];
-}
 const std::string kMarca = "TARCALC_STATUSINSERCAO";
 const std::string kQtd = "QTD";
-const std::string kCodigoBarra = "CODIGO_BARRA";
-const std::string kComplemento = "COMPLEMENTO";
 const std::string kBairro = "BAIRRO";
 const std::string kCep = "CEP";
 
@@ -54,6 +47,22 @@ std::optional<IdFonte> FonteClientes(int filtro) {
 
 bool EhProduto(IdFonte id) {
   return id == IdFonte::ProdCod || id == IdFonte::ProdNota || id == IdFonte::GridProdAll;
+}
+
+FonteProduto FonteDoProduto(IdFonte id) {
+  if (id == IdFonte::ProdNota) return FonteProduto::Nota;
+  if (id == IdFonte::GridProdAll) return FonteProduto::Grade;
+  return FonteProduto::Codigo;
+}
+
+// The printer's type letter of a symbology sent by its letter.
+const char* LetraDe(Simbologia s) {
+  switch (s) {
+    case Simbologia::Code128: return "E";
+    case Simbologia::Intercalado2de5: return "D";
+    case Simbologia::Code39: return "A";
+    default: return "F";
+  }
 }
 
 }  // namespace
@@ -150,7 +159,17 @@ ResumoTrabalho ContarTrabalho(EntradasTrabalho& entradas, ProvedorFontes& fontes
   return TrabalhoEtiquetas(entradas, fontes, semImpressora, [](int) {}).Contar(teto);
 }
 
+const Formato* TrabalhoEtiquetas::FormatoEscolhido() const {
+  return fEntradas.Formatos().Achar(fEntradas.IndiceTela(), fEntradas.IndiceEtq());
+}
+
 void TrabalhoEtiquetas::ImprimirPerfil(Perfil perfil) {
+  // A shop's format may be drawn for one printer only: said before anything is walked.
+  if (const Formato* f = FormatoEscolhido(); f != nullptr && f->DoPerfil(perfil) == nullptr)
+    throw EFormato("O formato \"" + f->nome.substr(1) + "\" não tem etiqueta para a impressora " +
+                   std::string(NomePerfil(perfil)) + "; escolha outro formato, ou outra "
+                   "impressora, ou acrescente essa impressora ao arquivo do formato (" +
+                   DescricaoOrigem(*f) + ")");
   switch (fEntradas.IndiceTela()) {
     case telaProdutos:
       if (const auto id = FonteProdutos(fEntradas.IndiceFiltro())) Percorrer(perfil, *id);
@@ -194,83 +213,69 @@ void TrabalhoEtiquetas::Percorrer(Perfil perfil, IdFonte id) {
 }
 
 void TrabalhoEtiquetas::EtiquetasProduto(Perfil perfil, IdFonte id, const FonteRegistros& r) {
-  const int formato = fEntradas.IndiceEtq();
-  const Formato* f = FormatoDaTela(telaProdutos, formato);
-  if (f != nullptr && f->gondola) {
-    EtiquetasGondola(perfil, id, formato, r);
+  const Formato* f = FormatoEscolhido();
+  if (f == nullptr) return;
+  const auto escolha = f->Etiqueta(perfil, FonteDoProduto(id), fEntradas.IndiceCampos());
+  if (!escolha) return;
+  const Tabela& etiqueta = *escolha->tabela;
+  auto ean = etq::TMvkTipoCodBarra::barEAN13;
+  if (const Elemento* barras = etiqueta.BarrasPorComprimento()) {
+    // The symbol follows the code's length: a code of any other length gets no label at all.
+    const std::size_t tamanho = Comprimento(Montar(*barras, 0, 0, &r, id));
+    if (tamanho == 8) ean = etq::TMvkTipoCodBarra::barEAN8;
+    if (tamanho != 13 && tamanho != 8) {
+      ++fResumo.codigoBarrasInvalido;
+      return;
+    }
+  }
+  const auto copias = [&]() -> std::int32_t {
+    switch (escolha->copias) {
+      case RegraCopias::Quantidade: return Quantidade(r, id);
+      case RegraCopias::UmaPorItem: return Quantidade(r, id) < 1 ? 0 : 1;
+      case RegraCopias::Digitadas: break;
+    }
+    return CopiasDigitadas();
+  };
+  if (f->colunas == 1) {
+    Unica(copias(), [&] { Colocar(*f, etiqueta, 0, 0, &r, id, ean); });
     return;
   }
-  const Etiqueta etiqueta = EtiquetaProduto(perfil, id, formato, fEntradas.IndiceCampos());
-  if (etiqueta.empty()) return;
-  const auto colocar = [&](int coluna, int inicio) { Colocar(etiqueta, coluna, inicio, &r, id); };
-  const int colunas = f->colunas;
-  // Invoice items carry their own quantity; the typed copies are not read for them.
-  if (id == IdFonte::ProdNota) Colunas(colunas, [&] { return Quantidade(r, id); }, colocar);
-  else Colunas(colunas, [&] { return CopiasDigitadas(); }, colocar);
-}
-
-void TrabalhoEtiquetas::EtiquetasGondola(Perfil perfil, IdFonte id, int formato,
-                                         const FonteRegistros& r) {
-  const Etiqueta etiqueta = EtiquetaGondola(perfil, id, formato);
-  if (perfil == Perfil::Elgin && id == IdFonte::GridProdAll) {
-    // The grid tables print EAN symbols only: other codes get no shelf label at all.
-    if (Comprimento(r.AsString(kCodigoBarra)) == 13)
-      Unica(CopiasDigitadas(),
-            [&] { Colocar(etiqueta, 0, 0, &r, id, etq::TMvkTipoCodBarra::barEAN13); });
-    if (Comprimento(r.AsString(kCodigoBarra)) == 8)
-      Unica(CopiasDigitadas(),
-            [&] { Colocar(etiqueta, 0, 0, &r, id, etq::TMvkTipoCodBarra::barEAN8); });
-    const std::size_t tamanho = Comprimento(r.AsString(kCodigoBarra));
-    if (tamanho != 13 && tamanho != 8) ++fResumo.codigoBarrasInvalido;
-    return;
-  }
-  const auto colocar = [&] { Colocar(etiqueta, 0, 0, &r, id); };
-  if (id != IdFonte::ProdNota) Unica(CopiasDigitadas(), colocar);
-  else if (perfil == Perfil::Argox) Unica(Quantidade(r, id) < 1 ? 0 : 1, colocar);  // one per item
-  else Unica(Quantidade(r, id), colocar);
+  Colunas(f->colunas, copias,
+          [&](int coluna, int inicio) { Colocar(*f, etiqueta, coluna, inicio, &r, id, ean); });
 }
 
 void TrabalhoEtiquetas::EtiquetasCliente(Perfil perfil, IdFonte id, const FonteRegistros& r) {
-  const Formato* f = FormatoDaTela(telaClientes, fEntradas.IndiceEtq());
+  const Formato* f = FormatoEscolhido();
   // Every customer format prints the district and the postal code, caption first.
   if (fAcompanhamento != nullptr && !fApenasContar && f != nullptr)
     if (const auto aviso = AvisoEndereco(r.AsString(kBairro), r.AsString(kCep)))
       fAcompanhamento->AvisoDosDados(NomeDoRegistro(fPosicao, &r, id) + ": " + *aviso, false);
-  switch (f != nullptr ? f->colunas : 0) {
-    case 1:
-      Unica(CopiasDigitadas(), [&] { Colocar(EtiquetaClienteSimples(perfil), 0, 0, &r, id); });
-      break;
-    case 2: {
-      const EtiquetaCliente etiqueta = EtiquetaCliente2Colunas(perfil);
-      Colunas(
-          f->colunas, [&] { return CopiasDigitadas(); },
-          [&](int coluna, int inicio) {
-            Colocar(etiqueta.comum, coluna, inicio, &r, id);
-            const bool semComplemento = r.AsString(kComplemento).empty();
-            Colocar(semComplemento ? etiqueta.semComplemento : etiqueta.comComplemento, coluna,
-                    inicio, &r, id);
-          });
-      break;
-    }
-    default:
-      break;
-  }
-}
-
-void TrabalhoEtiquetas::TextoLivre(Perfil perfil) {
-  const int formato = fEntradas.IndiceEtq();
-  const Etiqueta etiqueta = EtiquetaTextoLivre(perfil, formato);
-  if (etiqueta.empty()) return;
-  const IdFonte nenhuma = IdFonte::ProdCod;  // free text reads no record
-  const int colunas = FormatoDaTela(telaTexto, formato)->colunas;
-  NovoRegistro(nullptr, nenhuma);
-  if (colunas == 1) {
-    Unica(CopiasDigitadas(), [&] { Colocar(etiqueta, 0, 0, nullptr, nenhuma); });
+  const auto escolha = f != nullptr ? f->Etiqueta(perfil, FonteProduto::Codigo, 0) : std::nullopt;
+  if (!escolha) return;
+  const Tabela& etiqueta = *escolha->tabela;
+  if (f->colunas == 1) {
+    Unica(CopiasDigitadas(), [&] { Colocar(*f, etiqueta, 0, 0, &r, id); });
     return;
   }
   Colunas(
-      colunas, [&] { return CopiasDigitadas(); },
-      [&](int coluna, int inicio) { Colocar(etiqueta, coluna, inicio, nullptr, nenhuma); });
+      f->colunas, [&] { return CopiasDigitadas(); },
+      [&](int coluna, int inicio) { Colocar(*f, etiqueta, coluna, inicio, &r, id); });
+}
+
+void TrabalhoEtiquetas::TextoLivre(Perfil perfil) {
+  const Formato* f = FormatoEscolhido();
+  const auto escolha = f != nullptr ? f->Etiqueta(perfil, FonteProduto::Codigo, 0) : std::nullopt;
+  if (!escolha) return;
+  const Tabela& etiqueta = *escolha->tabela;
+  const IdFonte nenhuma = IdFonte::ProdCod;  // free text reads no record
+  NovoRegistro(nullptr, nenhuma);
+  if (f->colunas == 1) {
+    Unica(CopiasDigitadas(), [&] { Colocar(*f, etiqueta, 0, 0, nullptr, nenhuma); });
+    return;
+  }
+  Colunas(
+      f->colunas, [&] { return CopiasDigitadas(); },
+      [&](int coluna, int inicio) { Colocar(*f, etiqueta, coluna, inicio, nullptr, nenhuma); });
   FecharCarreira();
 }
 
@@ -447,34 +452,41 @@ std::int32_t TrabalhoEtiquetas::CopiasDigitadas() const {
   return settings::CampoInteiro("Cópias", fEntradas.TextoCopias());
 }
 
-void TrabalhoEtiquetas::Colocar(Etiqueta etiqueta, int coluna, int inicio, const FonteRegistros* r,
-                                IdFonte id, etq::TMvkTipoCodBarra ean) {
+void TrabalhoEtiquetas::Colocar(const Formato& f, const Tabela& etiqueta, int coluna, int inicio,
+                                const FonteRegistros* r, IdFonte id, etq::TMvkTipoCodBarra ean) {
   if (fApenasContar) return;
   if (fEmCurso.empty() || fEmCurso.back().colocado ||
       fEmCurso.back().registro.posicao != fAtual.registro.posicao)
     fEmCurso.push_back(fAtual);
   if (fAcompanhamento != nullptr)
     fAcompanhamento->EtiquetaColocada(coluna, r != nullptr ? fPosicao : -1, r, id);
-  for (const Elemento& e : etiqueta) {
-    const int h = e.horizontal[static_cast<std::size_t>(coluna)];
-    const std::string texto = Montar(e.conteudo, coluna, inicio, r, id);
+  for (const Elemento& e : etiqueta.elementos) {
+    if (!e.seVazio.empty() && !Bruto(e.seVazio, r).empty()) continue;
+    if (!e.sePreenchido.empty() && Bruto(e.sePreenchido, r).empty()) continue;
+    const int h = f.Horizontal(e, coluna);
+    if (e.tipo == TipoElemento::Linha) {
+      fEtq.ImprimirLinha(e.vertical, h, e.largura, e.altura);
+      continue;
+    }
+    if (e.tipo == TipoElemento::Caixa) {
+      fEtq.ImprimirCaixa(e.vertical, h, e.largura, e.altura, e.espessura, e.espessura);
+      continue;
+    }
+    const std::string texto = Montar(e, coluna, inicio, r, id);
     if (!DadoAceito(e, texto, r, id)) continue;
     if (e.tipo == TipoElemento::Texto) {
       fEtq.ImprimirTexto(e.orientacao, e.fonte, e.multiplicadorH, e.multiplicadorV, e.vertical, h,
                          texto, 0, false);
-    } else if (e.barras.PorComprimento()) {
-      fEtq.ImprimirBarras(e.orientacao, ean, e.barras.larguraLarga, e.barras.larguraFina,
-                          e.vertical, h, texto, e.barras.altura, e.barras.exibe);
-    } else if (e.barras.tipo == "F" && EhEan8(texto)) {
+    } else if (e.simbologia == Simbologia::Ean13ouEan8) {
+      fEtq.ImprimirBarras(e.orientacao, ean, e.larga, e.fina, e.vertical, h, texto, e.altura,
+                          e.exibe);
+    } else {
       // An EAN-8 product code goes out as EAN-8, so that the label scans as that product;
       // as EAN-13 data the printer would pad or refuse it.
-      fEtq.ImprimirBarras(e.orientacao, std::string("G"), std::string(e.barras.larga),
-                          std::string(e.barras.fina), e.vertical, h, texto, e.barras.altura,
-                          e.barras.exibe);
-    } else {
-      fEtq.ImprimirBarras(e.orientacao, std::string(e.barras.tipo), std::string(e.barras.larga),
-                          std::string(e.barras.fina), e.vertical, h, texto, e.barras.altura,
-                          e.barras.exibe);
+      const std::string letra =
+          e.simbologia == Simbologia::Ean13 && EhEan8(texto) ? "G" : LetraDe(e.simbologia);
+      fEtq.ImprimirBarras(e.orientacao, letra, std::to_string(e.larga), std::to_string(e.fina),
+                          e.vertical, h, texto, e.altura, e.exibe);
     }
   }
 }
@@ -529,36 +541,31 @@ bool TrabalhoEtiquetas::DadoAceito(const Elemento& e, const std::string& texto,
                                        "impressos como espaços",
                                    false);
   // As EAN-13 data a UPC-A gets another check digit from the printer.
-  if (e.barras.tipo == "F")
+  if (e.simbologia == Simbologia::Ean13)
     if (const auto upc = AvisoUpcA(texto)) fAcompanhamento->AvisoDosDados(NomeDoRegistro(fPosicao, r, id) + ": " + *upc, false);
   return true;
 }
 
-std::string TrabalhoEtiquetas::Montar(const Conteudo& c, int coluna, int inicio,
-                                      const FonteRegistros* r, IdFonte id) const {
-  std::string s(c.legenda != nullptr ? c.legenda->texto[inicio][coluna] : c.prefixo);
-  s += Valor(c.primeira, r, id);
-  s += c.meio;
-  if (c.segunda.campo != Campo::Nenhum) s += Valor(c.segunda, r, id);
+std::string TrabalhoEtiquetas::Montar(const Elemento& e, int coluna, int inicio,
+                                      const FonteRegistros* r, IdFonte) const {
+  std::string s = e.legenda.empty() ? std::string()
+                                    : e.legenda[static_cast<std::size_t>(inicio)][static_cast<std::size_t>(coluna)];
+  for (const Parte& p : e.conteudo.Partes()) s += Valor(p, r);
   return s;
 }
 
-std::string TrabalhoEtiquetas::Valor(const Parte& p, const FonteRegistros* r, IdFonte id) const {
+std::string TrabalhoEtiquetas::Bruto(const std::string& campo, const FonteRegistros* r) const {
+  if (campo.size() == 6 && campo.starts_with("LINHA") && campo[5] >= '1' && campo[5] <= '5')
+    return fEntradas.TextoCampo(campo[5] - '0');
+  return r != nullptr ? r->AsString(campo) : std::string();
+}
+
+std::string TrabalhoEtiquetas::Valor(const Parte& p, const FonteRegistros* r) const {
+  if (p.campo.empty()) return p.texto;
   std::string v;
-  switch (p.campo) {
-    case Campo::Nenhum: break;
-    case Campo::COD: v = std::to_string(r->AsInteger(NomeCampo(p.campo))); break;
-    case Campo::PRECO: v = FormatarPreco(r->AsCurrency(NomeCampo(p.campo))); break;
-    case Campo::PrecoGondola:
-      v = id == IdFonte::ProdCod ? FormatarPrecoMilhar(r->AsCurrency(NomeCampo(p.campo)))
-                                 : "R$ " + FormatarPreco(r->AsCurrency(NomeCampo(p.campo)));
-      break;
-    case Campo::edtCampo1: case Campo::edtCampo2: case Campo::edtCampo3: case Campo::edtCampo4:
-    case Campo::edtCampo5:
-      v = fEntradas.TextoCampo(static_cast<int>(p.campo) - static_cast<int>(Campo::edtCampo1) + 1);
-      break;
-    default: v = r->AsString(NomeCampo(p.campo)); break;
-  }
+  if (r != nullptr && p.campo == "COD") v = std::to_string(r->AsInteger(p.campo));
+  else if (r != nullptr && p.campo == "PRECO") v = FormatarPreco(r->AsCurrency(p.campo));
+  else v = Bruto(p.campo, r);
   if (p.corte > 0) v = Copy(v, 1, p.corte);
   if (p.semAcento) v = RemoveAcento(v);
   return v;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FonteRegistros.h"
-#include "Layouts.h"
+#include "ModeloFormato.h"
 #include "etq/Cancelamento.h"
 #include "etq/MvkETQ.h"
 
@@ -87,7 +87,6 @@ private:
   void ImprimirPerfil(Perfil perfil);
   void Percorrer(Perfil perfil, IdFonte id);
   void EtiquetasProduto(Perfil perfil, IdFonte id, const FonteRegistros& r);
-  void EtiquetasGondola(Perfil perfil, IdFonte id, int formato, const FonteRegistros& r);
   void EtiquetasCliente(Perfil perfil, IdFonte id, const FonteRegistros& r);
   void TextoLivre(Perfil perfil);
 
@@ -108,11 +107,16 @@ private:
   std::string Chave(const FonteRegistros* r, IdFonte id) const;
   void NovoRegistro(const FonteRegistros* r, IdFonte id);
 
-  void Colocar(Etiqueta etiqueta, int coluna, int inicio, const FonteRegistros* r, IdFonte id,
+  // The format chosen in the list of the job's screen, or nothing.
+  const Formato* FormatoEscolhido() const;
+  void Colocar(const Formato& f, const Tabela& etiqueta, int coluna, int inicio,
+               const FonteRegistros* r, IdFonte id,
                etq::TMvkTipoCodBarra ean = etq::TMvkTipoCodBarra::barEAN13);
-  std::string Montar(const Conteudo& c, int coluna, int inicio, const FonteRegistros* r,
+  std::string Montar(const Elemento& e, int coluna, int inicio, const FonteRegistros* r,
                      IdFonte id) const;
-  std::string Valor(const Parte& p, const FonteRegistros* r, IdFonte id) const;
+  std::string Valor(const Parte& p, const FonteRegistros* r) const;
+  // A field as the record (or the free-text line) holds it.
+  std::string Bruto(const std::string& campo, const FonteRegistros* r) const;
   std::int32_t CopiasDigitadas() const;
 
   EntradasTrabalho& fEntradas;

@@ -12,20 +12,21 @@ namespace {
 struct LinhaFolha {
   Folha qual;
   const char* nome;
-  const labels::Formato& formato;  // the job's format printed on this sheet
+  int formato;  // the free-text format printed on this sheet
 };
 
 // The column values of the layouts step by label width plus gap (550 for 52 × 25, 530 for
 // 50 × 30, 350 for 33 × 22, in tenths of a millimetre), with the first label at column 0.
 constexpr LinhaFolha kFolhas[] = {
-    {Folha::Simples100x40, "100x40", labels::kFormatosTexto[0]},
-    {Folha::Duas52x25, "2x52x25", labels::kFormatosTexto[1]},
-    {Folha::Duas50x30, "2x50x30", labels::kFormatosTexto[2]},
-    {Folha::Tres33x22, "3x33x22", labels::kFormatosTexto[3]},
+    {Folha::Simples100x40, "100x40", 0},
+    {Folha::Duas52x25, "2x52x25", 1},
+    {Folha::Duas50x30, "2x50x30", 2},
+    {Folha::Tres33x22, "3x33x22", 3},
 };
 
 Geometria Montar(const labels::Formato& f) {
   Geometria g;
+  g.margemMm = f.margem;
   g.colunas = f.colunas;
   g.larguraEtiquetaMm = f.largura;
   g.alturaEtiquetaMm = f.altura;
@@ -38,8 +39,8 @@ Geometria Montar(const labels::Formato& f) {
 
 Geometria GeometriaDaFolha(Folha f) {
   for (const auto& linha : kFolhas)
-    if (linha.qual == f) return Montar(linha.formato);
-  return Montar(kFolhas[0].formato);
+    if (linha.qual == f) return Montar(*labels::FormatoDaTela(labels::telaTexto, linha.formato));
+  return Montar(*labels::FormatoDaTela(labels::telaTexto, kFolhas[0].formato));
 }
 
 Geometria GeometriaUnica(double larguraMm, double alturaMm) {
@@ -51,7 +52,7 @@ Geometria GeometriaUnica(double larguraMm, double alturaMm) {
 
 std::optional<Geometria> GeometriaPorNome(std::string_view nome) {
   for (const auto& linha : kFolhas)
-    if (nome == linha.nome) return Montar(linha.formato);
+    if (nome == linha.nome) return Montar(*labels::FormatoDaTela(labels::telaTexto, linha.formato));
   double l = 0, a = 0;
   char resto = 0;
   const std::string s(nome);

@@ -12,6 +12,7 @@ packages=(
   locales
   qt6-base-dev libqt6svg6 xvfb xauth
   libzint-dev libzxing-dev
+  nlohmann-json3-dev
   fonts-dejavu-core
   dpkg-dev desktop-file-utils
 )

@@ -21,6 +21,8 @@ packages=(
   wine wine64 nsis
   qt6-base-dev-tools
   firebird-dev
+  # Headers only and the same on every system: the label formats' JSON reader.
+  nlohmann-json3-dev
   fonts-dejavu-core
   # The far ends of the Windows port test: a pseudo-terminal and FIFOs held from the Linux side
   # (tests/etq/portas-windows.py), and a raw CUPS queue for Wine's spooler.

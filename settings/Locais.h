@@ -42,6 +42,10 @@ Locais LocaisDoAmbiente(const std::filesystem::path& pastaExecutavel,
 // The running program's: its folder, the process's environment.
 Locais LocaisDoProcesso();
 
+// The label formats' folders: the shop's, shared by every PC, and the user's own.
+inline std::filesystem::path PastaFormatosLoja(const Locais& l) { return l.sistema / "formatos"; }
+inline std::filesystem::path PastaFormatosUsuario(const Locais& l) { return l.config / "formatos"; }
+
 // The settings file `nome`: beside the executable when it is there, or when that folder is a
 // portable copy (it holds the connection file); otherwise in the user's config folder (made
 // when missing), where it is saved too. Every program reads and saves the same one; a file the

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "etq/MvkETQ.h"
+#include "labels/CatalogoFormatos.h"
 #include "settings/Conversao.h"
 #include "labels/FonteRegistros.h"
 #include "labels/TrabalhoEtiquetas.h"
@@ -91,6 +92,7 @@ public:
   int ativacoes = 0;
   bool continuar = false;
   std::optional<Interrupcao> retomar;
+  const CatalogoFormatos* formatos = nullptr;  // none: the built-ins
 
   int IndiceImpressora() const override { return impressora; }
   int IndiceTela() const override { return tela; }
@@ -103,6 +105,9 @@ public:
   std::string TextoCampo(int linha) const override { return linhas[linha - 1]; }
   bool ContinuarCarreira() const override { return continuar; }
   std::optional<Interrupcao> Retomar() const override { return retomar; }
+  const CatalogoFormatos& Formatos() const override {
+    return formatos != nullptr ? *formatos : CatalogoFormatos::Embutidos();
+  }
   void AtivarImpressora() override {
     ++ativacoes;
     etq.SetDPI(etq::TMvkETQDPI::dpi203);
@@ -243,6 +248,7 @@ struct Pedido {
   std::vector<Registro> registros = {ProdutoPadrao()};
   std::array<std::string, 5> linhas = {};
   bool continuar = false;
+  const CatalogoFormatos* formatos = nullptr;
 };
 
 inline std::vector<std::string> Imprimir(const Pedido& p) {
@@ -255,6 +261,7 @@ inline std::vector<std::string> Imprimir(const Pedido& p) {
   b.entradas.ignorar = p.ignorar;
   b.entradas.copias = p.copias;
   b.entradas.continuar = p.continuar;
+  b.entradas.formatos = p.formatos;
   for (int i = 0; i < 5; ++i) b.entradas.linhas[i] = p.linhas[i];
   for (auto id : {IdFonte::ProdCod, IdFonte::ProdNota, IdFonte::GridProdAll, IdFonte::ClienteCod,
                   IdFonte::GridClienteDtCad, IdFonte::GridClienteDiaMes, IdFonte::GridClienteAll})

@@ -167,8 +167,6 @@ struct Caso {
   std::array<std::string, 5> linhas = {};
 };
 
-const char* NomePerfil(labels::Perfil p) { return p == labels::Perfil::Argox ? "argox" : "elgin"; }
-
 std::vector<Caso> Casos(const Maiores& m) {
   std::vector<Caso> casos;
   const char* const produtos[] = {"2x52x25", "2x50x30", "3x33x22"};
@@ -308,7 +306,7 @@ TEST_F(RelatorioLayouts, TodosOsFormatosNasDuasImpressorasComOsMaioresValores) {
   std::ostringstream sobreposicoes;
 
   for (const Caso& c : Casos(m)) {
-    SCOPED_TRACE(std::string(NomePerfil(c.perfil)) + " " + c.arquivo);
+    SCOPED_TRACE(std::string(labels::ChavePerfil(c.perfil)) + " " + c.arquivo);
     const std::string fluxo = Fluxo(c);
     const auto lido = render::LerFluxoPpla(fluxo);
     for (const auto& p : lido.problemas) ADD_FAILURE() << "linha " << p.linha << ": " << p.mensagem;
@@ -326,13 +324,13 @@ TEST_F(RelatorioLayouts, TodosOsFormatosNasDuasImpressorasComOsMaioresValores) {
     ASSERT_EQ(elementos.size() % static_cast<std::size_t>(c.colunas), 0u);
     const std::size_t porEtiqueta = elementos.size() / static_cast<std::size_t>(c.colunas);
 
-    const fs::path destino = pasta / NomePerfil(c.perfil);
+    const fs::path destino = pasta / labels::ChavePerfil(c.perfil);
     fs::create_directories(destino);
     const fs::path png = destino / (c.arquivo + ".png");
     ASSERT_TRUE(r.formularios[0].imagem.save(QString::fromStdString(png.string()), "PNG"));
     std::cout << png.string() << '\n';
 
-    const std::string nomeCaso = std::string(NomePerfil(c.perfil)) + "  " + c.arquivo;
+    const std::string nomeCaso = std::string(labels::ChavePerfil(c.perfil)) + "  " + c.arquivo;
     if (!c.geometria)
       relatorio << nomeCaso << ": gôndola desenhada em " << o.geometria.larguraEtiquetaMm << " x "
                 << o.geometria.alturaEtiquetaMm << " mm\n";
