@@ -5,7 +5,7 @@
 #include "DescricaoFormato.h"
 #include "Embutidos.h"
 #include "FonteRegistros.h"
-#include "platform/Arquivos.h"
+#include "platform/ChamadasDeArquivo.h"
 
 namespace labels {
 
