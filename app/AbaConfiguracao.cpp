@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "Avisos.h"
+#include "CaixasDeMensagem.h"
 #include "Controles.h"
 #include "Teclado.h"
 #include "etq/MvkDevice.h"
@@ -27,7 +27,7 @@ namespace {
 const QString kDigiteAPorta = QStringLiteral("Digite a porta");
 }  // namespace
 
-AbaConfiguracao::AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, QWidget* pai)
+AbaConfiguracao::AbaConfiguracao(CaixasDeMensagem& avisos, std::filesystem::path arquivo, QWidget* pai)
     : QWidget(pai), avisos_(avisos), arquivo_(std::move(arquivo)) {
   setObjectName("TabConfig");
 

@@ -23,13 +23,13 @@ class QSpinBox;
 
 namespace app {
 
-class Avisos;
+class CaixasDeMensagem;
 
 class AbaConfiguracao final : public QWidget {
   Q_OBJECT
 
 public:
-  AbaConfiguracao(Avisos& avisos, std::filesystem::path arquivo, QWidget* pai);
+  AbaConfiguracao(CaixasDeMensagem& avisos, std::filesystem::path arquivo, QWidget* pai);
 
   const std::filesystem::path& Arquivo() const { return arquivo_; }
 
@@ -75,7 +75,7 @@ protected:
   void paintEvent(QPaintEvent* evento) override;
 
 private:
-  Avisos& avisos_;
+  CaixasDeMensagem& avisos_;
   std::filesystem::path arquivo_;
   std::string nomeImagem_;  // the hidden tab's image name: only passes through the file
   int tempoLimitePorta_ = settings::kTempoLimitePortaPadrao;  // set in the file by hand

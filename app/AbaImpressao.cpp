@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-#include "Avisos.h"
+#include "CaixasDeMensagem.h"
 #include "Controles.h"
 #include "DadosJanela.h"
 #include "GradeRegistros.h"
@@ -151,7 +151,7 @@ static QComboBox* Seletor(QWidget* pai, const char* nome, int x, int y, int w, i
   return cbx;
 }
 
-AbaImpressao::AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai)
+AbaImpressao::AbaImpressao(CaixasDeMensagem& avisos, DadosJanela* dados, QWidget* pai)
     : QWidget(pai), avisos_(avisos), dados_(dados) {
   setObjectName("TabImpressao");
   const auto acao = [this](void (AbaImpressao::*f)()) {

@@ -22,7 +22,7 @@ class QPushButton;
 
 namespace app {
 
-class Avisos;
+class CaixasDeMensagem;
 class DadosJanela;
 class GradeRegistros;
 
@@ -30,7 +30,7 @@ class AbaImpressao final : public QWidget {
   Q_OBJECT
 
 public:
-  AbaImpressao(Avisos& avisos, DadosJanela* dados, QWidget* pai);
+  AbaImpressao(CaixasDeMensagem& avisos, DadosJanela* dados, QWidget* pai);
 
   // The state FormCreate leaves the tab in.
   void Reiniciar();
@@ -123,7 +123,7 @@ private:
   void ContarLinha(int i);
   void Focar(QWidget* w);
 
-  Avisos& avisos_;
+  CaixasDeMensagem& avisos_;
   DadosJanela* dados_;
   bool porSetas_ = false;  // a closed list is changing its choice by the arrows
   Esticamento esticamento_;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Avisos.h"
+#include "CaixasDeMensagem.h"
 #include "U_EtqVisualizacao.h"
 #include "U_MorvekEtiquetas.h"
 #include "settings/Configuracao.h"
@@ -17,7 +17,7 @@ bool AplicacaoQt::notify(QObject* alvo, QEvent* evento) {
   return tratado;
 }
 
-Aplicacao::Aplicacao(Avisos& avisos, std::filesystem::path pasta, std::filesystem::path arquivoConfiguracao)
+Aplicacao::Aplicacao(CaixasDeMensagem& avisos, std::filesystem::path pasta, std::filesystem::path arquivoConfiguracao)
     : Aplicacao(avisos, std::vector<std::filesystem::path>{pasta},
                 Ambiente{pasta, std::move(arquivoConfiguracao), "etq.txt", {}, pasta}) {}
 
@@ -34,12 +34,12 @@ Ambiente AmbienteInstalado(const settings::Locais& locais) {
 
 }  // namespace
 
-Aplicacao::Aplicacao(Avisos& avisos, const settings::Locais& locais)
+Aplicacao::Aplicacao(CaixasDeMensagem& avisos, const settings::Locais& locais)
     : Aplicacao(avisos, settings::PastasConexao(locais), AmbienteInstalado(locais)) {
   arquivosDoPrograma_ = settings::ArquivosDoPrograma(locais);
 }
 
-Aplicacao::Aplicacao(Avisos& avisos, std::vector<std::filesystem::path> pastasConexao, Ambiente ambiente)
+Aplicacao::Aplicacao(CaixasDeMensagem& avisos, std::vector<std::filesystem::path> pastasConexao, Ambiente ambiente)
     : avisos_(avisos),
       ambiente_(std::move(ambiente)),
       Dm(pastasConexao),

@@ -16,7 +16,7 @@
 
 namespace app {
 
-class Avisos;
+class CaixasDeMensagem;
 class TF_EtqVisualizacao;
 class TF_MorvekEtiquetas;
 
@@ -24,24 +24,24 @@ class TF_MorvekEtiquetas;
 // goes on: the window stays usable.
 class AplicacaoQt final : public QApplication {
 public:
-  AplicacaoQt(int& argc, char** argv, Avisos& avisos) : QApplication(argc, argv), avisos_(avisos) {}
+  AplicacaoQt(int& argc, char** argv, CaixasDeMensagem& avisos) : QApplication(argc, argv), avisos_(avisos) {}
   bool notify(QObject* alvo, QEvent* evento) override;
 
 private:
-  Avisos& avisos_;
+  CaixasDeMensagem& avisos_;
 };
 
 class Aplicacao {
 public:
   // `pasta` is the executable's folder: the connection file, the pictures and (by default)
   // the settings file are there.
-  Aplicacao(Avisos& avisos, std::filesystem::path pasta, std::filesystem::path arquivoConfiguracao);
+  Aplicacao(CaixasDeMensagem& avisos, std::filesystem::path pasta, std::filesystem::path arquivoConfiguracao);
   // The connection file from the first of `pastasConexao` that holds it; the window's files
   // where `ambiente` says.
-  Aplicacao(Avisos& avisos, std::vector<std::filesystem::path> pastasConexao, Ambiente ambiente);
+  Aplicacao(CaixasDeMensagem& avisos, std::vector<std::filesystem::path> pastasConexao, Ambiente ambiente);
   // The installed program's: every file looked up through `locais`, the settings file the same
   // as the command line's.
-  Aplicacao(Avisos& avisos, const settings::Locais& locais);
+  Aplicacao(CaixasDeMensagem& avisos, const settings::Locais& locais);
   ~Aplicacao();
 
   // Opens the record sources, creates the main window (reading the settings) and the hidden
@@ -52,7 +52,7 @@ public:
   data::TDm_Etiquetas& Dados() { return Dm_Etiquetas; }
 
 private:
-  Avisos& avisos_;
+  CaixasDeMensagem& avisos_;
   Ambiente ambiente_;
   data::ConexaoFirebird Dm;
   data::TDm_Etiquetas Dm_Etiquetas;

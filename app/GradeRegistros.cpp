@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "Avisos.h"
+#include "CaixasDeMensagem.h"
 #include "ModeloGrade.h"
 
 namespace app {
 
-GradeRegistros::GradeRegistros(Avisos& avisos, QWidget* pai) : QStackedWidget(pai), avisos_(avisos) {
+GradeRegistros::GradeRegistros(CaixasDeMensagem& avisos, QWidget* pai) : QStackedWidget(pai), avisos_(avisos) {
   setObjectName("GridProdClientes");
   vazio_ = new QTableView(this);  // every level hidden: an empty grid, without titles
   vazio_->setObjectName("GridProdClientesVazio");

@@ -13,14 +13,14 @@ class QTableView;
 
 namespace app {
 
-class Avisos;
+class CaixasDeMensagem;
 class ModeloGrade;
 
 class GradeRegistros final : public QStackedWidget {
   Q_OBJECT
 
 public:
-  GradeRegistros(Avisos& avisos, QWidget* pai);
+  GradeRegistros(CaixasDeMensagem& avisos, QWidget* pai);
 
   QTableView* Visao(int n) const { return visoes_[Idx(n)]; }
   ModeloGrade* Modelo(int n) const { return modelos_[Idx(n)]; }
@@ -62,7 +62,7 @@ private:
   void Atualizar();
   void OcultarAusentes(int n);
 
-  Avisos& avisos_;
+  CaixasDeMensagem& avisos_;
   std::array<QTableView*, 3> visoes_{};
   std::array<ModeloGrade*, 3> modelos_{};
   std::array<bool, 3> niveis_{true, true, true};

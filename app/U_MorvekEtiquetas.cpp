@@ -28,7 +28,7 @@
 
 #include "AbaConfiguracao.h"
 #include "AbaImpressao.h"
-#include "Avisos.h"
+#include "CaixasDeMensagem.h"
 #include "Controles.h"
 #include "Contagem.h"
 #include "DadosJanela.h"
@@ -112,7 +112,7 @@ QPixmap Banner(int w, int h) {
 
 }  // namespace
 
-TF_MorvekEtiquetas::TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambiente ambiente)
+TF_MorvekEtiquetas::TF_MorvekEtiquetas(CaixasDeMensagem& avisos, DadosJanela* dados, Ambiente ambiente)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                            Qt::WindowCloseButtonHint),

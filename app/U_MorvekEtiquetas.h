@@ -26,7 +26,7 @@ namespace app {
 
 class AbaConfiguracao;
 class AbaImpressao;
-class Avisos;
+class CaixasDeMensagem;
 class DadosJanela;
 class ExecucaoTrabalho;
 class LinhaContagem;
@@ -50,7 +50,7 @@ class TF_MorvekEtiquetas final : public QWidget, public labels::EntradasTrabalho
   Q_OBJECT
 
 public:
-  TF_MorvekEtiquetas(Avisos& avisos, DadosJanela* dados, Ambiente ambiente);
+  TF_MorvekEtiquetas(CaixasDeMensagem& avisos, DadosJanela* dados, Ambiente ambiente);
   ~TF_MorvekEtiquetas() override;
 
   // Reads the settings and resets every selector, then brings back the last job's choices;
@@ -144,7 +144,7 @@ private:
   void ReverMotivo();
   void PrepararImpressoraVirtual(const settings::Configuracao& c);
 
-  Avisos& avisos_;
+  CaixasDeMensagem& avisos_;
   DadosJanela* dados_;
   Ambiente ambiente_;
   bool centrada_ = false;

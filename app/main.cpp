@@ -6,7 +6,7 @@
 #include <QPixmap>
 
 #include "app/Aplicacao.h"
-#include "app/Avisos.h"
+#include "app/CaixasDeMensagem.h"
 #include "app/EncerramentoPorSinal.h"
 #include "app/Marca.h"
 #include "app/U_MorvekEtiquetas.h"

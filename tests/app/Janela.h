@@ -22,7 +22,7 @@
 #include "app/AbaConfiguracao.h"
 #include "app/AbaImpressao.h"
 #include "app/Aplicacao.h"
-#include "app/Avisos.h"
+#include "app/CaixasDeMensagem.h"
 #include "app/U_MorvekEtiquetas.h"
 #include "settings/Configuracao.h"
 
@@ -30,7 +30,7 @@ namespace teste {
 
 namespace fs = std::filesystem;
 
-struct AvisosGravados final : app::Avisos {
+struct AvisosGravados final : app::CaixasDeMensagem {
   std::vector<std::string> erros, mensagens, perguntas;
   bool resposta = true;
   // The answer to a Sim/Não/Cancelar question; unset: Sim or Não as `resposta` says.

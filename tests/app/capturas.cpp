@@ -30,7 +30,7 @@
 #include <unistd.h>
 
 #include "Janela.h"
-#include "Portas.h"
+#include "ImpressorasRebeldes.h"
 #include "app/AbaConfiguracao.h"
 #include "app/AbaImpressao.h"
 #include "app/GradeRegistros.h"
@@ -48,7 +48,7 @@ namespace {
 
 // Records every box like the tests do; with a picture's name set, also shows the question or
 // the error box for real, takes its picture and closes it with Esc ("Não" for a question).
-struct AvisosComFoto final : app::Avisos {
+struct AvisosComFoto final : app::CaixasDeMensagem {
   teste::AvisosGravados gravados;
   std::filesystem::path foto;  // empty: no real box
   std::vector<std::string>& erros = gravados.erros;

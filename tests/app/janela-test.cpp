@@ -24,7 +24,7 @@
 #include "Janela.h"
 #include "app/AbaConfiguracao.h"
 #include "app/AbaImpressao.h"
-#include "app/Avisos.h"
+#include "app/CaixasDeMensagem.h"
 #include "app/Encaixe.h"
 #include "app/GradeRegistros.h"
 #include "app/U_EtqVisualizacao.h"

@@ -18,7 +18,7 @@
 #include <regex>
 
 #include "Janela.h"
-#include "Portas.h"
+#include "ImpressorasRebeldes.h"
 #include "app/AbaConfiguracao.h"
 #include "app/AbaImpressao.h"
 #include "app/Aplicacao.h"

@@ -37,7 +37,7 @@ using namespace teste;
 namespace {
 
 // A question left open until `enquanto` is false: what the clerk sees while reading it.
-struct AvisosQueEsperam final : Avisos {
+struct AvisosQueEsperam final : CaixasDeMensagem {
   AvisosGravados& gravados;
   std::function<bool()> enquanto;
   explicit AvisosQueEsperam(AvisosGravados& g) : gravados(g) {}

@@ -1,4 +1,4 @@
-#include "Avisos.h"
+#include "CaixasDeMensagem.h"
 
 #include <QApplication>
 #include <QMessageBox>

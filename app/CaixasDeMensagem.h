@@ -13,9 +13,9 @@ namespace app {
 
 enum class Resposta { Sim, Nao, Cancelar };
 
-class Avisos {
+class CaixasDeMensagem {
 public:
-  virtual ~Avisos() = default;
+  virtual ~CaixasDeMensagem() = default;
   virtual void Erro(const std::string& texto) = 0;       // the standard error box
   virtual void Mensagem(const std::string& texto) = 0;   // a message with an OK button
   virtual bool Confirmar(const std::string& texto) = 0;  // a question: true for yes
@@ -25,7 +25,7 @@ public:
 };
 
 // Modal message boxes over the active window.
-class AvisosCaixa final : public Avisos {
+class AvisosCaixa final : public CaixasDeMensagem {
 public:
   void Erro(const std::string& texto) override;
   void Mensagem(const std::string& texto) override;
@@ -41,7 +41,7 @@ std::unique_ptr<QMessageBox> CaixaDeErro(const std::string& texto, QWidget* pai)
 // Runs one user action. An exception stops it where it arose and its text reaches the error box;
 // nothing escapes into the event loop, so the window stays usable.
 template <class Acao>
-void Executar(Avisos& avisos, Acao&& acao) noexcept {
+void Executar(CaixasDeMensagem& avisos, Acao&& acao) noexcept {
   try {
     acao();
   } catch (const std::exception& e) {
