@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,10 @@ class Cancelamento;
 }
 
 namespace data {
+
+// Firebird's attachment handle as ibase.h (not included here) declares it: a 32-bit integer in a
+// 64-bit program, a pointer in a 32-bit one.
+using AlcaFirebird = std::conditional_t<sizeof(void*) == 8, std::uint32_t, void*>;
 
 // A database failure, with the client library's own text and its status codes.
 class EBancoDados : public std::runtime_error {
@@ -71,7 +76,7 @@ public:
   // next call tries again from the file.
   void Open();
   void Close();
-  bool Connected() const { return db_ != 0; }
+  bool Connected() const { return db_ != AlcaFirebird{}; }
 
   // The folder the parameters come from (the first one searched until a connect finds the file).
   const std::filesystem::path& Pasta() const { return pasta_; }
@@ -137,7 +142,7 @@ private:
   bool gravacao_ = false;
   bool criarSeFaltar_ = false;
   bool criou_ = false;
-  std::uint32_t db_ = 0;
+  AlcaFirebird db_{};
   // Held from before the attach to a local file until the detach.
   MarcaDoBanco marca_;
   int dialeto_ = 3;
