@@ -25,6 +25,11 @@ elseif(ETQ_WINDOWS_ARCH STREQUAL i686)
   # Debian's i686 MinGW GCC unwinds with DWARF-2 tables.
   set(ETQ_MINGW_DEPS_NAME mingw-deps-i686)
   set(_etq_libgcc_dll libgcc_s_dw2-1.dll)
+  # Floating point in SSE2 registers, as in the 64-bit edition and in the Qt DLLs (which need SSE2
+  # anyway): x87's wider intermediates would round the drawing's coordinates otherwise, and the
+  # pictures would differ from the other editions'.
+  set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+  set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
 else()
   message(FATAL_ERROR "ETQ_WINDOWS_ARCH is '${ETQ_WINDOWS_ARCH}': x86_64 or i686")
 endif()

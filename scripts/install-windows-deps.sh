@@ -28,6 +28,8 @@ packages=(
   # The far ends of the Windows port test: a pseudo-terminal and FIFOs held from the Linux side
   # (tests/etq/portas-windows.py), and a raw CUPS queue for Wine's spooler.
   python3 cups cups-client
+  # 32-bit Wine reaches CUPS through the 32-bit library, which wine32 only suggests.
+  libcups2:i386
 )
 
 # wine32 comes from the i386 half of the archive: that architecture is added once, and the

@@ -173,6 +173,52 @@ edicao() {
   resumo+=("Windows $bits bits: built in ${tempo_build}s, ${testes:-?} tests under Wine in ${tempo_testes}s; installer $(basename "$instalador"); all in $((SECONDS - inicio_edicao))s")
 }
 
+# On a 64-bit Windows either edition replaces the other: the 32-bit installer run over the 64-bit
+# copy leaves one copy (in Program Files (x86)) and one Apps entry, and its uninstaller leaves
+# nothing. Needs both installers, and a 64-bit prefix that runs 32-bit programs (made once
+# wine32 was installed).
+trocar_edicao() {
+  export WINEPREFIX="$raiz/build-win/wine" WINEARCH=win64
+  if [ ! -d "$WINEPREFIX/drive_c/windows/syswow64" ]; then
+    echo "note: $WINEPREFIX runs no 32-bit programs (made before wine32): the editions were not" \
+         "installed over each other; remove it to have it made again"
+    return
+  fi
+  echo "== the 32-bit edition installed over the 64-bit one, under 64-bit Wine"
+  local p64="$WINEPREFIX/drive_c/Program Files/Morvek Etiquetas"
+  local p32="$WINEPREFIX/drive_c/Program Files (x86)/Morvek Etiquetas"
+  local chave='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvek Etiquetas'
+  rm -rf "$p64" "$p32"
+  wine "$(ls "$raiz"/build-win/b/morvek-etiquetas-*-win64.exe)" /S
+  wineserver -w
+  [ -f "$p64/morvek-etiquetas.exe" ] || { echo "error: the 64-bit edition was not installed" >&2; exit 1; }
+  wine "$(ls "$raiz"/build-win/b32/morvek-etiquetas-*-win32.exe)" /S
+  wineserver -w
+  for _ in $(seq 1 60); do
+    [ -e "$p64" ] || break
+    sleep 1
+  done
+  [ ! -e "$p64" ] || { echo "error: the 32-bit installer left the 64-bit copy in $p64" >&2; exit 1; }
+  [ -f "$p32/morvek-etiquetas.exe" ] || { echo "error: the 32-bit edition is not in $p32" >&2; exit 1; }
+  wine reg query "$chave" /v UninstallString /reg:64 2>/dev/null | grep -q 'Program Files (x86)' ||
+    { echo "error: the Apps entry does not name the 32-bit copy" >&2; exit 1; }
+  if wine reg query "$chave" /reg:32 >/dev/null 2>&1; then
+    echo "error: a second Apps entry, in the 32-bit registry" >&2; exit 1
+  fi
+  wine "$p32/Desinstalar.exe" /S
+  wineserver -w
+  for _ in $(seq 1 60); do
+    [ -e "$p32" ] || break
+    sleep 1
+  done
+  [ ! -e "$p32" ] || { echo "error: the uninstaller left $p32" >&2; exit 1; }
+  if wine reg query "$chave" /reg:64 >/dev/null 2>&1; then
+    echo "error: the uninstaller left the Apps entry" >&2; exit 1
+  fi
+  wineserver -k 2>/dev/null || true
+  echo "one copy and one Apps entry after the 32-bit edition replaced the 64-bit one; none after its uninstall"
+}
+
 resumo=()
 for e in "${edicoes[@]}"; do
   case "$e" in
@@ -180,5 +226,6 @@ for e in "${edicoes[@]}"; do
     *) echo "error: no Windows edition '$e' (64 or 32)" >&2; exit 2 ;;
   esac
 done
+[ "${#edicoes[@]}" -lt 2 ] || trocar_edicao
 printf '== %s\n' "${resumo[@]}"
 echo "== Windows: all in $((SECONDS - inicio))s"
