@@ -42,6 +42,17 @@ export WINEQT_QPA_PLATFORM=offscreen
 prefixos=()
 trap 'for p in "${prefixos[@]}"; do WINEPREFIX="$p" wineserver -k 2>/dev/null || true; done' EXIT
 
+# The folder the Apps entry names, as a path of this machine (empty when there is no entry). Wine's
+# NSIS picks Program Files (x86) for a 64-bit installer too once the prefix runs 32-bit programs,
+# so the copy is looked for where the installer says it put it.
+chave_apps='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvek Etiquetas'
+pasta_instalada() {
+  local d
+  d="$(wine reg query "$chave_apps" /v UninstallString /reg:64 2>/dev/null |
+       sed -n 's/.*REG_SZ *"\{0,1\}\(.*\)\\Desinstalar\.exe"\{0,1\}.*/\1/p' | tr -d '\r')"
+  [ -z "$d" ] || winepath -u "$d" 2>/dev/null | sed 's|/$||'
+}
+
 # One edition, 64 or 32 bits: built, tested, installed, used and uninstalled.
 edicao() {
   bits="$1"
@@ -98,10 +109,12 @@ edicao() {
   echo "$instalador"
 
   echo "== installed under $bits-bit Wine, run, uninstalled"
-  pasta="$WINEPREFIX/drive_c/Program Files/Morvek Etiquetas"
-  rm -rf "$pasta"
+  rm -rf "$WINEPREFIX/drive_c/Program Files/Morvek Etiquetas" "$WINEPREFIX/drive_c/Program Files (x86)/Morvek Etiquetas"
+  wine reg delete "$chave_apps" /f /reg:64 >/dev/null 2>&1 || true
   wine "$instalador" /S
   wineserver -w
+  pasta="$(pasta_instalada)"
+  [ -n "$pasta" ] || { echo "error: the installer left no Apps entry" >&2; exit 1; }
   for f in morvek-etiquetas.exe morvek-etiquetas-cli.exe etq-ver.exe Qt6Core.dll libstdc++-6.dll \
            platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll \
            fonts/DejaVuSansMono-Bold.ttf "Recursos/Etiquetas 01.jpg" demo/MORVEK.FDB; do
@@ -123,8 +136,7 @@ edicao() {
   [ -f "$pasta/morvek-etiquetas.exe" ] && [ -f "$pasta/Desinstalar.exe" ] ||
     { echo "error: the upgrade left no program" >&2; exit 1; }
   cmp "$conexao_loja" "$b/conexao-loja.ini" || { echo "error: the upgrade changed the shop's connection file" >&2; exit 1; }
-  wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvek Etiquetas' >/dev/null 2>&1 ||
-    { echo "error: the upgrade left no Apps entry" >&2; exit 1; }
+  [ "$(pasta_instalada)" = "$pasta" ] || { echo "error: the upgrade left no Apps entry for $pasta" >&2; exit 1; }
   wine "$pasta/morvek-etiquetas-cli.exe" --version
 
   # The same free-text job and the same stream drawn, by the installed programs and by Linux's.
@@ -185,24 +197,19 @@ trocar_edicao() {
     return
   fi
   echo "== the 32-bit edition installed over the 64-bit one, under 64-bit Wine"
-  local p64="$WINEPREFIX/drive_c/Program Files/Morvek Etiquetas"
-  local p32="$WINEPREFIX/drive_c/Program Files (x86)/Morvek Etiquetas"
-  local chave='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Morvek Etiquetas'
-  rm -rf "$p64" "$p32"
   wine "$(ls "$raiz"/build-win/b/morvek-etiquetas-*-win64.exe)" /S
   wineserver -w
-  [ -f "$p64/morvek-etiquetas.exe" ] || { echo "error: the 64-bit edition was not installed" >&2; exit 1; }
+  local p64 p32
+  p64="$(pasta_instalada)"
+  file "$p64/morvek-etiquetas.exe" | grep -q 'PE32+' || { echo "error: the 64-bit edition was not installed" >&2; exit 1; }
   wine "$(ls "$raiz"/build-win/b32/morvek-etiquetas-*-win32.exe)" /S
   wineserver -w
-  for _ in $(seq 1 60); do
-    [ -e "$p64" ] || break
-    sleep 1
-  done
-  [ ! -e "$p64" ] || { echo "error: the 32-bit installer left the 64-bit copy in $p64" >&2; exit 1; }
-  [ -f "$p32/morvek-etiquetas.exe" ] || { echo "error: the 32-bit edition is not in $p32" >&2; exit 1; }
-  wine reg query "$chave" /v UninstallString /reg:64 2>/dev/null | grep -q 'Program Files (x86)' ||
-    { echo "error: the Apps entry does not name the 32-bit copy" >&2; exit 1; }
-  if wine reg query "$chave" /reg:32 >/dev/null 2>&1; then
+  sleep 2
+  p32="$(pasta_instalada)"
+  file "$p32/morvek-etiquetas.exe" | grep -q 'PE32 ' ||
+    { echo "error: the Apps entry does not name a 32-bit copy" >&2; exit 1; }
+  [ "$p32" = "$p64" ] || [ ! -e "$p64" ] || { echo "error: the 32-bit installer left the 64-bit copy in $p64" >&2; exit 1; }
+  if wine reg query "$chave_apps" /reg:32 >/dev/null 2>&1; then
     echo "error: a second Apps entry, in the 32-bit registry" >&2; exit 1
   fi
   wine "$p32/Desinstalar.exe" /S
@@ -212,7 +219,7 @@ trocar_edicao() {
     sleep 1
   done
   [ ! -e "$p32" ] || { echo "error: the uninstaller left $p32" >&2; exit 1; }
-  if wine reg query "$chave" /reg:64 >/dev/null 2>&1; then
+  if wine reg query "$chave_apps" /reg:64 >/dev/null 2>&1; then
     echo "error: the uninstaller left the Apps entry" >&2; exit 1
   fi
   wineserver -k 2>/dev/null || true
