@@ -25,10 +25,10 @@ using BarcodeFormat = apoio::Simbologia;
 
 namespace {
 
-// The 32-bit Qt rasterises a glyph's antialiased edge a shade apart here and there (one level of
-// 255, from its own arithmetic); every other pixel, and every picture of the other builds, must
-// match exactly.
-constexpr int kTolerancia = sizeof(void*) == 4 ? 1 : 0;
+// The 32-bit Qt rasterises a glyph's antialiased edge a shade apart here and there (one or two
+// levels of 255, from its own arithmetic; two on a rotated scalable glyph); every other pixel,
+// and every picture of the other builds, must match exactly.
+constexpr int kTolerancia = sizeof(void*) == 4 ? 2 : 0;
 
 // Where two pictures differ by more than `tolerancia` in a channel; empty when they match.
 std::string Diferenca(const QImage& a, const QImage& b, int tolerancia) {
