@@ -3,6 +3,9 @@
 include(GNUInstallDirs)
 
 set(ETQ_PROGRAMA morvek-etiquetas)
+# The Windows installers' names, the edition's width (32 or 64) added: the program names the
+# other edition's installer when it finds only a Firebird client of the other width.
+set(ETQ_INSTALADOR_WINDOWS ${ETQ_PROGRAMA}-${PROJECT_VERSION}-win)
 # The data folder relative to the executables, so a copy installed under another prefix finds it.
 # The Windows installer keeps everything in the program's own folder.
 if(WIN32)

@@ -64,16 +64,22 @@ set(CPACK_PACKAGE_VENDOR "Morvek")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "prints price, address and free-text labels on PPLA thermal printers")
-set(CPACK_PACKAGE_FILE_NAME ${ETQ_PROGRAMA}-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_FILE_NAME ${ETQ_INSTALADOR_WINDOWS}${ETQ_WINDOWS_BITS})
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Morvek Etiquetas")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Morvek Etiquetas")
 # Without the version: it names the Start-menu folder, which an upgrade keeps.
 set(CPACK_NSIS_PACKAGE_NAME "Morvek Etiquetas")
 set(CPACK_NSIS_DISPLAY_NAME "Morvek Etiquetas")
 set(CPACK_NSIS_CONTACT "etiquetas@morvek.example")
-# A 64-bit, Unicode installer into the 64-bit Program Files.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+# A Unicode installer of the edition's own width, into the Program Files of that width (on a
+# 64-bit Windows, the 32-bit edition goes to Program Files (x86), where Windows expects it).
+if(ETQ_WINDOWS_BITS EQUAL 32)
+  set(CPACK_NSIS_DEFINES "Target x86-unicode")
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES32")
+else()
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+endif()
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
 set(CPACK_NSIS_MODIFY_PATH OFF)

@@ -6,9 +6,9 @@
 enable_language(RC)
 
 # zint linked in: no DLL to ship. render/ finds the library under this name.
-set(ZINT_LIBRARY ${ETQ_WINDOWS_DEPS}/mingw-deps/lib/libzint-static.a CACHE FILEPATH "")
+set(ZINT_LIBRARY ${ETQ_MINGW_DEPS}/lib/libzint-static.a CACHE FILEPATH "")
 
-set(ETQ_QT_WINDOWS ${ETQ_WINDOWS_DEPS}/mingw-deps/qt6)
+set(ETQ_QT_WINDOWS ${ETQ_MINGW_DEPS}/qt6)
 # The DLLs every program needs, and the plugins: the window's platform and style, the pictures'
 # JPEG reader, and the offscreen platform the renderer draws on.
 set(ETQ_DLLS_WINDOWS
@@ -57,6 +57,12 @@ add_custom_target(etq-dlls-windows ALL DEPENDS ${_etq_copias})
 
 # A program's manifest (UTF-8 code page, the Windows versions it knows; the window's DPI mode)
 # and its version, as one resource script per kind of program.
+# A manifest naming another architecture than the program's own stops it from starting.
+if(ETQ_WINDOWS_BITS EQUAL 32)
+  set(ETQ_ARQUITETURA_MANIFESTO x86)
+else()
+  set(ETQ_ARQUITETURA_MANIFESTO amd64)
+endif()
 set(ETQ_VERSAO_RC "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},0,0")
 set(ETQ_VERSAO_WINDOWS "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0")
 foreach(tipo programa janela)

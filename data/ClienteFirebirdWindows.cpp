@@ -18,12 +18,19 @@
 #include "platform/ChamadasDeArquivo.h"
 #include "platform/Pastas.h"
 #include "platform/TextoWindows.h"
+#include "settings/Instalacao.h"
 
 namespace data {
 
 namespace {
 
 constexpr wchar_t kBiblioteca[] = L"fbclient.dll";
+
+// A process loads libraries of its own width only: the 64-bit edition a 64-bit client, the 32-bit
+// edition a 32-bit one (often the ERP's).
+constexpr bool k64 = sizeof(void*) == 8;
+constexpr int kBits = k64 ? 64 : 32;
+constexpr WORD kOutraMaquina = k64 ? IMAGE_FILE_MACHINE_I386 : IMAGE_FILE_MACHINE_AMD64;
 
 // The client's functions the program calls, as the loaded library exports them.
 struct Funcoes {
@@ -59,13 +66,14 @@ std::string TextoDoSistema(DWORD erro) {
 }
 
 // The folder of the Firebird installed on this PC, as its installer records it; empty when none.
-// `vista32`: the 32-bit installer's record instead.
-std::filesystem::path PastaDoFirebirdInstalado(bool vista32 = false) {
+// `daOutraLargura`: the record of the installer of the other width instead (each width's
+// installer writes to its own view of the registry).
+std::filesystem::path PastaDoFirebirdInstalado(bool daOutraLargura = false) {
   wchar_t pasta[MAX_PATH * 2];
   DWORD tamanho = sizeof pasta;
+  const DWORD vista = !daOutraLargura ? 0 : k64 ? RRF_SUBKEY_WOW6432KEY : RRF_SUBKEY_WOW6464KEY;
   if (::RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Firebird Project\\Firebird Server\\Instances",
-                     L"DefaultInstance", RRF_RT_REG_SZ | (vista32 ? RRF_SUBKEY_WOW6432KEY : 0), nullptr,
-                     pasta, &tamanho) != ERROR_SUCCESS)
+                     L"DefaultInstance", RRF_RT_REG_SZ | vista, nullptr, pasta, &tamanho) != ERROR_SUCCESS)
     return {};
   return pasta;
 }
@@ -147,11 +155,28 @@ std::filesystem::path NoSistema(const std::filesystem::path& nome) {
   return n == 0 || n >= MAX_PATH ? nome : std::filesystem::path(std::wstring(pasta, n)) / nome;
 }
 
+// The system folder of the other width's programs, seen from this process; empty when there is
+// none (a 32-bit Windows). A 32-bit process sees the 64-bit one only through its alias Sysnative:
+// its own "System32" is redirected to SysWOW64.
+std::filesystem::path SistemaDaOutraLargura() {
+  wchar_t pasta[MAX_PATH];
+  if constexpr (k64) {
+    const UINT n = ::GetSystemWow64DirectoryW(pasta, MAX_PATH);
+    return n == 0 || n >= MAX_PATH ? std::filesystem::path() : std::filesystem::path(std::wstring(pasta, n));
+  } else {
+    BOOL wow64 = FALSE;
+    if (!::IsWow64Process(::GetCurrentProcess(), &wow64) || !wow64) return {};
+    const UINT n = ::GetSystemWindowsDirectoryW(pasta, MAX_PATH);
+    return n == 0 || n >= MAX_PATH ? std::filesystem::path()
+                                   : std::filesystem::path(std::wstring(pasta, n)) / L"Sysnative";
+  }
+}
+
 // Why a file that is there would not load, told by its header rather than by the system's code:
 // Windows answers ERROR_BAD_EXE_FORMAT alike for a 32-bit library and for a damaged one.
 FalhaCliente::Causa CausaDoArquivo(const std::filesystem::path& arquivo, DWORD erro) {
   const auto maquina = MaquinaDaBiblioteca(arquivo);
-  if (maquina && *maquina == IMAGE_FILE_MACHINE_I386) return FalhaCliente::Causa::OutraArquitetura;
+  if (maquina && *maquina == kOutraMaquina) return FalhaCliente::Causa::OutraArquitetura;
   if (!maquina && (erro == ERROR_BAD_EXE_FORMAT || ExisteArquivo(arquivo))) return FalhaCliente::Causa::Corrompido;
   return FalhaCliente::Causa::NaoCarregou;
 }
@@ -162,7 +187,8 @@ FalhaCliente::Causa CausaDoArquivo(const std::filesystem::path& arquivo, DWORD e
 // inside it. Its own DLLs are looked for beside each copy.
 void Carregar(const std::string& pedida) {
   const std::filesystem::path programa = platform::PastaDoExecutavel();
-  FalhaCliente falha{FalhaCliente::Causa::Ausente, platform::Utf8(kBiblioteca), {}, Utf8(programa), {}, {}};
+  FalhaCliente falha{FalhaCliente::Causa::Ausente, platform::Utf8(kBiblioteca), {}, Utf8(programa), {}, {},
+                     kBits, settings::InstaladorWindows(k64 ? 32 : 64)};
   const auto tentar = [&](const std::filesystem::path& arquivo) -> HMODULE {
     HMODULE m = arquivo.has_parent_path()
                     ? ::LoadLibraryExW(arquivo.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)
@@ -220,17 +246,15 @@ void Carregar(const std::string& pedida) {
     gCarregado.store(true, std::memory_order_release);
     return;
   }
-  // Nothing found: a 32-bit client (a 32-bit ERP's, the 32-bit Firebird's) is the likely cause,
-  // and says what to install better than "not found".
+  // Nothing found: a client of the other width (an ERP's, the Firebird installed for the other
+  // width) is the likely cause, and says what to install better than "not found".
   if (falha.causa == FalhaCliente::Causa::Ausente) {
-    std::vector<std::filesystem::path> de32;
-    wchar_t wow[MAX_PATH];
-    if (const UINT n = ::GetSystemWow64DirectoryW(wow, MAX_PATH); n > 0 && n < MAX_PATH)
-      de32.push_back(std::filesystem::path(std::wstring(wow, n)) / kBiblioteca);
-    if (const auto pasta = PastaDoFirebirdInstalado(true); !pasta.empty()) de32.push_back(pasta / kBiblioteca);
-    for (const auto& arquivo : de32) {
+    std::vector<std::filesystem::path> outros;
+    if (const auto pasta = SistemaDaOutraLargura(); !pasta.empty()) outros.push_back(pasta / kBiblioteca);
+    if (const auto pasta = PastaDoFirebirdInstalado(true); !pasta.empty()) outros.push_back(pasta / kBiblioteca);
+    for (const auto& arquivo : outros) {
       const auto maquina = MaquinaDaBiblioteca(arquivo);
-      if (maquina && *maquina == IMAGE_FILE_MACHINE_I386) {
+      if (maquina && *maquina == kOutraMaquina) {
         falha.causa = FalhaCliente::Causa::OutraArquitetura;
         falha.achado = Utf8(arquivo);
         break;

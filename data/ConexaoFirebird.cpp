@@ -30,7 +30,7 @@
 
 namespace data {
 
-static_assert(std::is_same_v<isc_db_handle, std::uint32_t>, "Firebird handles are 32-bit here");
+static_assert(std::is_same_v<isc_db_handle, AlcaFirebird>, "the header keeps Firebird's handle in its own type");
 
 namespace {
 

@@ -11,9 +11,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "data/AlcaFirebird.h"
 #include "data/MotorEmbutido.h"
 #include "data/Tabela.h"
 
@@ -74,7 +76,7 @@ public:
   // next call tries again from the file.
   void Open();
   void Close();
-  bool Connected() const { return db_ != 0; }
+  bool Connected() const { return db_ != AlcaFirebird{}; }
 
   // The folder the parameters come from (the first one searched until a connect finds the file).
   const std::filesystem::path& Pasta() const { return pasta_; }
@@ -149,7 +151,7 @@ private:
   bool gravacao_ = false;
   bool criarSeFaltar_ = false;
   bool criou_ = false;
-  std::uint32_t db_ = 0;
+  AlcaFirebird db_{};
   // Held from before the attach to a local file until the detach.
   MarcaDoBanco marca_;
   int dialeto_ = 3;

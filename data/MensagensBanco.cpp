@@ -73,20 +73,29 @@ std::string ExplicarFalhaTravas(const FalhaTravas& f) {
 }
 
 std::string ExplicarFalhaCliente(const FalhaCliente& f) {
+  const std::string bits = std::to_string(f.bits);
   const std::string instalar =
-      "instale o cliente do Firebird para Windows 64 bits (o instalador do Firebird, com a opção "
-      "de cliente), ou copie o " + f.arquivo + " de 64 bits para a pasta do programa (" + f.pasta + ").";
+      "instale o cliente do Firebird para Windows " + bits + " bits (o instalador do Firebird, com a "
+      "opção de cliente), ou copie o " + f.arquivo + " de " + bits + " bits para a pasta do programa (" +
+      f.pasta + ").";
   std::string primeira;
   switch (f.causa) {
     case FalhaCliente::Causa::Ausente:
       primeira = "O cliente do Firebird (" + f.arquivo + ") não foi encontrado, e sem ele o "
                  "programa não lê o banco de dados: " + instalar;
       break;
-    case FalhaCliente::Causa::OutraArquitetura:
-      // Often the 32-bit ERP's own copy: it stays where it is, for the ERP.
+    case FalhaCliente::Causa::OutraArquitetura: {
+      // Often the ERP's own copy: it stays where it is, for the ERP. The edition of the client's
+      // width works with it as it is, so that one is named first.
+      const std::string outros = f.bits == 64 ? "32" : "64";
       primeira = "O único cliente do Firebird encontrado (" + (f.achado.empty() ? f.arquivo : f.achado) +
-                 ") é de 32 bits, e este programa é de 64 bits e não pode usá-lo: " + instalar;
+                 ") é de " + outros + " bits, e este programa é de " + bits + " bits e não pode usá-lo: ";
+      if (!f.outroInstalador.empty())
+        primeira += "instale no lugar deste a edição de " + outros + " bits do programa (" + f.outroInstalador +
+                    "), que funciona com esse cliente; ou ";
+      primeira += instalar;
       break;
+    }
     case FalhaCliente::Causa::Corrompido:
       primeira = "O cliente do Firebird (" + (f.achado.empty() ? f.arquivo : f.achado) +
                  ") não pôde ser carregado: o arquivo não é uma biblioteca do Windows válida "

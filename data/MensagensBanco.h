@@ -33,7 +33,7 @@ std::string ExplicarFalhaTravas(const FalhaTravas& f);
 struct FalhaCliente {
   enum class Causa {
     Ausente,           // found nowhere
-    OutraArquitetura,  // a 32-bit one, where the program is 64-bit
+    OutraArquitetura,  // one of the other width (32 or 64 bits) than the program's
     Corrompido,        // no Windows library at all: cut short, damaged, or another kind of file
     NaoCarregou,       // found but it would not load (a library it needs is missing)
     SemFuncao,         // loaded, but without a function the program calls (too old)
@@ -43,6 +43,8 @@ struct FalhaCliente {
   std::string pasta;    // the program's folder, where a copy of the library is looked for first
   std::string funcao;   // the missing function (SemFuncao)
   std::string texto;    // the system's own text
+  int bits = 64;                 // the program's width: the client must be as wide
+  std::string outroInstalador;   // the installer of the edition of the other width (OutraArquitetura)
 };
 
 std::string ExplicarFalhaCliente(const FalhaCliente& f);

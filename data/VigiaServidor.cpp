@@ -9,7 +9,7 @@
 
 namespace data {
 
-static_assert(std::is_same_v<isc_db_handle, std::uint32_t>, "Firebird handles are 32-bit here");
+static_assert(std::is_same_v<isc_db_handle, AlcaFirebird>, "the header keeps Firebird's handle in its own type");
 
 VigiaServidor::VigiaServidor() : fio_([this] { Laco(); }) {}
 
@@ -22,7 +22,7 @@ VigiaServidor::~VigiaServidor() {
   fio_.join();
 }
 
-void VigiaServidor::Comecar(std::uint32_t db, std::chrono::milliseconds espera,
+void VigiaServidor::Comecar(AlcaFirebird db, std::chrono::milliseconds espera,
                             const etq::Cancelamento* pedido, RetratoSockets antes, int porta) {
   std::lock_guard l(m_);
   ativo_ = true;

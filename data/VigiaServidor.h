@@ -15,6 +15,7 @@
 #include <mutex>
 #include <thread>
 
+#include "data/AlcaFirebird.h"
 #include "data/SocketsDoCliente.h"
 
 namespace etq {
@@ -39,7 +40,7 @@ public:
   // A call on the attachment `db` (Firebird's handle) starts; with no handle, an attach to
   // `porta` (the server's TCP port, 0 for a service name, -1 for a local file) that may open
   // sockets not in `antes`.
-  void Comecar(std::uint32_t db, std::chrono::milliseconds espera, const etq::Cancelamento* pedido,
+  void Comecar(AlcaFirebird db, std::chrono::milliseconds espera, const etq::Cancelamento* pedido,
                RetratoSockets antes = {}, int porta = -1);
   // The server answered: the silence is counted from now.
   void Avancou() { avancos_.fetch_add(1, std::memory_order_relaxed); }
@@ -56,7 +57,7 @@ private:
   std::condition_variable cv_;
   bool fim_ = false;
   bool ativo_ = false;
-  std::uint32_t db_ = 0;
+  AlcaFirebird db_{};
   std::chrono::milliseconds espera_{};
   const etq::Cancelamento* pedido_ = nullptr;
   RetratoSockets antes_;

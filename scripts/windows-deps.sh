@@ -1,38 +1,42 @@
 #!/usr/bin/env bash
-# Makes the Windows dependency cache (mingw-deps.tar.xz) again from Debian 12's own sources, with
-# Debian's MinGW-w64 GCC (posix threads): Qt 6 Core/Gui/Widgets/Test from the source package
-# qt6-base, zint from the source package zint, GoogleTest from /usr/src/googletest.
+# Makes a Windows dependency cache again from Debian 12's own sources, with Debian's MinGW-w64 GCC
+# (posix threads): Qt 6 Core/Gui/Widgets/Test from the source package qt6-base, zint from the
+# source package zint, GoogleTest from /usr/src/googletest. The 64-bit cache is mingw-deps.tar.xz,
+# the 32-bit one mingw-deps-i686.tar.xz (DWARF-2 exceptions: its DLLs import libgcc_s_dw2-1.dll).
 #
 #   bash scripts/windows-deps.sh [options]
+#     --arch ARCH         x86_64 (default) or i686
 #     --parts LIST        comma-separated subset of zint,gtest,qt (default: all three)
-#     --work DIR          work folder (default: build-win/windows-deps)
-#     --out FILE          the tarball to write (default: DIR/mingw-deps.tar.xz, with its .sha256);
+#     --work DIR          work folder (default: build-win/windows-deps, or windows-deps-i686)
+#     --out FILE          the tarball to write (default: DIR/mingw-deps[-i686].tar.xz, with .sha256);
 #                         written only when all three parts were built
-#     --compare           unpack the cache (../shared/windows/, or ETQ_CACHE_WINDOWS) and compare
-#                         what was built with it, part by part
-#     --qt-configure-only configure Qt and stop (Qt takes about 50 minutes at -j2)
+#     --compare           unpack the cache (../shared/windows/ or its i686/, or ETQ_CACHE_WINDOWS)
+#                         and compare what was built with it, part by part
+#     --qt-configure-only configure Qt and stop (Qt takes 15 to 50 minutes at -j2)
 #     --jobs N            parallel jobs (default: the number of cores)
 #
-# The tree installs under /opt/mingw-deps (the prefix recorded inside); its CMake packages are
-# relocatable, so scripts/install-windows-deps.sh unpacks it anywhere.
+# The tree installs under /opt/mingw-deps (or /opt/mingw-deps-i686), the prefix recorded inside;
+# its CMake packages are relocatable, so scripts/install-windows-deps.sh unpacks it anywhere.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 
+arq=x86_64
 partes="zint,gtest,qt"
-trabalho="$raiz/build-win/windows-deps"
+trabalho=""
 saida=""
 comparar=0
 qt_so_configurar=0
 jobs="$(nproc)"
 while (($#)); do
   case "$1" in
+    --arch) arq="$2"; shift 2 ;;
     --parts) partes="$2"; shift 2 ;;
     --work) trabalho="$2"; shift 2 ;;
     --out) saida="$2"; shift 2 ;;
     --compare) comparar=1; shift ;;
     --qt-configure-only) qt_so_configurar=1; shift ;;
     --jobs) jobs="$2"; shift 2 ;;
-    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
     *) echo "error: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -44,12 +48,18 @@ done
 # The source versions the cache was made from; the host's Qt tools must be of the same Qt.
 QT_FONTE="qt6-base=6.4.2+dfsg-10"
 ZINT_FONTE="zint=2.11.1-1"
-PREFIXO=/opt/mingw-deps
-TRIPLE=x86_64-w64-mingw32
+case "$arq" in
+  x86_64) PREFIXO=/opt/mingw-deps PROCESSADOR=x86_64 ;;
+  i686) PREFIXO=/opt/mingw-deps-i686 PROCESSADOR=x86 ;;
+  *) echo "error: unknown architecture '$arq' (x86_64, i686)" >&2; exit 2 ;;
+esac
+TRIPLE=$arq-w64-mingw32
+TARBALL=${PREFIXO##*/}.tar.xz
+trabalho="${trabalho:-$raiz/build-win/windows-deps${PREFIXO#/opt/mingw-deps}}"
 
 packages=(
   cmake ninja-build xz-utils dpkg-dev perl
-  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
+  gcc-mingw-w64-${arq/_/-}-posix g++-mingw-w64-${arq/_/-}-posix
   qt6-base-dev-tools qt6-base-dev googletest
 )
 missing=()
@@ -80,7 +90,7 @@ mkdir -p "$fontes" "$palco"
 # A toolchain for the dependencies themselves (the project's own needs them unpacked already).
 cat >"$trabalho/toolchain.cmake" <<EOF
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_SYSTEM_PROCESSOR $PROCESSADOR)
 set(CMAKE_C_COMPILER $TRIPLE-gcc-posix)
 set(CMAKE_CXX_COMPILER $TRIPLE-g++-posix)
 set(CMAKE_RC_COMPILER $TRIPLE-windres)
@@ -217,10 +227,11 @@ if ((comparar)); then
   if [ ! -f "$cache/mingw-deps.tar.xz" ] && comum="$(git -C "$raiz" rev-parse --path-format=absolute --git-common-dir 2>/dev/null)"; then
     cache="$(dirname "$comum")/../shared/windows"
   fi
-  [ -f "$cache/mingw-deps.tar.xz" ] || { echo "error: no cache to compare with in $cache" >&2; exit 1; }
+  [ -f "$cache/$TARBALL" ] || [ ! -f "$cache/i686/$TARBALL" ] || cache="$cache/i686"
+  [ -f "$cache/$TARBALL" ] || { echo "error: no $TARBALL to compare with in $cache" >&2; exit 1; }
   rm -rf "$trabalho/cache" && mkdir -p "$trabalho/cache"
-  tar -xJf "$cache/mingw-deps.tar.xz" -C "$trabalho/cache"
-  a="$trabalho/cache/mingw-deps" b="$palco$PREFIXO"
+  tar -xJf "$cache/$TARBALL" -C "$trabalho/cache"
+  a="$trabalho/cache/${PREFIXO##*/}" b="$palco$PREFIXO"
   falhas=0
   for p in ${partes//,/ }; do
     if [ "$p" = qt ] && ((qt_so_configurar)); then
@@ -275,7 +286,7 @@ fi
 
 # The tarball, reproducible: sorted names, no owners, one date.
 if quer zint && quer gtest && quer qt && ! ((qt_so_configurar)); then
-  saida="${saida:-$trabalho/mingw-deps.tar.xz}"
+  saida="${saida:-$trabalho/$TARBALL}"
   tar --sort=name --owner=0 --group=0 --numeric-owner --mtime='2023-01-01 00:00Z' \
     -C "$palco${PREFIXO%/*}" -cJf "$saida" "${PREFIXO##*/}"
   (cd "$(dirname "$saida")" && sha256sum "$(basename "$saida")" >"$(basename "$saida").sha256")

@@ -39,6 +39,17 @@ inline std::string Utf8(const std::filesystem::path& p) {
   return std::string(u.begin(), u.end());
 }
 
+// The width of this edition's programs, and of the other's, as the clerk reads them.
+inline const std::string kBits = sizeof(void*) == 8 ? "64" : "32";
+inline const std::string kOutrosBits = sizeof(void*) == 8 ? "32" : "64";
+
+// What the clerk is told to install when no client of the program's own width will do.
+inline std::string InstalarCliente(const std::filesystem::path& programa) {
+  return "instale o cliente do Firebird para Windows " + kBits + " bits (o instalador do Firebird, com a "
+         "opção de cliente), ou copie o fbclient.dll de " + kBits + " bits para a pasta do programa (" +
+         Utf8(programa) + ").";
+}
+
 // What the clerk reads first: the message's first line.
 inline std::string PrimeiraLinha(const std::string& texto) { return texto.substr(0, texto.find('\n')); }
 

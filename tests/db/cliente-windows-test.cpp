@@ -15,6 +15,7 @@
 #include "data/ClienteFirebird.h"
 #include "platform/ChamadasDeArquivo.h"
 #include "platform/Pastas.h"
+#include "settings/Instalacao.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ TEST(ClienteFirebird, WithoutTheClientLibraryTheConnectSaysWhatToInstallAndTries
     const std::string erro = teste::ErroBanco([&] { conexao.Open(); });
     EXPECT_EQ(teste::PrimeiraLinha(erro),
               "O cliente do Firebird (fbclient.dll) não foi encontrado, e sem ele o programa não lê o "
-              "banco de dados: instale o cliente do Firebird para Windows 64 bits (o instalador do "
-              "Firebird, com a opção de cliente), ou copie o fbclient.dll de 64 bits para a pasta do "
-              "programa (" + teste::Utf8(platform::PastaDoExecutavel()) + ").");
+              "banco de dados: " + teste::InstalarCliente(platform::PastaDoExecutavel()));
     // Below it, the system's own text about the library.
     ASSERT_NE(erro.find('\n'), std::string::npos) << erro;
     EXPECT_NE(erro.find("fbclient.dll: ", erro.find('\n')), std::string::npos) << erro;
@@ -51,14 +50,15 @@ TEST(ClienteFirebird, ADatabaseOnADriveIsALocalFile) {
   EXPECT_EQ(locais[1].caminho, fs::path("C:\\Dados\\MORVEK.FDB"));
 }
 
-// A shop PC with a 32-bit ERP: the connection file names the ERP's own client, in a folder with
-// accents. Windows refuses a 32-bit library and a damaged file with the same code; the clerk is
-// told which one it is, and what to install.
+// A shop PC whose ERP is of the other width: the connection file names the ERP's own client, in a
+// folder with accents. Windows refuses a library of the other width and a damaged file with the
+// same code; the clerk is told which one it is, and which installer to use instead. Each edition
+// runs this with its own width, and loads the stand-in client built for it.
 TEST(ClienteFirebird, TheClientTheConnectionFileNamesIsTakenOrTheClerkHearsWhyNot) {
   const fs::path pasta = teste::PastaComConexao("C:\\Dados\\MORVEK.FDB");
   const fs::path erp = pasta / platform::CaminhoUtf8("ERP S\xC3\xA3o Jo\xC3\xA3o");
   fs::create_directories(erp);
-  // A 32-bit library: this program's own file, its header saying i386.
+  // A library of the other width: this program's own file, its header saying the other machine.
   std::wstring eu(MAX_PATH, L'\0');
   eu.resize(::GetModuleFileNameW(nullptr, eu.data(), static_cast<DWORD>(eu.size())));
   std::ifstream origem(fs::path(eu), std::ios::binary);
@@ -66,15 +66,13 @@ TEST(ClienteFirebird, TheClientTheConnectionFileNamesIsTakenOrTheClerkHearsWhyNo
   ASSERT_GT(bytes.size(), 0x100u);
   const std::size_t pe = static_cast<unsigned char>(bytes[0x3C]) | (static_cast<unsigned char>(bytes[0x3D]) << 8);
   ASSERT_EQ(bytes.substr(pe, 4), std::string("PE\0\0", 4));
-  bytes[pe + 4] = '\x4c';
-  bytes[pe + 5] = '\x01';
+  const unsigned outra = sizeof(void*) == 8 ? IMAGE_FILE_MACHINE_I386 : IMAGE_FILE_MACHINE_AMD64;
+  bytes[pe + 4] = static_cast<char>(outra & 0xFF);
+  bytes[pe + 5] = static_cast<char>(outra >> 8);
   std::ofstream(erp / "fbclient.dll", std::ios::binary) << bytes;
   std::ofstream(erp / "danificado.dll", std::ios::binary) << "MZ isto foi cortado no meio da cópia";
 
-  const std::string instalar =
-      "instale o cliente do Firebird para Windows 64 bits (o instalador do Firebird, com a opção de "
-      "cliente), ou copie o fbclient.dll de 64 bits para a pasta do programa (" +
-      teste::Utf8(platform::PastaDoExecutavel()) + ").";
+  const std::string instalar = teste::InstalarCliente(platform::PastaDoExecutavel());
   struct Caso {
     std::string chave;
     fs::path biblioteca;
@@ -83,7 +81,10 @@ TEST(ClienteFirebird, TheClientTheConnectionFileNamesIsTakenOrTheClerkHearsWhyNo
   const Caso casos[] = {
       /* 0*/ {"VendorLib", erp / "fbclient.dll",
               "O único cliente do Firebird encontrado (" + teste::Utf8(erp / "fbclient.dll") +
-                  ") é de 32 bits, e este programa é de 64 bits e não pode usá-lo: " + instalar},
+                  ") é de " + teste::kOutrosBits + " bits, e este programa é de " + teste::kBits +
+                  " bits e não pode usá-lo: instale no lugar deste a edição de " + teste::kOutrosBits +
+                  " bits do programa (morvek-etiquetas-" + settings::kVersao + "-win" + teste::kOutrosBits +
+                  ".exe), que funciona com esse cliente; ou " + instalar},
       /* 1*/ {"LibraryName", erp / "danificado.dll",
               "O cliente do Firebird (" + teste::Utf8(erp / "danificado.dll") +
                   ") não pôde ser carregado: o arquivo não é uma biblioteca do Windows válida (está "
@@ -105,7 +106,7 @@ TEST(ClienteFirebird, TheClientTheConnectionFileNamesIsTakenOrTheClerkHearsWhyNo
     EXPECT_EQ(erro.find("%1"), std::string::npos) << erro;
   }
 
-  // A 64-bit client named by its full path is the one loaded.
+  // A client of the program's own width named by its full path is the one loaded.
   const fs::path falso = fs::path(L"Z:\\") / fs::path(ETQ_FBCLIENT_FALSO).relative_path();
   ASSERT_TRUE(fs::exists(falso)) << teste::Utf8(falso);
   fs::copy_file(falso, erp / "fbclient64.dll");

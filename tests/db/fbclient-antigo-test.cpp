@@ -14,12 +14,9 @@ TEST(ClienteAntigo, AClientWithoutAFunctionTheProgramCallsSaysToInstallANewerOne
   const auto pasta = teste::PastaComConexao("C:\\Dados\\MORVEK.FDB");
   data::ConexaoFirebird conexao(pasta);
   const std::string erro = teste::ErroBanco([&] { conexao.Open(); });
-  const std::string programa = teste::Utf8(platform::PastaDoExecutavel());
   EXPECT_EQ(teste::PrimeiraLinha(erro),
             "O cliente do Firebird (fbclient.dll) é antigo demais para o programa (não tem a função "
-            "fb_cancel_operation): instale o cliente do Firebird para Windows 64 bits (o instalador do "
-            "Firebird, com a opção de cliente), ou copie o fbclient.dll de 64 bits para a pasta do "
-            "programa (" + programa + ").");
+            "fb_cancel_operation): " + teste::InstalarCliente(platform::PastaDoExecutavel()));
   // Below it, which file that was.
   EXPECT_NE(erro.find("fbclient.dll", erro.find('\n')), std::string::npos) << erro;
   EXPECT_EQ(::GetModuleHandleW(L"fbclient.dll"), nullptr);

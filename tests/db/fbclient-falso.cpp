@@ -10,17 +10,36 @@
 
 #include <ibase.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace {
 
 std::string gChamadas;
 
-constexpr isc_db_handle kBanco = 7;
-constexpr isc_tr_handle kTransacao = 9;
-constexpr isc_stmt_handle kComando = 11;
+// Handles are integers in a 64-bit client and pointers in a 32-bit one: the log shows them as
+// the same numbers in both editions.
+template <class H>
+H Alca(std::uintptr_t n) {
+  if constexpr (std::is_pointer_v<H>)
+    return reinterpret_cast<H>(n);
+  else
+    return static_cast<H>(n);
+}
+template <class H>
+std::string Num(H h) {
+  if constexpr (std::is_pointer_v<H>)
+    return std::to_string(reinterpret_cast<std::uintptr_t>(h));
+  else
+    return std::to_string(h);
+}
+
+const isc_db_handle kBanco = Alca<isc_db_handle>(7);
+const isc_tr_handle kTransacao = Alca<isc_tr_handle>(9);
+const isc_stmt_handle kComando = Alca<isc_stmt_handle>(11);
 
 ISC_STATUS Ok(ISC_STATUS* st) {
   st[0] = isc_arg_gds;
@@ -84,14 +103,14 @@ ISC_STATUS ISC_EXPORT isc_create_database(ISC_STATUS* st, short, const ISC_SCHAR
 }
 
 ISC_STATUS ISC_EXPORT isc_detach_database(ISC_STATUS* st, isc_db_handle* db) {
-  gChamadas += "detach " + std::to_string(*db) + ";";
+  gChamadas += "detach " + Num(*db) + ";";
   *db = 0;
   return Ok(st);
 }
 
 ISC_STATUS ISC_EXPORT isc_start_multiple(ISC_STATUS* st, isc_tr_handle* tr, short n, void* tebs) {
   const auto* t = static_cast<const Teb*>(tebs);
-  gChamadas += "start " + std::to_string(n) + " " + std::to_string(*t[0].banco) + " " +
+  gChamadas += "start " + std::to_string(n) + " " + Num(*t[0].banco) + " " +
                std::to_string(t[0].tamanhoTpb) + " " + std::to_string(static_cast<int>(t[0].tpb[0])) + ";";
   *tr = kTransacao;
   return Ok(st);
@@ -104,20 +123,20 @@ ISC_STATUS ISC_EXPORT isc_commit_transaction(ISC_STATUS* st, isc_tr_handle* tr) 
 }
 
 ISC_STATUS ISC_EXPORT isc_rollback_transaction(ISC_STATUS* st, isc_tr_handle* tr) {
-  gChamadas += "rollback " + std::to_string(*tr) + ";";
+  gChamadas += "rollback " + Num(*tr) + ";";
   *tr = 0;
   return Ok(st);
 }
 
 ISC_STATUS ISC_EXPORT isc_dsql_allocate_statement(ISC_STATUS* st, isc_db_handle* db, isc_stmt_handle* stmt) {
-  gChamadas += "allocate " + std::to_string(*db) + ";";
+  gChamadas += "allocate " + Num(*db) + ";";
   *stmt = kComando;
   return Ok(st);
 }
 
 ISC_STATUS ISC_EXPORT isc_dsql_prepare(ISC_STATUS* st, isc_tr_handle* tr, isc_stmt_handle* stmt, unsigned short,
                                        const ISC_SCHAR* comando, unsigned short dialeto, XSQLDA*) {
-  gChamadas += "prepare " + std::to_string(*tr) + " " + std::to_string(*stmt) + " " + std::to_string(dialeto) + ";";
+  gChamadas += "prepare " + Num(*tr) + " " + Num(*stmt) + " " + std::to_string(dialeto) + ";";
   gTexto = std::string("falso: ") + comando;
   const ISC_STATUS erro[] = {isc_arg_gds, isc_random, isc_arg_string, reinterpret_cast<ISC_STATUS>(gTexto.c_str()),
                              isc_arg_end};
@@ -136,7 +155,7 @@ ISC_STATUS ISC_EXPORT isc_dsql_fetch(ISC_STATUS* st, isc_stmt_handle*, unsigned 
 }
 
 ISC_STATUS ISC_EXPORT isc_dsql_free_statement(ISC_STATUS* st, isc_stmt_handle* stmt, unsigned short) {
-  gChamadas += "free " + std::to_string(*stmt) + ";";
+  gChamadas += "free " + Num(*stmt) + ";";
   *stmt = 0;
   return Ok(st);
 }

@@ -26,6 +26,30 @@ using BarcodeFormat = apoio::Simbologia;
 
 namespace {
 
+// The 32-bit Qt rasterises a glyph's antialiased edge a shade apart here and there (one or two
+// levels of 255, from its own arithmetic; two on a rotated scalable glyph); every other pixel,
+// and every picture of the other builds, must match exactly.
+constexpr int kTolerancia = sizeof(void*) == 4 ? 2 : 0;
+
+// Where two pictures differ by more than `tolerancia` in a channel; empty when they match.
+std::string Diferenca(const QImage& a, const QImage& b, int tolerancia) {
+  if (a.size() != b.size())
+    return "size " + std::to_string(a.width()) + "x" + std::to_string(a.height()) + " against " +
+           std::to_string(b.width()) + "x" + std::to_string(b.height());
+  const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+  int n = 0;
+  std::string primeiro;
+  for (int l = 0; l < x.height(); ++l)
+    for (int c = 0; c < x.width(); ++c) {
+      const QRgb p = x.pixel(c, l), q = y.pixel(c, l);
+      if (std::abs(qRed(p) - qRed(q)) > tolerancia || std::abs(qGreen(p) - qGreen(q)) > tolerancia ||
+          std::abs(qBlue(p) - qBlue(q)) > tolerancia) {
+        if (n++ == 0) primeiro = "(" + std::to_string(c) + ", " + std::to_string(l) + ")";
+      }
+    }
+  return n == 0 ? std::string() : std::to_string(n) + " pixels, the first at " + primeiro;
+}
+
 using teste::Ler;
 
 struct Leitura {
@@ -174,8 +198,7 @@ TEST(Fluxos, CadaFluxoDesenhaComoAImpressoraImprime) {
       SCOPED_TRACE(i + 1);
       const QImage guardada(QString::fromStdString(
           (esperado / ("etiqueta-000" + std::to_string(i + 1) + ".png")).string()));
-      EXPECT_EQ(imagens[i].convertToFormat(QImage::Format_RGB32),
-                guardada.convertToFormat(QImage::Format_RGB32));
+      EXPECT_EQ(Diferenca(imagens[i], guardada, kTolerancia), "");
     }
   }
 }
