@@ -8,6 +8,7 @@
 #include "labels/DescricaoFormato.h"
 #include "labels/Embutidos.h"
 #include "labels/Formatos.h"
+#include "../ArquivosTeste.h"
 
 using namespace labels;
 using namespace labels::teste;
@@ -118,17 +119,18 @@ TEST(Catalogo, ArquivoQuebradoNaoImpedeOsOutros) {
   p.Gravar("a-quebrado.json", "{\n  \"formato\": 1,\n  \"nome\": 3\n}\n");
   p.Gravar("b-bom.json", kTresColunas);
   p.Gravar("leia-me.txt", "not a format");
-  std::filesystem::create_symlink(p.pasta / "b-bom.json", p.pasta / "c-link.json");
+  // A link where this system lets its user make one (not under Wine): refused, never followed.
+  const bool link = ::teste::CriarLink(p.pasta / "b-bom.json", p.pasta / "c-link.json");
   const CatalogoFormatos c = CatalogoFormatos::ComPastas({{p.pasta, Origem::Loja}});
   const auto produtos = c.DaTela(telaProdutos);
   ASSERT_EQ(produtos.size(), FormatosDaTela(telaProdutos).size() + 1);
   EXPECT_EQ(produtos.back().nome, " Gôndola pequena 40 x 25");
   EXPECT_EQ(produtos.back().origem, Origem::Loja);
   EXPECT_EQ(c.PeloNome(telaProdutos, "Gôndola pequena 40 x 25"), static_cast<int>(produtos.size()) - 1);
-  ASSERT_EQ(c.Recusados().size(), 2u);
+  ASSERT_EQ(c.Recusados().size(), link ? 2u : 1u);
   EXPECT_NE(c.Recusados()[0].motivo.find("linha 3, campo \"nome\": deve ser um texto"), std::string::npos)
       << c.Recusados()[0].motivo;
-  EXPECT_NE(c.Recusados()[1].motivo.find("é um link"), std::string::npos) << c.Recusados()[1].motivo;
+  if (link) EXPECT_NE(c.Recusados()[1].motivo.find("é um link"), std::string::npos) << c.Recusados()[1].motivo;
 }
 
 // The shop's three-column format through the job: two records, four and two copies, from the
